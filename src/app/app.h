@@ -1,0 +1,88 @@
+#pragma once
+// The running program's shared state: the working folder, the open tables, the settings, the
+// user-interaction seam, the operating system, the clock and the shared named values that the
+// screens hand each other. One App exists per run; screens get it by reference.
+
+#include "app/collation.h"
+#include "app/interaction.h"
+#include "app/settings.h"
+#include "platform/platform.h"
+#include "store/store.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace app {
+
+// One row of a pupil choice list: display text, pupil code, collation key.
+struct ChoiceRow {
+    QString text;
+    QString code;
+    QString key;
+    bool operator==(const ChoiceRow&) const = default;
+};
+
+class App {
+public:
+    App(const QString& workdir, std::unique_ptr<platform::Platform> os, std::unique_ptr<Interaction> ui);
+    ~App();
+
+    // --- the parts
+    QString workdir;
+    store::Store store;
+    Settings settings;
+    Collation yu;
+    Interaction& ui() { return *ui_; }
+    platform::Platform& os() { return *os_; }
+
+    // A file of the working folder.
+    QString path(const QString& file) const;
+
+    // The clock; tests fix it.
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+    QDate today() const { return now().date(); }
+    std::function<QDateTime()> clock;
+
+    // --- the shared named values
+    QString procedura;             // trace text: the label of the step that ran last
+    QString lcdesktop, lcmydoc;    // the user's desktop and documents folders
+    QString sobr;                  // the current computation period: "0108" or "0912"
+    std::vector<ChoiceRow> arcov;  // the pupil choice list of the computation screens
+    int polazakcov = 1;            // the record number the register order returns to
+    int brojreda = 0;              // record number of the current row of the list on screen
+    QString trazi01, trazi02;      // the two search texts, kept from one search to the next
+
+    // --- the error handler
+    // Shows the error with the trace text, the selected table, its record and filter. code 11 is
+    // the invalid-argument form. Never ends the program.
+    void grjeska(const QString& error, int code = 0);
+    // The text grjeska shows (for the message box and the tests).
+    QString grjeskaText(const QString& error, int code) const;
+    // The first line of grjeska and of the diagnostic key: procedura, table, record number.
+    QString traceLine() const;
+    // The diagnostic text of Ctrl+F11.
+    QString diagnosticText() const;
+
+    // Runs one named step of an operation: sets procedura, and an exception becomes a grjeska
+    // message, after which the caller goes on with its next step. True when the step ran through.
+    bool step(const QString& label, const std::function<void()>& work);
+
+    // Opening all tables as at start-up, with the register order and the renumbering of promet.
+    void obaze();
+
+    // Builds the pupil choice list from a register in the form korporkom asks for (1 code, 2 name).
+    std::vector<ChoiceRow> choiceRows(const QString& registerName, bool skipRemoved = false) const;
+
+    // True once the close path has run; set by the shell.
+    bool closing = false;
+
+private:
+    std::unique_ptr<platform::Platform> os_;
+    std::unique_ptr<Interaction> ui_;
+};
+
+}  // namespace app

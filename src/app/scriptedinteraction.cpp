@@ -1,0 +1,86 @@
+#include "app/interaction.h"
+
+namespace app {
+
+QString ScriptedInteraction::take()
+{
+    if (answers.empty())
+        return {};
+    QString a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+QStringList ScriptedInteraction::messages() const
+{
+    QStringList out;
+    for (const auto& a : asked)
+        if (a.kind == QLatin1String("message"))
+            out << a.text;
+    return out;
+}
+
+const Asked* ScriptedInteraction::last(const QString& kind) const
+{
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+        if (it->kind == kind)
+            return &*it;
+    return nullptr;
+}
+
+void ScriptedInteraction::message(const QString& text, const QString& title, Icon icon, int timeoutMs)
+{
+    asked.push_back({QStringLiteral("message"), text, title, icon, timeoutMs});
+}
+
+bool ScriptedInteraction::question(const QString& text, const QString& title, Icon icon)
+{
+    asked.push_back({QStringLiteral("question"), text, title, icon, 0});
+    return take() == QLatin1String("yes");
+}
+
+QString ScriptedInteraction::stopu(const QString& question)
+{
+    asked.push_back({QStringLiteral("stopu"), question, QStringLiteral("?"), Icon::None, 0});
+    return take() == QLatin1String("Da") ? QStringLiteral("Da") : QStringLiteral("X");
+}
+
+QString ScriptedInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    asked.push_back({QStringLiteral("openFile"), folder + QLatin1Char('|') + filter, caption, Icon::None, 0});
+    return take();
+}
+
+QString ScriptedInteraction::saveFile(const QString& caption, const QString& path, const QString& filter)
+{
+    asked.push_back({QStringLiteral("saveFile"), path + QLatin1Char('|') + filter, caption, Icon::None, 0});
+    return take();
+}
+
+QString ScriptedInteraction::chooseFolder(const QString& caption, const QString& folder)
+{
+    asked.push_back({QStringLiteral("folder"), folder, caption, Icon::None, 0});
+    return take();
+}
+
+std::optional<QColor> ScriptedInteraction::chooseColour(const QColor& initial)
+{
+    asked.push_back({QStringLiteral("colour"), initial.name(), {}, Icon::None, 0});
+    const QString a = take();
+    if (a.isEmpty())
+        return std::nullopt;
+    return QColor(a);
+}
+
+QString ScriptedInteraction::choosePrinter()
+{
+    asked.push_back({QStringLiteral("printer"), {}, {}, Icon::None, 0});
+    return take();
+}
+
+void ScriptedInteraction::flash(const QString& text, int ms)
+{
+    asked.push_back({QStringLiteral("flash"), text, {}, Icon::None, ms});
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// What the operating system gives the program: special folders, removable drives, the titles of
+// open windows, opening a file with its associated program and starting a program. One interface;
+// one implementation per system, and a recording one for the tests, so no subsystem makes a system
+// call of its own.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The special folders the program asks for, numbered as the Windows shell numbers them.
+enum class Folder : int {
+    Desktop = 0,
+    Documents = 5,
+    ProgramFiles = 38,
+};
+
+struct Drive {
+    QString root;   // "E:\" on Windows, a mount point elsewhere
+    QString label;
+    bool removable = false;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // True where drive letters, "C:\PROGRAM FILES" and the Office candidate paths make sense.
+    virtual bool isWindows() const = 0;
+
+    // The path of a special folder by its shell number, or empty; with create, a missing folder is made.
+    virtual QString specialFolder(int number, bool create = false) const = 0;
+
+    // Opens a file with the program associated with its type; false when that failed.
+    virtual bool openWithAssociated(const QString& path, bool maximised) = 0;
+
+    // Starts a program with an argument list, without waiting and without a shell.
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+
+    // Titles of the open top-level windows, the active one first, then down the window order.
+    virtual QStringList windowTitles() const = 0;
+
+    // Removable media (memory sticks) present now.
+    virtual std::vector<Drive> removableDrives() const = 0;
+
+    // Finds a program on the search path, empty when it is not installed.
+    virtual QString findProgram(const QString& name) const = 0;
+};
+
+// The implementation for the system the program was built on.
+std::unique_ptr<Platform> makeSystemPlatform();
+
+// The tests' implementation: it records every call instead of acting, and answers from fields.
+class RecordingPlatform : public Platform {
+public:
+    struct Call {
+        QString what;  // "open" or "start"
+        QString program;
+        QStringList arguments;
+        bool maximised = false;
+    };
+
+    bool windows = false;
+    QStringList titles;
+    std::vector<Drive> drives;
+    QString desktop, documents, programFiles;
+    std::vector<Call> calls;
+    QStringList programsOnPath;  // names findProgram knows, each answered as /usr/bin/NAME
+
+    bool isWindows() const override { return windows; }
+    QString specialFolder(int number, bool create = false) const override;
+    bool openWithAssociated(const QString& path, bool maximised) override;
+    bool startDetached(const QString& program, const QStringList& arguments) override;
+    QStringList windowTitles() const override { return titles; }
+    std::vector<Drive> removableDrives() const override { return drives; }
+    QString findProgram(const QString& name) const override;
+};
+
+}  // namespace platform

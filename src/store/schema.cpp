@@ -1,0 +1,158 @@
+#include "store/schema.h"
+
+namespace store {
+namespace {
+
+using K = Kind;
+
+std::vector<Field> text(std::initializer_list<std::pair<const char*, int>> fields)
+{
+    std::vector<Field> out;
+    for (const auto& [name, width] : fields)
+        out.push_back({QString::fromLatin1(name), K::C, width});
+    return out;
+}
+
+std::vector<Field> concat(std::initializer_list<std::vector<Field>> parts)
+{
+    std::vector<Field> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The pupil record of both registers. Widths hold what the registry import brings.
+std::vector<Field> pupilFields()
+{
+    return concat({
+        text({{"scov", 10}, {"imecov", 40}, {"prezcov", 40}, {"razred", 10}}),
+        {{"statuscov", K::L}, {"selekt", K::L}, {"datrod", K::D}},
+        text({{"oib", 11}, {"jmbgcov", 13}}),
+        {{"spol", K::N, 1}},
+        text({{"roditelj", 170}, {"napomenaco", 100}, {"sgrop", 10},
+              {"zip", 10}, {"a1", 60}, {"a2", 80}, {"a6", 60},
+              {"zipb", 10}, {"a1b", 60}, {"a2b", 80}, {"a6b", 60}}),
+        {{"borod", K::D}, {"bordo", K::D},
+         {"pon", K::L}, {"uto", K::L}, {"sri", K::L}, {"cet", K::L}, {"pet", K::L}, {"sub", K::L},
+         {"ned", K::L}, {"datdel", K::D}, {"pobrisan", K::L}},
+    });
+}
+
+std::vector<Order> pupilOrders()
+{
+    return {
+        {QStringLiteral("scov"), {{QStringLiteral("scov"), KeyMode::Number}}},
+        {QStringLiteral("scovd"), {{QStringLiteral("scov"), KeyMode::Number, true}}},
+        {QStringLiteral("porecov"),
+         {{QStringLiteral("razred")},
+          {QStringLiteral("prezcov"), KeyMode::Collated},
+          {QStringLiteral("imecov"), KeyMode::Collated},
+          {QStringLiteral("scov"), KeyMode::Number}}},
+    };
+}
+
+std::vector<Field> prometFields()
+{
+    std::vector<Field> f = text({{"sobr", 4}, {"codepro", 10}, {"scov", 10}, {"prezcov", 40},
+                                 {"imecov", 40}, {"razred", 10}, {"svp", 2}});
+    for (int m = 1; m <= 12; ++m)
+        f.push_back({QStringLiteral("dana%1").arg(m), K::N, 2});
+    f.push_back({QStringLiteral("datdel"), K::D});
+    return f;
+}
+
+Order by(const char* name, KeyMode mode = KeyMode::Text)
+{
+    return {QString::fromLatin1(name), {{QString::fromLatin1(name), mode}}};
+}
+
+std::vector<TableDef> makeTables()
+{
+    const auto payrollCode = text({{"sifra", 10}, {"naziv", 100}});
+    std::vector<TableDef> t = {
+        {QStringLiteral("grop"), text({{"sgrop", 10}, {"imegrop", 60}}),
+         {by("imegrop", KeyMode::Collated), by("sgrop")}, QStringLiteral("imegrop"), false},
+        {QStringLiteral("prilog4"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
+        {QStringLiteral("prilog3"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
+        {QStringLiteral("prilog2"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
+        {QStringLiteral("joppd"), {{QStringLiteral("datum"), K::D}}, {by("datum")}, QStringLiteral("datum"), false},
+        {QStringLiteral("joppdb"), text({{"prezcov", 40}}), {by("prezcov", KeyMode::Collated)},
+         QStringLiteral("prezcov"), false},
+        {QStringLiteral("razredi"), text({{"razred", 10}}), {by("razred")}, QStringLiteral("razred"), true},
+        {QStringLiteral("baza1"), {}, {}, {}, false},
+        {QStringLiteral("baza9"), {}, {}, {}, false},
+        {QStringLiteral("baza0"), {}, {}, {}, false},
+        {QStringLiteral("testis"), {}, {}, {}, false},
+        {QStringLiteral("promet"), prometFields(),
+         {{QStringLiteral("porecov"),
+           {{QStringLiteral("razred")},
+            {QStringLiteral("prezcov"), KeyMode::Collated},
+            {QStringLiteral("imecov"), KeyMode::Collated},
+            {QStringLiteral("scov"), KeyMode::Number}}},
+          {QStringLiteral("pozicija"), {{QStringLiteral("sobr")}, {QStringLiteral("scov"), KeyMode::Number}}}},
+         QStringLiteral("pozicija"), true},
+        {QStringLiteral("obr"), text({{"rs", 10}}),
+         {{QStringLiteral("rsdesc"), {{QStringLiteral("rs"), KeyMode::Text, true}}}}, QStringLiteral("rsdesc"), true},
+        {QStringLiteral("ljudivp"), concat({text({{"scov", 10}, {"svp", 2}}), {{QStringLiteral("datdel"), K::D}}}),
+         {by("svp")}, QStringLiteral("svp"), true},
+        {QStringLiteral("vp"), text({{"svp", 2}, {"imevp", 60}}), {by("svp")}, QStringLiteral("svp"), true},
+        {QStringLiteral("cov1"), pupilFields(), pupilOrders(), {}, true},
+        {QStringLiteral("cov2"), pupilFields(), pupilOrders(), {}, true},
+    };
+    return t;
+}
+
+std::vector<TableDef> makeWorkTables()
+{
+    return {
+        {QStringLiteral("iisraz"), concat({text({{"razred", 10}}), {{QStringLiteral("oznacen"), K::L}}}),
+         {by("razred")}, {}, false},
+        {QStringLiteral("iis"),
+         concat({text({{"scov", 10}, {"imecov", 40}, {"prezcov", 40}, {"razred", 10}}),
+                 {{QStringLiteral("oznacen"), K::L}}}),
+         {}, {}, false},
+    };
+}
+
+}  // namespace
+
+int TableDef::fieldIndex(const QString& field) const
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == field)
+            return int(i);
+    return -1;
+}
+
+const Order* TableDef::order(const QString& orderName) const
+{
+    for (const auto& o : orders)
+        if (o.name == orderName)
+            return &o;
+    return nullptr;
+}
+
+const std::vector<TableDef>& tables()
+{
+    static const std::vector<TableDef> all = makeTables();
+    return all;
+}
+
+const TableDef* findTable(const QString& name)
+{
+    for (const auto& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+const TableDef* findWorkTable(const QString& name)
+{
+    static const std::vector<TableDef> work = makeWorkTables();
+    for (const auto& t : work)
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+}  // namespace store

@@ -1,0 +1,59 @@
+#pragma once
+// The tables of a working folder, their fields and their named orders, written once as data.
+// The DDL, the record accessors, the padding and the sort keys all come from these tables.
+
+#include <QString>
+#include <vector>
+
+namespace store {
+
+// The kinds of a field: text, number, date (may be empty), logical.
+enum class Kind { C, N, D, L };
+
+struct Field {
+    QString name;
+    Kind kind;
+    int width = 0;     // text: characters; number: digits before and after the point together
+    int decimals = 0;  // number only
+};
+
+// How one part of an order's key compares.
+enum class KeyMode {
+    Text,      // character by character, as stored
+    Number,    // the leading digits as a whole number first, then the text (codes 2 before 10)
+    Collated,  // through the collation table: the Croatian order of names
+};
+
+struct KeyPart {
+    QString field;
+    KeyMode mode = KeyMode::Text;
+    bool descending = false;
+};
+
+struct Order {
+    QString name;
+    std::vector<KeyPart> key;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<Field> fields;
+    std::vector<Order> orders;
+    QString openingOrder;        // the order obaze sets; empty for record order
+    bool firstAfterOpening = false;  // obaze goes to the first record after setting the order
+
+    int fieldIndex(const QString& field) const;  // -1 when the table has no such field
+    const Order* order(const QString& orderName) const;
+};
+
+// Every table of the store, in the order in which obaze opens them.
+const std::vector<TableDef>& tables();
+const TableDef* findTable(const QString& name);
+
+// Scratch tables that some screens make and drop; not opened by obaze.
+const TableDef* findWorkTable(const QString& name);
+
+// The schema version kept in the database (PRAGMA user_version).
+constexpr int schemaVersion = 1;
+
+}  // namespace store

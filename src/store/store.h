@@ -1,0 +1,268 @@
+#pragma once
+// The table store. One SQLite database per working folder; each table keeps its records in
+// memory and writes every change to the file at once. A Table is the shared cursor that every
+// screen sees: current record, current order, current filter.
+//
+// Rules that every caller relies on:
+//  - records marked deleted are skipped by every operation (unless the store shows them);
+//  - texts compare exactly apart from trailing blanks, never by prefix;
+//  - record numbers are 1, 2, 3 ... in order of appending, never reused, never moved;
+//  - an operation over many records is one transaction.
+
+#include "store/schema.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+class Store;
+class Table;
+
+// Every failure of the store: a missing table, a closed table, an unknown field or order, a
+// failed SQLite call. The message is plain text for the error handler.
+class StoreError : public std::runtime_error {
+public:
+    explicit StoreError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Texts equal apart from trailing blanks.
+bool same(const QString& a, const QString& b);
+QString rtrim(const QString& s);
+
+struct Record {
+    int recno = 0;
+    bool deleted = false;
+    std::vector<QVariant> values;  // QString for C, double for N, QDate for D (null = empty), bool for L
+};
+
+// A read-only view of one record with typed accessors by field name.
+class Row {
+public:
+    Row(const Table& table, const Record& record) : t(&table), r(&record) {}
+    int recno() const { return r->recno; }
+    bool deleted() const { return r->deleted; }
+    QString text(const QString& field) const;    // as stored: without trailing blanks
+    QString padded(const QString& field) const;  // at the field's full width
+    double number(const QString& field) const;
+    int integer(const QString& field) const;
+    bool flag(const QString& field) const;
+    QDate date(const QString& field) const;
+    const QVariant& value(int fieldIndex) const { return r->values[size_t(fieldIndex)]; }
+    const Record& record() const { return *r; }
+
+private:
+    const Table* t;
+    const Record* r;
+};
+
+using Condition = std::function<bool(const Row&)>;
+
+// A filter keeps its text for the error handler beside its test.
+struct Filter {
+    QString text;
+    Condition test;
+};
+
+class Table {
+public:
+    Table(Store& store, const TableDef& def);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableDef& def() const { return *d; }
+    const QString& name() const { return d->name; }
+    int field(const QString& name) const;  // the field's index; throws for an unknown field
+
+    // --- the cursor
+    int recno() const { return cur; }      // 0 when past the last record
+    bool eof() const { return cur == 0; }
+    bool first();                          // false (and past the end) when nothing is visible
+    bool last();
+    bool next();                           // false (and past the end) at the end
+    bool previous();                       // false (and on the first) at the start
+    bool go(int recno);                    // any existing record number, visible or not
+    void goEnd() { cur = 0; }
+    Row current() const;                   // throws past the end
+
+    // --- order and filter
+    void setOrder(const QString& orderName);  // empty: record order; throws for an unknown order
+    const QString& order() const { return ord; }
+    void setFilter(const QString& text, Condition test);
+    void clearFilter();
+    const QString& filterText() const { return filt.text; }
+    bool hasFilter() const { return bool(filt.test); }
+    Filter filter() const { return filt; }
+    void setFilter(const Filter& f);
+
+    // --- reading (visible records: not deleted unless shown, meeting the filter)
+    int countAll() const;                  // every record, deleted ones included
+    Row row(int recno) const;              // any record by number; throws for a bad number
+    bool isVisible(int recno) const;
+    const std::vector<int>& visible() const;  // record numbers in the current order
+    int position(int recno) const;         // index in visible(), -1 when not visible
+    int count(const Condition& c = {}) const;
+    double sum(const QString& field, const Condition& c = {}) const;
+    int find(const Condition& c) const;    // first visible match in the current order, 0 for none
+    bool locate(const Condition& c);       // find and move there (past the end when none)
+    // First visible record, in the current order, whose field equals the text (trailing blanks
+    // aside). A hash lookup: O(1) on average.
+    int findEqual(const QString& field, const QString& value) const;
+    void forEach(const std::function<void(const Row&)>& visit, const Condition& c = {}) const;
+
+    // --- writing; each call reaches the file before it returns
+    int append(const QVariantMap& values = {});  // the new record becomes current
+    void replace(int recno, const QVariantMap& values);
+    void replaceCurrent(const QVariantMap& values);
+    int replaceWhere(const Condition& c, const QVariantMap& values);
+    int replaceWhere(const Condition& c, const std::function<QVariantMap(const Row&)>& values);
+    // Marks a record deleted; with a valid date and a datdel field, writes that date first.
+    void remove(int recno, const QDate& datdel = {});
+    int removeWhere(const Condition& c, const QDate& datdel = {});
+    void recall(int recno);                // clears the deleted mark, nothing else
+
+    // Reloads the records from the file, keeping the cursor, order and filter.
+    void reload();
+
+private:
+    friend class Store;
+    friend class Row;
+    void load();
+    QVariant normalise(int fieldIndex, const QVariant& v) const;
+    void writeRecord(const Record& r, const std::vector<int>& fields);
+    void changed(const std::vector<int>& fields);
+    void ensureView() const;
+    const std::vector<int>& sorted(const QString& orderName) const;
+    bool passes(const Record& r) const;
+
+    Store& s;
+    const TableDef* d;
+    std::vector<Record> recs;           // index = recno - 1
+    int cur = 0;
+    QString ord;
+    Filter filt;
+
+    mutable std::map<QString, std::vector<int>> orderCache;  // order name -> all record numbers
+    mutable std::vector<int> view;
+    mutable std::vector<int> viewPos;   // recno -> position + 1, 0 when not visible
+    mutable bool viewValid = false;
+    mutable QHash<int, QHash<QString, std::vector<int>>> indexes;  // field -> value -> recnos
+};
+
+class Transaction {
+public:
+    explicit Transaction(Store& store);
+    ~Transaction();  // rolls back unless committed
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Store& s;
+    bool done = false;
+};
+
+class Store {
+public:
+    explicit Store(const QString& workdir);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    const QString& workdir() const { return dir; }
+    static QString databaseName() { return QStringLiteral("veskora.db"); }
+
+    // Makes a new database with every table of the schema (and the work tables) in the folder.
+    static void create(const QString& workdir);
+
+    // Opens the database file; throws when it is missing or not a database of ours.
+    void openDatabase();
+    bool databaseOpen() const { return db != nullptr; }
+    void close();  // closes every table and the file
+
+    // Opens one table of the schema; throws (and leaves it closed) when it cannot.
+    Table& open(const QString& name);
+    void closeTables();
+    bool isOpen(const QString& name) const;
+    Table& table(const QString& name);  // throws when the table is closed
+    Table* tryTable(const QString& name);
+
+    // The selected table (the one the error handler names).
+    void select(const QString& name) { sel = name; }
+    const QString& selectedName() const { return sel; }
+    Table* selected() { return tryTable(sel); }
+
+    // Deleted records are hidden from every operation unless shown (the restore screen only).
+    void setShowDeleted(bool show);
+    bool showDeleted() const { return showDel; }
+
+    // The collation of names, used by Collated key parts.
+    void setCollation(std::function<QString(const QString&)> key);
+    QString collationKey(const QString& s) const { return collate ? collate(s) : s; }
+
+    // Reads the tables again when another process has written to the file.
+    void sync();
+
+    // Work tables: made empty on demand, dropped when done.
+    Table& createWorkTable(const QString& name);
+    void dropWorkTable(const QString& name);
+
+    // --- for the tables and transactions
+    sqlite3* handle() const { return db; }
+    void exec(const char* sql);
+    bool inTransaction() const { return depth > 0; }
+
+private:
+    friend class Transaction;
+    friend class Table;
+    void begin();
+    void commit();
+    void rollback();
+    long long dataVersion();
+
+    QString dir;
+    sqlite3* db = nullptr;
+    std::map<QString, std::unique_ptr<Table>> open_;
+    std::vector<std::unique_ptr<TableDef>> workDefs;
+    QString sel;
+    bool showDel = false;
+    std::function<QString(const QString&)> collate;
+    int depth = 0;
+    bool failed = false;
+    long long version = -1;
+    std::vector<Table*> touched;
+};
+
+// --- the procedures of the store
+
+// The register order of cov1 and cov2 chosen by korporedakcov: 1 scov, 2 scovd, 3 porecov.
+QString registerOrderName(int korporedakcov);
+
+// Clears the order, sets the register order, then goes to polazakcov when it is a record number
+// of the table, else to the first record in the new order.
+void poredakcov(Table& reg, int korporedakcov, int polazakcov);
+
+// Closes and opens every table as at start-up. A table that fails is reported through report()
+// and stays closed; the rest open. trace() receives the step labels.
+struct ObazeHooks {
+    int korporedakcov = 1;
+    int polazakcov = 1;
+    std::function<void(const QString&)> trace;
+    std::function<void(const QString& table, const QString& error)> report;
+};
+void obaze(Store& store, const ObazeHooks& hooks);
+
+}  // namespace store
