@@ -51,6 +51,11 @@ const AmountCase amountCases[] = {
     {"productHalf", 3 * 0.335, "1,01"},
 };
 
+void PrintTo(const AmountCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.amount << ")";
+}
+
 class Zarez : public ::testing::TestWithParam<AmountCase> {};
 
 TEST_P(Zarez, WritesThePrintoutForm)
