@@ -10,6 +10,9 @@
 #include <QTextStream>
 #include <stdexcept>
 
+// The template files are compiled into a static library: their resources must be pulled in by name.
+static void initTemplateResources() { Q_INIT_RESOURCE(data); }
+
 namespace shell {
 namespace {
 
@@ -30,6 +33,7 @@ void writeFile(const QString& path, const QByteArray& data)
 
 void fillMunicipalities(store::Store& st)
 {
+    initTemplateResources();
     QFile f(QStringLiteral(":/template/opcine.tsv"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("Popis općina nedostaje u programu.");
@@ -66,6 +70,7 @@ void createWorkfolder(const QString& dir, bool demo)
         fillMunicipalities(st);
     }
     writeFile(d.filePath(app::collationFile()), app::Collation::croatianTable());
+    initTemplateResources();
     copyResource(QStringLiteral(":/template/stil.css"), d.filePath(QStringLiteral("stil.css")));
     writeFile(d.filePath(QStringLiteral("listfile.txt")), dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     if (demo)
