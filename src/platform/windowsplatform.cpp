@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -79,8 +82,7 @@ public:
     std::vector<Drive> removableDrives() const override
     {
         // A card reader without a card must not bring up the system's "no disk" box.
-        DWORD previousMode = 0;
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
+        const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
         std::vector<Drive> drives;
         const DWORD letters = GetLogicalDrives();
         for (int i = 0; i < 26; ++i) {
@@ -95,7 +97,7 @@ public:
                 name = QString::fromWCharArray(label);
             drives.push_back({root, name, true});
         }
-        SetThreadErrorMode(previousMode, nullptr);
+        SetErrorMode(previousMode);
         return drives;
     }
 
