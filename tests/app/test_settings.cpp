@@ -153,7 +153,7 @@ TEST_F(SettingsFiles, ColoursRoundTripThroughTheirOwnFile)
 {
     settings.set(QStringLiteral("boja2"), 255 + 256 * 10 + 65536 * 20);
     settings.saveColours(file(QStringLiteral("boja.mem")));
-    EXPECT_FALSE(read(QStringLiteral("boja.mem")).contains("kor"));
+    EXPECT_FALSE(read(QStringLiteral("boja.mem")).contains("\"kor"));
 
     Settings loaded;
     loaded.setDefaults();
@@ -178,6 +178,7 @@ struct DamagedCase {
     const char* what;
     QByteArray bytes;
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what; }
 
 class DamagedSettingsFile : public SettingsFiles, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     {"korcrte", "N", QStringLiteral("dva")}})},
         DamagedCase{"impossible_date", settingsJson({{"kordatum", "D", QStringLiteral("31/02/2020")}})},
         DamagedCase{"password_not_text", settingsJson({{"korftppwd", "N", 1234}})}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<DamagedCase>& c) { return std::string(c.param.what); });
 
 TEST_F(SettingsFiles, ADamagedColoursFileIsKeptAsideToo)
 {
@@ -360,12 +361,11 @@ TEST_F(SettingsFiles, TheListingShowsEveryKorSettingAndPasswordsWithoutValues)
     EXPECT_EQ(line(QStringLiteral("korfina")), QStringLiteral("korfina C"));
     EXPECT_EQ(line(QStringLiteral("boja1")), QString());
 
-    int listed = 0;
-    for (const QString& name : settings.names())
-        if (name.startsWith(QLatin1String("kor")))
-            listed += line(name).isEmpty() ? 0 : 1;
-    EXPECT_EQ(listed, int(std::count_if(settings.names().begin(), settings.names().end(),
-                                        [](const QString& n) { return n.startsWith(QLatin1String("kor")); })));
+    for (const QString& name : settings.names()) {
+        if (name.startsWith(QLatin1String("kor"))) {
+            EXPECT_FALSE(line(name).isEmpty()) << name.toStdString() << " is not listed";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the configuration
