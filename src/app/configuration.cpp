@@ -31,32 +31,36 @@ QString configurationFile()
     return (programDir.isEmpty() ? QStringLiteral(".") : programDir) + QStringLiteral("/veskora.conf");
 }
 
-QString configuredValue(const QString& name)
+QHash<QString, QString> configuredValues()
 {
-    if (!configuredSettings().contains(name))
-        return {};
+    QHash<QString, QString> values;
     QFile file(configurationFile());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+        return values;
     // Lines "name = value"; blank lines and lines starting with # are ignored. The value is the
     // rest of the line without surrounding blanks, taken literally (no quotes, no escapes).
-    QString found;
     const QString text = QString::fromUtf8(file.readAll());
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && line.left(equals).trimmed() == name)
-            found = line.mid(equals + 1).trimmed();  // the last line for a name wins
+        if (equals <= 0)
+            continue;
+        const QString name = line.left(equals).trimmed();
+        if (configuredSettings().contains(name))
+            values.insert(name, line.mid(equals + 1).trimmed());  // the last line for a name wins
     }
-    return found;
+    return values;
 }
+
+QString configuredValue(const QString& name) { return configuredValues().value(name); }
 
 void setBackupServiceAccount(Settings& settings)
 {
+    const QHash<QString, QString> configured = configuredValues();
     for (const char* name : {"korftpserver", "korftpime", "korftppwd"})
-        settings.set(QString::fromLatin1(name), configuredValue(QString::fromLatin1(name)));
+        settings.set(QString::fromLatin1(name), configured.value(QString::fromLatin1(name)));
     settings.set(QStringLiteral("korftpport"), QStringLiteral("21"));
 }
 

@@ -4,6 +4,7 @@
 // the file named by the environment variable VESKORA_CONFIG, or else from veskora.conf beside the
 // program; a value that is not configured is empty. The format is in docs/settings-files.md.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,10 @@ class Settings;
 // The settings whose defaults come from the configuration.
 const QStringList& configuredSettings();
 
-// The configured value of one of them, empty when not configured (read from the file each time).
+// The configured values of those settings, read from the file now; a name that is not
+// configured is absent.
+QHash<QString, QString> configuredValues();
+// One of them, empty when not configured.
 QString configuredValue(const QString& name);
 
 // The path of the configuration file in use (it need not exist).

@@ -250,8 +250,9 @@ void Settings::setDefaults()
     locked.clear();
     for (const SettingDefault& d : settingDefaults())
         values[QString::fromLatin1(d.name)] = {d.kind, defaultValue(d)};
+    const QHash<QString, QString> configured = configuredValues();
     for (const QString& name : configuredSettings())
-        values[name] = {Kind::C, configuredValue(name)};
+        values[name] = {Kind::C, configured.value(name)};
     values[QStringLiteral("kordattp")].value = QDate::currentDate();
 }
 
@@ -342,8 +343,13 @@ void Settings::load(const QString& path)
             continue;
         const QString stored = s.value.toString();
         if (isDigestPassword(name)) {
-            if (!stored.isEmpty() && !Secrets::isDigest(stored))
-                s.value = Secrets::passwordDigest(normalisedPassword(stored));
+            if (!stored.isEmpty() && !Secrets::isDigest(stored)) {
+                try {
+                    s.value = Secrets::passwordDigest(normalisedPassword(stored));
+                } catch (const SecretsError& e) {
+                    throw SettingsError(QStringLiteral("Datoteka postavki %1 nije učitana: %2").arg(fileName(path), e.message()));
+                }
+            }
         } else if (Secrets::isProtected(stored)) {
             QString plain;
             if (secrets.unprotect(stored, plain)) {
