@@ -2,6 +2,8 @@
 // The half-year print of a computation period: the dialog kispisplace1 / kispisplace2 and the page
 // ispisplace.html in the period's folder ("0108" or "0912").
 
+#include <QString>
+
 class QWidget;
 namespace app { class App; }
 
@@ -10,5 +12,17 @@ namespace computation {
 // Opens the print dialog of the period (half 1: "0108", half 2: "0912"); the entry screen calls it
 // from "ispis obračuna" and stands on the same row afterwards.
 void kispisplace(app::App& app, QWidget* parent, int half);
+
+// 1 for the period "0108", 2 for "0912", 0 for anything else.
+int halfOfPeriod(const QString& period);
+
+// Writes the period's page ispisplace.html into the period's folder of the working folder (made
+// when missing) and returns its path. promet is read in the order porecov and left in the order
+// pozicija on the record it stood on before, also when the page fails. Throws on failure.
+QString writeHalfYearPrint(app::App& app, int half);
+
+// Opens the written page: korexcel names it ("0108\ispisplace.html") and hitivanka opens it with
+// the viewer choice korpr_kispisplace.
+void openHalfYearPrint(app::App& app, int half);
 
 }  // namespace computation

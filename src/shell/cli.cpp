@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "shell/computationcommands.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
@@ -60,7 +61,7 @@ int run(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo]"));
+    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA"));
     QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
@@ -81,6 +82,8 @@ int run(int argc, char** argv)
     }
 
     const QString command = args.first();
+    if (isComputationCommand(command))
+        return runComputationCommand(workdir, args, parser.isSet(openOption));
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {

@@ -1,0 +1,69 @@
+#include "computation/computationpage.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+
+namespace computation {
+
+using app::Printout;
+
+SchoolHeader SchoolHeader::of(const app::App& app)
+{
+    const app::Settings& s = app.settings;
+    return {s.text(QStringLiteral("korime1")), s.text(QStringLiteral("korime2")),
+            s.text(QStringLiteral("kormjesto")), s.text(QStringLiteral("koroib"))};
+}
+
+QString printDate(const QDateTime& moment) { return app::formatDate(moment.date()); }
+QString printTime(const QDateTime& moment) { return moment.time().toString(QStringLiteral("HH:mm:ss")); }
+
+void writePageHead(Printout& page, const QDateTime& now, const QString& stylesheet)
+{
+    page.line(QStringLiteral("<HTML>"));
+    page.line(QStringLiteral("<HEAD>"));
+    page.line(QStringLiteral("\t<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
+    page.line(QStringLiteral("\t<TITLE>Ispis obračuna</TITLE>"));
+    page.line(QStringLiteral("\t<META NAME=\"GENERATOR\" CONTENT=\"MORVELA\">"));
+    page.line(QStringLiteral("\t<META NAME=\"CREATED\" CONTENT=") + printDate(now) + printTime(now) + QLatin1Char('>'));
+    page.line(QStringLiteral("\t<link rel=stylesheet href=\"") + stylesheet + QStringLiteral("\" type=\"text/css\">"));
+    page.line(QStringLiteral("</HEAD>"));
+    page.line(QStringLiteral("<BODY>"));
+}
+
+void writeSchoolAndTable(Printout& page, const SchoolHeader& school)
+{
+    page.line(QStringLiteral("<h4>") + Printout::esc(school.name1) + QStringLiteral("<br>") +
+              Printout::esc(school.name2) + QStringLiteral("<br>"));
+    page.line(Printout::esc(school.place) + QStringLiteral("<br>"));
+    page.line(QStringLiteral("OIB: ") + Printout::esc(school.oib) + QStringLiteral("</h4>"));
+    page.line(QStringLiteral("<TABLE WIDTH=97% BORDER=1 BORDERCOLOR=\"#BBBBBB\" CELLPADDING=4 CELLSPACING=0 "
+                             "FRAME=BOX RULES=ALL>"));
+    page.line(QStringLiteral("<thead>"));
+}
+
+void writePageEnd(Printout& page, const QDateTime& now)
+{
+    page.line(QStringLiteral("</tbody>"));
+    page.line(QStringLiteral("</table>"));
+    page.line(QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2>") + printDate(now) + QLatin1Char('@') +
+              printTime(now) + QStringLiteral("</FONT><BR>"));
+    page.line(QStringLiteral("</BODY>"));
+    page.line(QStringLiteral("</HTML>"));
+}
+
+QString cell(QLatin1StringView attributes, const QString& text)
+{
+    QString out;
+    out.reserve(attributes.size() + text.size() + 10);
+    out += QLatin1String("<td");
+    if (!attributes.isEmpty()) {
+        out += QLatin1Char(' ');
+        out += attributes;
+    }
+    out += QLatin1Char('>');
+    out += text;
+    out += QLatin1String("</td>");
+    return out;
+}
+
+}  // namespace computation

@@ -1,0 +1,98 @@
+#include "computation/reportdialog.h"
+
+#include "app/app.h"
+#include "computation/workbookfill.h"
+#include "computation/yearlyreport.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace computation {
+namespace {
+
+// One option group bound to a numeric setting: option n sets the setting to n.
+QButtonGroup* boundOptions(app::App& app, const QString& setting, const QStringList& captions, QWidget* owner,
+                           QVBoxLayout* into)
+{
+    auto* frame = new QGroupBox(owner);
+    auto* layout = new QVBoxLayout(frame);
+    auto* group = new QButtonGroup(owner);
+    const int current = app.settings.integer(setting);
+    for (int n = 1; n <= captions.size(); ++n) {
+        auto* option = new QRadioButton(captions[n - 1], frame);
+        option->setChecked(n == current);
+        group->addButton(option, n);
+        layout->addWidget(option);
+    }
+    QObject::connect(group, &QButtonGroup::idClicked, owner, [&app, setting](int n) { app.settings.set(setting, n); });
+    into->addWidget(frame);
+    return group;
+}
+
+}  // namespace
+
+PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(parent), app(a), actions(std::move(acts))
+{
+    setWindowTitle(QStringLiteral("ispis"));
+    setModal(true);
+
+    auto* layout = new QHBoxLayout(this);
+    auto* buttons = new QVBoxLayout;
+    write_ = new QPushButton(QStringLiteral("piši"), this);
+    buttons->addWidget(write_);
+    connect(write_, &QPushButton::clicked, this, [this] { run(actions.write); });
+    if (actions.workbook) {
+        workbook_ = new QPushButton(QStringLiteral("popuni excel obrazac"), this);
+        buttons->addWidget(workbook_);
+        connect(workbook_, &QPushButton::clicked, this, [this] { run(actions.workbook); });
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* options = new QVBoxLayout;
+    lineStyles_ = boundOptions(app, QStringLiteral("korcrte"),
+                               {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
+                                QStringLiteral("bez crta"), QStringLiteral("stisnuto")},
+                               this, options);
+    layout->addLayout(options);
+    auto* viewerOptions = new QVBoxLayout;
+    viewers_ = boundOptions(app, QStringLiteral("korpr_kispisplace"),
+                            {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
+                             QStringLiteral("k-meleon"), QStringLiteral("firefox")},
+                            this, viewerOptions);
+    layout->addLayout(viewerOptions);
+}
+
+void PrintDialog::run(const std::function<void(PrintDialog&)>& action)
+{
+    // A second click while a print runs (the viewer's pause keeps painting) starts nothing.
+    if (running)
+        return;
+    running = true;
+    action(*this);
+    running = false;
+    accept();
+}
+
+void kispisplace(app::App& app, QWidget* parent)
+{
+    PrintDialog::Actions actions;
+    actions.write = [&app](PrintDialog&) {
+        if (app.step(QStringLiteral("kispisplace.pisi."), [&] { writeYearlyReport(app); }))
+            app.step(QStringLiteral("kispisplace.pregled."), [&] { openYearlyReport(app); });
+        app.step(QStringLiteral("kispisplace.poredak."),
+                 [&] { app.store.table(QStringLiteral("promet")).setOrder(QStringLiteral("pozicija")); });
+    };
+    actions.workbook = [&app](PrintDialog& dialog) {
+        popuniObrazac(app, [&dialog](const QString& code) { dialog.setWindowTitle(code); });
+        dialog.setWindowTitle(QString());
+    };
+    PrintDialog dialog(app, std::move(actions), parent);
+    dialog.exec();
+}
+
+}  // namespace computation

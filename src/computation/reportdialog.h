@@ -1,0 +1,47 @@
+#pragma once
+// The print dialog of the computation (caption "ispis"): kispisplace of the yearly report, with
+// "piši" and "popuni excel obrazac", and kispisplace1 / kispisplace2 of the half-year prints, with
+// "piši" only. Both carry the five line styles bound to korcrte and the five viewers bound to
+// korpr_kispisplace; a choice reaches the setting as soon as it is clicked.
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace app { class App; }
+
+namespace computation {
+
+class PrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(PrintDialog&)> write;     // "piši"
+        std::function<void(PrintDialog&)> workbook;  // "popuni excel obrazac"; none: no such button
+    };
+
+    PrintDialog(app::App& app, Actions actions, QWidget* parent = nullptr);
+
+    QPushButton* writeButton() const { return write_; }
+    QPushButton* workbookButton() const { return workbook_; }  // null without a workbook action
+    QButtonGroup* lineStyles() const { return lineStyles_; }
+    QButtonGroup* viewers() const { return viewers_; }
+
+private:
+    void run(const std::function<void(PrintDialog&)>& action);
+
+    app::App& app;
+    Actions actions;
+    QPushButton* write_ = nullptr;
+    QPushButton* workbook_ = nullptr;
+    QButtonGroup* lineStyles_ = nullptr;
+    QButtonGroup* viewers_ = nullptr;
+    bool running = false;
+};
+
+// The yearly report's dialog kispisplace, opened by the main menu's "ispis obračuna".
+void kispisplace(app::App& app, QWidget* parent);
+
+}  // namespace computation

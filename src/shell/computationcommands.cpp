@@ -1,0 +1,77 @@
+#include "shell/computationcommands.h"
+
+#include "app/app.h"
+#include "computation/halfyearprint.h"
+#include "computation/workbookfill.h"
+#include "computation/yearlyreport.h"
+#include "shell/consoleinteraction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace shell {
+namespace {
+
+void printPath(const QString& path)
+{
+    std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+const QString report = QStringLiteral("report");
+const QString period = QStringLiteral("period");
+const QString workbook = QStringLiteral("workbook");
+
+}  // namespace
+
+bool isComputationCommand(const QString& command)
+{
+    return command == report || command == period || command == workbook;
+}
+
+int runComputationCommand(const QString& workdir, const QStringList& args, bool open)
+{
+    const QString& command = args.first();
+    const auto usage = [](const char* text) {
+        printError(QString::fromUtf8(text));
+        return 2;
+    };
+    if (command == report && args.size() != 1)
+        return usage("upotreba: veskora report [--workdir DIR] [--open]");
+    if (command == period && (args.size() != 2 || computation::halfOfPeriod(args[1]) == 0))
+        return usage("upotreba: veskora period 0108|0912 [--workdir DIR] [--open]");
+    if (command == workbook && args.size() != 2)
+        return usage("upotreba: veskora workbook DATOTEKA [--workdir DIR] [--open]");
+
+    try {
+        const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
+        if (command == report) {
+            printPath(computation::writeYearlyReport(*a));
+            a->store.table(QStringLiteral("promet")).setOrder(QStringLiteral("pozicija"));
+            if (open)
+                computation::openYearlyReport(*a);
+        } else if (command == period) {
+            const int half = computation::halfOfPeriod(args[1]);
+            printPath(computation::writeHalfYearPrint(*a, half));
+            if (open)
+                computation::openHalfYearPrint(*a, half);
+        } else {
+            if (computation::workbookIsOpen(*a)) {
+                printError(computation::workbookOpenMessage());
+                return 1;
+            }
+            const QString path = QFileInfo(args[1]).absoluteFilePath();
+            computation::fillMinistryWorkbook(*a, path);
+            printPath(path);
+            if (open)
+                a->os().openWithAssociated(path, false);
+        }
+    } catch (const std::exception& e) {
+        printError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,56 @@
+#include "shell/consoleinteraction.h"
+
+#include "app/app.h"
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+
+namespace shell {
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void ConsoleInteraction::message(const QString& text, const QString& title, app::Icon, int)
+{
+    printError(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+}
+
+bool ConsoleInteraction::question(const QString& text, const QString& title, app::Icon icon)
+{
+    message(text + QStringLiteral(" (ne)"), title, icon, 0);
+    return false;
+}
+
+QString ConsoleInteraction::stopu(const QString& question)
+{
+    message(question + QStringLiteral(" (X)"), QString(), app::Icon::Question, 0);
+    return QStringLiteral("X");
+}
+
+QString ConsoleInteraction::openFile(const QString&, const QString&, const QString&) { return {}; }
+QString ConsoleInteraction::saveFile(const QString&, const QString&, const QString&) { return {}; }
+QString ConsoleInteraction::chooseFolder(const QString&, const QString&) { return {}; }
+std::optional<QColor> ConsoleInteraction::chooseColour(const QColor&) { return std::nullopt; }
+QString ConsoleInteraction::choosePrinter() { return {}; }
+void ConsoleInteraction::flash(const QString&, int) {}
+
+std::unique_ptr<app::App> startWithoutWindows(const QString& workdir)
+{
+    const auto refuse = [](const QString& text) { throw std::runtime_error(text.toStdString()); };
+    if (!QFileInfo(workdir).isDir())
+        refuse(QStringLiteral("radna mapa %1 ne postoji").arg(QDir::toNativeSeparators(workdir)));
+    if (!QFileInfo::exists(QDir(workdir).filePath(store::Store::databaseName())))
+        refuse(QStringLiteral("%1 nije radna mapa programa (nema datoteke %2)")
+                   .arg(QDir::toNativeSeparators(workdir), store::Store::databaseName()));
+    auto a = std::make_unique<app::App>(workdir, platform::makeSystemPlatform(), std::make_unique<ConsoleInteraction>());
+    startUp(*a);
+    return a;
+}
+
+}  // namespace shell

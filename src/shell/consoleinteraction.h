@@ -1,0 +1,38 @@
+#pragma once
+// The user of the commands of the command line: nobody is there to answer, so every message is
+// written to stderr, every question is answered "no", stopu "X", and every chooser is cancelled.
+
+#include "app/interaction.h"
+
+namespace shell {
+
+class ConsoleInteraction : public app::Interaction {
+public:
+    void message(const QString& text, const QString& title, app::Icon icon, int timeoutMs) override;
+    bool question(const QString& text, const QString& title, app::Icon icon) override;
+    QString stopu(const QString& question) override;
+    QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
+    QString chooseFolder(const QString& caption, const QString& folder) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+    QString choosePrinter() override;
+    void flash(const QString& text, int ms) override;
+};
+
+// A line of text on stderr, prefixed with the program's name.
+void printError(const QString& text);
+
+}  // namespace shell
+
+#include <memory>
+
+namespace app { class App; }
+
+namespace shell {
+
+// An App on the working folder with the console user and the system's platform, after the
+// start-up sequence without windows. Throws std::runtime_error when the folder is no working
+// folder (missing, or without its database).
+std::unique_ptr<app::App> startWithoutWindows(const QString& workdir);
+
+}  // namespace shell
