@@ -27,6 +27,8 @@ struct sqlite3;
 
 namespace store {
 
+namespace sql { class Statement; }
+
 class Store;
 class Table;
 
@@ -224,6 +226,8 @@ public:
     sqlite3* handle() const { return db; }
     void exec(const char* sql);
     bool inTransaction() const { return depth > 0; }
+    // A prepared statement kept for reuse; reset before it is handed out.
+    sql::Statement& statement(const QString& sqlText);
 
 private:
     friend class Transaction;
@@ -244,6 +248,7 @@ private:
     bool failed = false;
     long long version = -1;
     std::vector<Table*> touched;
+    std::map<QString, std::unique_ptr<sql::Statement>> statements;
 };
 
 // --- the procedures of the store

@@ -1,0 +1,125 @@
+#include "app/app.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace app {
+
+App::App(const QString& dir, std::unique_ptr<platform::Platform> os, std::unique_ptr<Interaction> ui)
+    : workdir(QDir(dir).absolutePath()), store(workdir), os_(std::move(os)), ui_(std::move(ui))
+{
+    store.setCollation([this](const QString& s) { return yu.key(s); });
+}
+
+App::~App() = default;
+
+QString App::path(const QString& file) const { return QDir(workdir).filePath(file); }
+
+QString App::traceLine() const
+{
+    const store::Table* t = const_cast<store::Store&>(store).selected();
+    const QString name = t ? t->name() : QString();
+    const int rec = t ? t->recno() : 0;
+    return procedura + name + QString::number(rec).rightJustified(10);
+}
+
+QString App::grjeskaText(const QString& error, int code) const
+{
+    if (code == 11)
+        return traceLine() + QLatin1Char('\n') + QStringLiteral("Greška 11.") + QStringLiteral("0").rightJustified(10);
+    const store::Table* t = const_cast<store::Store&>(store).selected();
+    return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) + QLatin1Char('\n') + error;
+}
+
+void App::grjeska(const QString& error, int code)
+{
+    ui().message(grjeskaText(error, code), code == 11 ? QStringLiteral("veskora") : QString(), Icon::None, 0);
+}
+
+QString App::diagnosticText() const
+{
+    const store::Table* t = const_cast<store::Store&>(store).selected();
+    return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) +
+           QStringLiteral("\nOrder: ") + (t ? t->order() : QString());
+}
+
+bool App::step(const QString& label, const std::function<void()>& work)
+{
+    procedura = label;
+    try {
+        work();
+        return true;
+    } catch (const std::invalid_argument& e) {
+        grjeska(QString::fromUtf8(e.what()), 11);
+    } catch (const std::exception& e) {
+        grjeska(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void App::obaze()
+{
+    store::ObazeHooks hooks;
+    hooks.korporedakcov = settings.integer(QStringLiteral("korporedakcov"));
+    hooks.polazakcov = polazakcov;
+    hooks.trace = [this](const QString& label) { procedura = label; };
+    hooks.report = [this](const QString&, const QString& error) { grjeska(error); };
+    if (!store.databaseOpen()) {
+        try {
+            store.openDatabase();
+        } catch (const store::StoreError& e) {
+            procedura = QStringLiteral("OBAZE.start.");
+            grjeska(e.message());
+        }
+    }
+    store::obaze(store, hooks);
+}
+
+namespace {
+
+// Codes compare by their leading number first, then as text: 2 before 10, 10 before 10A.
+bool codeLess(const QString& a, const QString& b)
+{
+    auto lead = [](const QString& s) {
+        qsizetype i = 0;
+        while (i < s.size() && s.at(i) == QLatin1Char(' '))
+            ++i;
+        qint64 n = 0;
+        for (; i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' && n < 100000000000000LL; ++i)
+            n = n * 10 + (s.at(i).unicode() - '0');
+        return n;
+    };
+    const qint64 na = lead(a), nb = lead(b);
+    return na != nb ? na < nb : a < b;
+}
+
+}  // namespace
+
+std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRemoved) const
+{
+    std::vector<ChoiceRow> rows;
+    auto& reg = const_cast<store::Store&>(store).table(registerName);
+    const bool byName = settings.integer(QStringLiteral("korporkom")) == 2;
+    reg.forEach([&](const store::Row& r) {
+        if (skipRemoved && r.flag(QStringLiteral("pobrisan")))
+            return;
+        const QString code = r.text(QStringLiteral("scov"));
+        const QString first = r.text(QStringLiteral("imecov")).trimmed();
+        const QString surname = r.text(QStringLiteral("prezcov"));
+        ChoiceRow row;
+        row.code = code;
+        row.key = yu.key(r.text(QStringLiteral("imecov")));
+        row.text = byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
+                          : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+        rows.push_back(std::move(row));
+    });
+    std::stable_sort(rows.begin(), rows.end(), [&](const ChoiceRow& a, const ChoiceRow& b) {
+        if (byName && a.key != b.key)
+            return a.key < b.key;
+        return codeLess(a.code, b.code);
+    });
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// The new-class dialogs: noviraz (from the class page) and noviraz1 (from the pupil list).
+
+class QWidget;
+#include <QString>
+
+namespace app { class App; }
+
+namespace settings {
+
+// noviraz1: the text field prefilled with the typed class; "OK" adds exactly one class record
+// unless a class with the same trimmed upper-cased name exists ("Razred već postoji."), "X" adds
+// nothing. True when a class was added.
+bool noviraz1(app::App& app, QWidget* parent, const QString& typed);
+
+}  // namespace settings

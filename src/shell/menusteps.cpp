@@ -1,0 +1,61 @@
+#include "shell/menusteps.h"
+
+#include "app/app.h"
+
+namespace shell {
+namespace {
+
+QString registerOf(int half) { return half == 2 ? QStringLiteral("cov2") : QStringLiteral("cov1"); }
+QString periodOf(int half) { return half == 2 ? QStringLiteral("0912") : QStringLiteral("0108"); }
+
+}  // namespace
+
+void preparePupilList(app::App& app, int half)
+{
+    app.step(QStringLiteral("MENI.ucenici.start."), [&] {
+        store::Table& reg = app.store.table(registerOf(half));
+        app.store.select(reg.name());
+        if (!reg.locate([](const store::Row& r) { return r.flag(QStringLiteral("selekt")); }))
+            reg.first();
+    });
+}
+
+void prepareComputation(app::App& app, int half)
+{
+    app.step(QStringLiteral("MENI.obracun.registar."), [&] {
+        store::Table& reg = app.store.table(registerOf(half));
+        reg.clearFilter();
+        reg.first();
+        app.arcov = app.choiceRows(reg.name());
+    });
+    app.sobr = periodOf(half);
+    app.step(QStringLiteral("MENI.obracun.promet."), [&] {
+        store::Table& promet = app.store.table(QStringLiteral("promet"));
+        app.store.select(promet.name());
+        const QString period = app.sobr;
+        promet.setFilter(QStringLiteral("sobr=\"%1\"").arg(period),
+                         [period](const store::Row& r) { return r.text(QStringLiteral("sobr")) == period; });
+        promet.setOrder(QStringLiteral("porecov"));
+        if (!promet.first())
+            promet.append({{QStringLiteral("sobr"), period}});
+    });
+}
+
+void prepareSettings(app::App& app)
+{
+    app.step(QStringLiteral("MENI.postavke.start."), [&] {
+        // The backup service's account is configuration: the values the defaults give.
+        app::Settings defaults;
+        defaults.setDefaults();
+        for (const char* name : {"korftpserver", "korftpime", "korftppwd"})
+            app.settings.set(QString::fromLatin1(name), defaults.value(QString::fromLatin1(name)));
+        app.settings.set(QStringLiteral("korftpport"), QStringLiteral("21"));
+        for (const char* name : {"korpwd1", "korpwd2", "korpwd3"})
+            app.settings.set(QString::fromLatin1(name), QString());
+    });
+    app.step(QStringLiteral("MENI.postavke.promet."), [&] {
+        app.store.table(QStringLiteral("promet")).clearFilter();
+    });
+}
+
+}  // namespace shell

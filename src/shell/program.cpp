@@ -1,0 +1,73 @@
+#include "shell/program.h"
+
+#include "app/app.h"
+#include "shell/mainmenu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace shell {
+
+Program::Program(app::App& a, Screens s) : app(a), screens(std::move(s))
+{
+    main_ = std::make_unique<QMainWindow>();
+    main_->setWindowTitle(QStringLiteral("MORVELA dohodak"));
+    main_->setMenuBar(nullptr);
+    main_->setStatusBar(nullptr);
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { closeProgram(); });
+}
+
+Program::~Program()
+{
+    qApp->removeEventFilter(this);
+    delete menu_;
+}
+
+void Program::show()
+{
+    menu_ = new MainMenu(app, screens, main_.get());
+    connect(menu_, &MainMenu::closeRequested, this, &Program::closeProgram);
+    menu_->show();
+}
+
+void Program::closeProgram()
+{
+    if (runs > 0)
+        return;
+    ++runs;
+    app.closing = true;
+    if (!app.settings.text(QStringLiteral("korime1")).isEmpty())
+        app.step(QStringLiteral("DESTROY.listing."), [&] { app.settings.writeListing(app.path(app::listingFile())); });
+    app.procedura = QStringLiteral("DESTROY.azp.start.");
+    if (screens.exitBackup)
+        app.step(QStringLiteral("DESTROY.azp.start."), [&] { screens.exitBackup(app); });
+    app.procedura = QStringLiteral("DESTROY.azp.end.");
+    // Every screen's event loop ends; the tables close when the App goes.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->hide();
+    QCoreApplication::exit(0);
+}
+
+bool Program::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+        if (key->key() == Qt::Key_F4 && mods == Qt::AltModifier) {
+            closeProgram();
+            return true;
+        }
+        if (key->key() == Qt::Key_F11 && mods == Qt::ControlModifier) {
+            app.ui().flash(app.diagnosticText(), 2000);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace shell

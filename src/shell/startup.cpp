@@ -1,0 +1,42 @@
+#include "shell/startup.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+
+namespace shell {
+
+void resetWorkingValues(app::App& app)
+{
+    app.sobr.clear();
+    app.arcov.clear();
+    app.brojreda = 0;
+    app.polazakcov = 1;
+    app.trazi01.clear();
+    app.trazi02.clear();
+}
+
+void startUp(app::App& app)
+{
+    app.procedura = QStringLiteral("intro.start.");
+    app.procedura = QStringLiteral("root.");
+    app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
+    app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));
+    app::setEnvironment();
+    app.store.setShowDeleted(false);
+
+    try {
+        app.yu.load(app.path(app::collationFile()));
+    } catch (const std::exception& e) {
+        app.grjeska(QString::fromUtf8(e.what()));
+        app.yu.useBuiltIn();
+    }
+
+    app::loadSettingsAtStartup(app);
+
+    app.procedura = QStringLiteral("otvaranje.3");
+    resetWorkingValues(app);
+
+    app.obaze();
+}
+
+}  // namespace shell

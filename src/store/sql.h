@@ -1,0 +1,38 @@
+#pragma once
+// A small RAII layer over SQLite's C API: prepared statements with bound values, every return code
+// checked and turned into a StoreError carrying SQLite's message.
+
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+namespace store::sql {
+
+[[noreturn]] void fail(sqlite3* db, const QString& what);
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const QVariant& v);  // 1-based
+    void bindText(int index, const QString& s);
+    void bindInt(int index, long long v);
+    bool step();   // true while a row is ready
+    void run();    // steps to the end
+    void reset();
+    int columns() const;
+    long long integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3* db;
+    sqlite3_stmt* st = nullptr;
+    QString sqlText;
+};
+
+}  // namespace store::sql
