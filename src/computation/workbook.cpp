@@ -15,6 +15,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -230,26 +232,46 @@ QByteArray serialize(pugi::xml_document& document)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The zip container. Entries that are not replaced are copied by libzip as they are.
+// The zip container, worked on in memory. Entries that are not replaced are copied by libzip as
+// they are.
 
 class Package {
 public:
-    Package(const QString& file, const QString& workbookPath) : workbookPath_(workbookPath)
+    Package(const QByteArray& archive, const QString& workbookPath) : workbookPath_(workbookPath)
     {
-        int code = 0;
-        zip_ = zip_open(QFile::encodeName(file).constData(), ZIP_CHECKCONS, &code);
+        zip_error_t error;
+        zip_error_init(&error);
+        // libzip gets a copy of its own: once it has written the archive, libzip 1.7 frees the
+        // source's first buffer even when told that it does not own it.
+        void* copy = std::malloc(std::size_t(archive.size()) + 1);
+        if (copy) {
+            std::memcpy(copy, archive.constData(), std::size_t(archive.size()));
+            source_ = zip_source_buffer_create(copy, zip_uint64_t(archive.size()), 1, &error);
+            if (!source_)
+                std::free(copy);
+        }
+        if (source_) {
+            zip_source_keep(source_);  // the written archive is read back from it after zip_close
+            zip_ = zip_open_from_source(source_, ZIP_CHECKCONS, &error);
+            if (!zip_) {  // both references are still ours
+                zip_source_free(source_);
+                zip_source_free(source_);
+                source_ = nullptr;
+            }
+        }
         if (!zip_) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
             const QString detail = QString::fromUtf8(zip_error_strerror(&error));
             zip_error_fini(&error);
             cannotOpen(workbookPath_, QStringLiteral("nije ispravna radna knjiga .xlsx: %1").arg(detail));
         }
+        zip_error_fini(&error);
     }
     ~Package()
     {
         if (zip_)
             zip_discard(zip_);
+        if (source_)
+            zip_source_free(source_);
     }
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
@@ -302,12 +324,27 @@ public:
             cannotSave(workbookPath_, QString::fromUtf8(zip_strerror(zip_)));
     }
 
-    // Writes the archive with its changes over the file it was opened from.
-    void commit()
+    // The archive with its changes.
+    QByteArray commit()
     {
         if (zip_close(zip_) != 0)
             cannotSave(workbookPath_, QString::fromUtf8(zip_strerror(zip_)));
         zip_ = nullptr;
+        QByteArray bytes;
+        bool ok = zip_source_open(source_) == 0;
+        if (ok) {
+            ok = zip_source_seek(source_, 0, SEEK_END) == 0;
+            const zip_int64_t size = zip_source_tell(source_);
+            ok = ok && size >= 0 && zip_source_seek(source_, 0, SEEK_SET) == 0;
+            if (ok) {
+                bytes.resize(qsizetype(size));
+                ok = zip_source_read(source_, bytes.data(), zip_uint64_t(size)) == size;
+            }
+            zip_source_close(source_);
+        }
+        if (!ok)
+            cannotSave(workbookPath_, QString::fromUtf8(zip_error_strerror(zip_source_error(source_))));
+        return bytes;
     }
 
 private:
@@ -319,6 +356,7 @@ private:
         return exact >= 0 ? exact : zip_name_locate(zip_, name.constData(), ZIP_FL_NOCASE);
     }
 
+    zip_source_t* source_ = nullptr;
     zip_t* zip_ = nullptr;
     QString workbookPath_;
     std::deque<QByteArray> buffers_;  // libzip reads replaced parts from these at commit
@@ -723,16 +761,17 @@ bool requestFullCalculation(pugi::xml_document& workbook)
     return true;
 }
 
-// Fills the .xlsx (or .xlsm) archive in file and writes it back to that file. workbookPath is the
-// workbook the user chose, for the messages.
-void fillPackage(const QString& file, const QString& workbookPath, const std::vector<WorkbookLine>& lines)
+// The .xlsx (or .xlsm) archive filled with the lines; nothing when there is nothing to write.
+// workbookPath is the workbook the user chose, for the messages.
+std::optional<QByteArray> fillArchive(const QByteArray& archive, const QString& workbookPath,
+                                      const std::vector<WorkbookLine>& lines)
 {
-    Package package(file, workbookPath);
+    Package package(archive, workbookPath);
     const FirstSheet sheet = locateFirstSheet(package, workbookPath);
     pugi::xml_document sheetXml = parsePart(package, sheet.sheetPart, workbookPath);
     SheetEditor editor(sheetXml, workbookPath);
     if (lines.empty())
-        return;  // nothing to write: the workbook stays as it is
+        return std::nullopt;  // nothing to write: the workbook stays as it is
 
     int row = workbookFirstRow;
     for (const WorkbookLine& line : lines) {
@@ -766,7 +805,7 @@ void fillPackage(const QString& file, const QString& workbookPath, const std::ve
     pugi::xml_document workbook = parsePart(package, sheet.workbookPart, workbookPath);
     if (requestFullCalculation(workbook))
         package.replace(sheet.workbookPart, serialize(workbook));
-    package.commit();
+    return package.commit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -870,7 +909,7 @@ QString convertWithOffice(const OfficeConverter& office, const QString& profile,
 }
 
 void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
-                        const OfficeConverter& office, const QTemporaryDir& temporary)
+                        const OfficeConverter& office)
 {
     if (office.program.isEmpty())
         throw WorkbookError(QStringLiteral("Radna knjiga %1 je u starom obliku .xls, a LibreOffice nije "
@@ -880,6 +919,9 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
     if (lines.empty())
         return;
 
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti: %1").arg(temporary.errorString()));
     const QString profile = temporary.filePath(QStringLiteral("profil"));
     prepareOfficeProfile(profile, path);
     const QString source = temporary.filePath(QStringLiteral("radna_knjiga.xls"));
@@ -890,7 +932,8 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
 
     const QString modern = convertWithOffice(office, profile, source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
                                              temporary.filePath(QStringLiteral("xlsx")), path);
-    fillPackage(modern, path, lines);
+    if (const auto filledArchive = fillArchive(readWorkbook(modern), path, lines))
+        writeFile(modern, *filledArchive, path);
     const QString filled = convertWithOffice(office, profile, modern, QStringLiteral("xls:MS Excel 97"),
                                              temporary.filePath(QStringLiteral("xls")), path);
     const QByteArray bytes = readWorkbook(filled);
@@ -1054,23 +1097,15 @@ void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, c
         cannotOpen(path, QStringLiteral("nije datoteka"));
     const QByteArray original = readWorkbook(path);
 
-    QTemporaryDir temporary;
-    if (!temporary.isValid())
-        cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti: %1").arg(temporary.errorString()));
-
     switch (containerOf(original)) {
-    case Container::Zip: {
-        const QString copy = temporary.filePath(QStringLiteral("radna_knjiga.xlsx"));
-        writeFile(copy, original, path);
-        fillPackage(copy, path, lines);
-        if (!lines.empty())
-            replaceWorkbook(path, readWorkbook(copy));
+    case Container::Zip:
+        if (const auto filled = fillArchive(original, path, lines))
+            replaceWorkbook(path, *filled);
         return;
-    }
     case Container::Ole:
         if (info.suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) != 0)
             cannotOpen(path, QStringLiteral("radna knjiga je zaštićena lozinkom ili nije u obliku .xlsx"));
-        fillLegacyWorkbook(path, original, lines, office, temporary);
+        fillLegacyWorkbook(path, original, lines, office);
         return;
     case Container::Other:
         cannotOpen(path, QStringLiteral("nije radna knjiga programa Excel (.xlsx, .xlsm ili .xls)"));

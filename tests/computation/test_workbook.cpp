@@ -161,8 +161,9 @@ Parts fixtureParts(bool macros = false)
         {QStringLiteral("xl/worksheets/ucenici.xml"), firstSheetXml},
         {QStringLiteral("xl/calcChain.xml"), calcChainXml},
     };
+    static const char macroProject[] = "\xD0\xCF\x11\xE0 macros \x00\x01\xFF";
     if (macros)
-        parts.emplace_back(QStringLiteral("xl/vbaProject.bin"), QByteArray("\xD0\xCF\x11\xE0 macros \x00\x01\xFF", 17));
+        parts.emplace_back(QStringLiteral("xl/vbaProject.bin"), QByteArray(macroProject, sizeof macroProject - 1));
     return parts;
 }
 
@@ -528,6 +529,38 @@ TEST_F(Workbook, OldXlsWithoutLibreOfficeAsksForXlsx)
     }
     EXPECT_EQ(readFile(path), bytes);
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
+{
+    const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xls"));
+    const QByteArray bytes = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
+    const struct {
+        const char* name;
+        QByteArray script;
+        const char* says;
+    } cases[] = {
+        {"converter fails", "#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 1\n", "could not be loaded"},
+        {"converter writes nothing", "#!/bin/sh\nexit 0\n", "pretvorba nije uspjela"},
+        {"converter hangs", "#!/bin/sh\nsleep 60\n", "pretvorba nije završila"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, bytes);
+        const QString program = reader.filePath(QStringLiteral("soffice"));
+        writeFile(program, c.script);
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        try {
+            computation::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)});
+            ADD_FAILURE() << "no error";
+        } catch (const WorkbookError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može pretvoriti"))) << error.what();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.what();
+        }
+        EXPECT_EQ(readFile(path), bytes);
+    }
+}
+#endif
 
 TEST(WorkbookFormula, MovesRelativeReferencesOnly)
 {
