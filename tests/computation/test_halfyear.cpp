@@ -1,0 +1,181 @@
+// The half-year prints kispisplace1 / kispisplace2: the page ispisplace.html in the period's folder
+// byte for byte, opened from the entry screen's state, which stands on the same row afterwards.
+
+#include <gtest/gtest.h>
+
+#include "testfolder.h"
+
+#include "computation/halfyearprint.h"
+#include "computation/reportdialog.h"
+#include "shell/menusteps.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+using computation::PrintDialog;
+using testing_support::readFile;
+using testing_support::sameAsGolden;
+using testing_support::TestFolder;
+
+namespace {
+
+const QString cov1 = QStringLiteral("cov1");
+const QString cov2 = QStringLiteral("cov2");
+
+struct HalfYear : ::testing::Test {
+    TestFolder f;
+    void SetUp() override
+    {
+        f.start();
+        f.ui().clear();
+        app::Settings& s = f.app().settings;
+        s.set(QStringLiteral("korime1"), QStringLiteral("Tehnička škola"));
+        s.set(QStringLiteral("korime2"), QStringLiteral("Trg Ivana Meštrovića 1"));
+        s.set(QStringLiteral("kormjesto"), QStringLiteral("Split"));
+        s.set(QStringLiteral("koroib"), QStringLiteral("09876543210"));
+        s.set(QStringLiteral("korpr_kispisplace"), 1);
+    }
+    store::Table& promet() { return f.table(QStringLiteral("promet")); }
+    // A row as adding pupils makes it: the class and names copied beside the code.
+    int row(const QString& period, const QString& code, const QString& cls, const QString& surname, const QString& first,
+            std::initializer_list<std::pair<int, int>> days)
+    {
+        QVariantMap v{{QStringLiteral("sobr"), period}, {QStringLiteral("scov"), code},   {QStringLiteral("razred"), cls},
+                      {QStringLiteral("prezcov"), surname}, {QStringLiteral("imecov"), first}, {QStringLiteral("svp"), QStringLiteral("20")}};
+        for (const auto& [month, n] : days)
+            v[QStringLiteral("dana%1").arg(month)] = n;
+        return promet().append(v);
+    }
+    void fixture()
+    {
+        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral(" Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"));
+        f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Čulić"), QStringLiteral("1.A"));
+        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Đurđa"), QStringLiteral("Kos & Kosić"), QStringLiteral("1.B"));
+        f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić "), QStringLiteral("2.A"));
+        f.addPupil(cov2, QStringLiteral("4"), QStringLiteral("Zoran"), QStringLiteral("Žic"), QStringLiteral("2.A"));
+        const int gone = f.addPupil(cov2, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Erić"), QStringLiteral("2.B"));
+        f.table(cov2).remove(gone);
+
+        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{1, 10}, {2, 7}});
+        row(QStringLiteral("0108"), QStringLiteral("2"), QStringLiteral("1.A"), QStringLiteral("Čulić"), QStringLiteral("Ivo"), {});
+        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{3, 2}});
+        row(QStringLiteral("0108"), QStringLiteral("99"), QStringLiteral("1.B"), QString(), QString(), {{8, 5}});
+        row(QStringLiteral("0108"), QStringLiteral("3"), QStringLiteral("1.B"), QStringLiteral("Kos & Kosić"), QStringLiteral("Đurđa"), {{2, 1}, {8, 20}});
+        row(QStringLiteral("0108"), QString(), QString(), QString(), QString(), {{1, 1}});
+        row(QStringLiteral("0912"), QStringLiteral("1"), QStringLiteral("2.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{9, 22}, {12, 3}});
+        row(QStringLiteral("0912"), QStringLiteral("4"), QStringLiteral("2.A"), QStringLiteral("Žic"), QStringLiteral("Zoran"), {{10, 1}});
+        row(QStringLiteral("0912"), QStringLiteral("5"), QStringLiteral("2.B"), QStringLiteral("Erić"), QStringLiteral("Eva"), {{10, 4}});
+    }
+    // Opens the period as the main menu does, stands the entry screen on a row and prints.
+    void printFromEntryScreen(int half, int standOn)
+    {
+        shell::prepareComputation(f.app(), half);
+        promet().go(standOn);
+        filterBefore = promet().filterText();
+        QTimer::singleShot(0, [this] {
+            auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            caption = dialog->windowTitle();
+            workbookButton = dialog->workbookButton() != nullptr;
+            dialog->writeButton()->click();
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        });
+        computation::kispisplace(f.app(), nullptr, half);
+    }
+    QString filterBefore, caption;
+    bool workbookButton = true, closed = false;
+};
+
+TEST_F(HalfYear, FirstHalfFromTheEntryScreen)
+{
+    fixture();
+    printFromEntryScreen(1, 3);
+
+    EXPECT_EQ(caption, QStringLiteral("ispis"));
+    EXPECT_FALSE(workbookButton);
+    EXPECT_TRUE(closed);
+    const QString page = f.path(QStringLiteral("0108/ispisplace.html"));
+    EXPECT_TRUE(sameAsGolden(page, QStringLiteral("computation/golden/ispisplace_0108.html")));
+    ASSERT_EQ(f.os().calls.size(), 1u);
+    EXPECT_EQ(f.os().calls[0].program, QDir::toNativeSeparators(page));
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korexcel")), QDir::toNativeSeparators(page));
+    // The entry screen stands where it stood, in the order pozicija, with its filter.
+    EXPECT_EQ(promet().recno(), 3);
+    EXPECT_EQ(promet().order(), QStringLiteral("pozicija"));
+    EXPECT_EQ(promet().filterText(), filterBefore);
+    EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("ispis.html"))));
+    EXPECT_TRUE(f.ui().asked.empty());
+}
+
+TEST_F(HalfYear, SecondHalfWithSurnamesFirst)
+{
+    fixture();
+    f.app().settings.set(QStringLiteral("korimpr"), 2);
+    printFromEntryScreen(2, 8);
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0912/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0912.html")));
+    EXPECT_EQ(promet().recno(), 8);
+    EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("0108/ispisplace.html"))));
+}
+
+TEST_F(HalfYear, NothingPrintedShowsAPeriodTotalOfZeroAndReusesTheFolder)
+{
+    row(QStringLiteral("0912"), QStringLiteral("1"), QStringLiteral("2.A"), QString(), QString(), {});
+    QDir().mkpath(f.path(QStringLiteral("0912")));
+    QFile keep(f.path(QStringLiteral("0912/druga.txt")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("ostaje");
+    keep.close();
+    QFile old(f.path(QStringLiteral("0912/ispisplace.html")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(50000, 'x'));
+    old.close();
+
+    const QString page = computation::writeHalfYearPrint(f.app(), 2);
+    EXPECT_EQ(page, f.path(QStringLiteral("0912/ispisplace.html")));
+    const QByteArray bytes = readFile(page);
+    EXPECT_FALSE(bytes.contains("xxx"));
+    EXPECT_TRUE(bytes.contains("\r\n<tbody>\r\n<tr><td colspan=3> </td><td></td><td></td><td></td><td></td>"
+                               "<td align=right><b>0</b></td></tr>\r\n</tbody>"));
+    EXPECT_EQ(readFile(keep.fileName()), QByteArray("ostaje"));
+}
+
+TEST_F(HalfYear, FolderThatCannotBeMadeGoesToGrjeska)
+{
+    fixture();
+    QFile blocker(f.path(QStringLiteral("0108")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    printFromEntryScreen(1, 5);
+    ASSERT_EQ(f.ui().messages().size(), 1);
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace1.pisi.")));
+    EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("Ne mogu napraviti mapu")));
+    EXPECT_TRUE(f.os().calls.empty());
+    EXPECT_EQ(promet().recno(), 5);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(HalfYear, PageThatCannotBeWrittenLeavesTheEntryScreenOnItsRow)
+{
+    fixture();
+    QDir().mkpath(f.path(QStringLiteral("0108/ispisplace.html")));
+    shell::prepareComputation(f.app(), 1);
+    promet().go(6);
+    EXPECT_THROW(computation::writeHalfYearPrint(f.app(), 1), std::runtime_error);
+    EXPECT_EQ(promet().recno(), 6);
+    EXPECT_EQ(promet().order(), QStringLiteral("pozicija"));
+}
+
+TEST(HalfYearPeriods, PeriodCodes)
+{
+    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0108")), 1);
+    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0912")), 2);
+    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0109")), 0);
+    EXPECT_EQ(computation::halfOfPeriod(QString()), 0);
+}
+
+}  // namespace
