@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "smallworkbook.h"
 #include "testfolder.h"
 
 #include "computation/reportdialog.h"
@@ -20,12 +21,12 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <zip.h>
-
 using computation::PrintDialog;
+using testing_support::firstSheet;
 using testing_support::readFile;
 using testing_support::sameAsGolden;
 using testing_support::TestFolder;
+using testing_support::writeSmallWorkbook;
 
 namespace {
 
@@ -217,47 +218,6 @@ TEST_F(Report, FailedPageGoesToGrjeskaAndIsNotOpened)
 
 // --- the workbook step
 
-// A small workbook of one sheet with a heading in row 12 and an earlier run's row 14.
-void writeWorkbook(const QString& path)
-{
-    const std::vector<std::pair<const char*, QByteArray>> parts = {
-        {"[Content_Types].xml",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)"},
-        {"_rels/.rels",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-        {"xl/workbook.xml",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Ucenici" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-        {"xl/_rels/workbook.xml.rels",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-        {"xl/worksheets/sheet1.xml",
-         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="12"><c r="B12" t="inlineStr"><is><t>OIB</t></is></c></row><row r="14"><c r="B14" t="inlineStr"><is><t>staro</t></is></c></row></sheetData></worksheet>)"},
-    };
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : parts)
-        zip_file_add(zip, name, zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0), 0);
-    ASSERT_EQ(zip_close(zip), 0);
-}
-
-QByteArray firstSheet(const QString& path)
-{
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return {};
-    zip_stat_t stat;
-    QByteArray bytes;
-    if (zip_stat(zip, "xl/worksheets/sheet1.xml", 0, &stat) == 0) {
-        bytes.resize(qsizetype(stat.size));
-        zip_file_t* file = zip_fopen(zip, "xl/worksheets/sheet1.xml", 0);
-        zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-    }
-    zip_discard(zip);
-    return bytes;
-}
-
 struct WorkbookStep : Report {
     void clickWorkbook()
     {
@@ -340,7 +300,7 @@ TEST_F(WorkbookStep, ChosenWorkbookIsFilledInPlaceAndOpened)
 {
     schoolYear();
     const QString path = f.path(QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"));
-    writeWorkbook(path);
+    ASSERT_TRUE(writeSmallWorkbook(path));
     f.ui().answer(path);
     clickWorkbook();
 
