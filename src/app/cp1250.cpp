@@ -54,10 +54,11 @@ bool has(QChar c)
 
 QByteArray encode(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // Written through a pointer: the printouts encode pages of many megabytes.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* o = out.data();
     for (QChar c : text)
-        out.append(static_cast<char>(byte(c)));
+        *o++ = static_cast<char>(byte(c));
     return out;
 }
 
