@@ -55,21 +55,26 @@ qint64 roundToCents(double amount)
 
 QString zarezCents(qint64 cents)
 {
+    // Written from the right into a small buffer: the yearly report formats a few hundred
+    // thousand amounts.
     const bool negative = cents < 0;
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
-    const QString whole = QString::number(magnitude / 100);
-
-    QString out;
+    quint64 magnitude = negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    char16_t text[32];
+    int at = 32;
+    for (int decimal = 0; decimal < 2; ++decimal, magnitude /= 10)
+        text[--at] = char16_t(u'0' + magnitude % 10);
+    text[--at] = u',';
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            text[--at] = u'.';
+        text[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude > 0);
     if (negative)
-        out += QLatin1Char('-');
-    for (qsizetype k = 0; k < whole.size(); ++k) {
-        if (k > 0 && (whole.size() - k) % 3 == 0)
-            out += QLatin1Char('.');
-        out += whole[k];
-    }
-    out += QLatin1Char(',');
-    out += QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    return out;
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), 32 - at);
 }
 
 QString zarez(double amount)
