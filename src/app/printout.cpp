@@ -10,7 +10,21 @@ namespace app {
 
 void Printout::line(const QString& markup)
 {
-    lines_ << markup;
+    // Encoded at once, so a page of many megabytes is held once, in its final form.
+    const qsizetype at = bytes_.size();
+    bytes_.resize(at + 2 + markup.size());
+    char* o = bytes_.data() + at;
+    *o++ = '\r';
+    *o++ = '\n';
+    for (QChar c : markup)
+        *o++ = static_cast<char>(cp1250::byte(c));
+}
+
+QStringList Printout::lines() const
+{
+    QStringList out = cp1250::decode(bytes_).split(QStringLiteral("\r\n"));
+    out.removeFirst();  // the page begins with a line break
+    return out;
 }
 
 void Printout::tableOpening(int korcrte, Border border)
@@ -35,16 +49,6 @@ QString Printout::esc(const QString& value)
     return out;
 }
 
-QByteArray Printout::bytes() const
-{
-    QByteArray out;
-    for (const QString& l : lines_) {
-        out += "\r\n";
-        out += cp1250::encode(l);
-    }
-    return out;
-}
-
 void Printout::save(const QString& path) const
 {
     const auto fail = [&](const QString& reason) {
@@ -54,7 +58,7 @@ void Printout::save(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
-    const QByteArray data = bytes();
+    const QByteArray& data = bytes_;
     if (file.write(data) != data.size())
         fail(file.errorString());
     if (!file.commit())

@@ -24,15 +24,16 @@ public:
     // A field value as HTML text: &, < and > become their entities.
     static QString esc(const QString& value);
 
-    const QStringList& lines() const { return lines_; }
-    QByteArray bytes() const;
+    // The lines written so far, read back from the page's bytes.
+    QStringList lines() const;
+    const QByteArray& bytes() const { return bytes_; }
 
     // Writes the page to a temporary file beside path and renames it over path, so a failed
     // write never leaves half a page. Throws std::runtime_error with a Croatian message.
     void save(const QString& path) const;
 
 private:
-    QStringList lines_;
+    QByteArray bytes_;  // the page as it is written: each line encoded as it comes
 };
 
 }  // namespace app
