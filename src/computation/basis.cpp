@@ -5,9 +5,9 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace computation {
@@ -21,42 +21,97 @@ struct PupilFields {
         : scov(t.field(QStringLiteral("scov"))), first(t.field(QStringLiteral("imecov"))),
           surname(t.field(QStringLiteral("prezcov"))), cls(t.field(QStringLiteral("razred"))),
           oib(t.field(QStringLiteral("oib"))), removed(t.field(QStringLiteral("pobrisan"))),
-          firstWidth(t.def().fields[size_t(first)].width), surnameWidth(t.def().fields[size_t(surname)].width)
+          firstWidth(t.def().fields[size_t(first)].width), surnameWidth(t.def().fields[size_t(surname)].width),
+          codeWidth(t.def().fields[size_t(scov)].width)
     {
     }
     int scov, first, surname, cls, oib, removed;
-    int firstWidth, surnameWidth;
+    int firstWidth, surnameWidth, codeWidth;
 };
 
-QString textOf(const store::Record& r, int field) { return r.values[size_t(field)].toString(); }
+// A text or number field read in place: the list reads a few fields of some hundred thousand
+// records, and a copy of each value would cost more than the rest of the work.
+const QString& textOf(const store::Record& r, int field)
+{
+    static const QString none;
+    const QVariant& v = r.values[size_t(field)];
+    return v.metaType().id() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : none;
+}
 
-// One register as the list sees it: every record that is not deleted, the first record of each
-// code in record order, whatever order or filter a screen left on the table.
-struct RegisterView {
-    RegisterView(const store::Table& t, bool skipRemoved) : f(t)
+int daysOf(const store::Record& r, int field)
+{
+    const QVariant& v = r.values[size_t(field)];
+    return int(std::lround(v.metaType().id() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                                                   : v.toDouble()));
+}
+
+// What the list knows of one pupil code: its first record in each register (in record order) and
+// its days over every row of promet.
+struct Code {
+    QString code;
+    const store::Record* inFirst = nullptr;
+    const store::Record* inSecond = nullptr;
+    std::array<int, 12> days{};
+    bool placed = false;  // already taken at an earlier place of the order
+};
+
+// The sort key of a pair: the collation key of surname and first name, each padded with blanks to
+// its stored width, then the pupil code (its UTF-16 units high byte first, padded with zeros), so
+// that equal names order by code. Keys are fixed-width runs of bytes in one buffer and compare with
+// memcmp over memory that lies together.
+class KeyBuffer {
+public:
+    KeyBuffer(const app::Collation& collation, int surnameField, int firstField, int codeField)
+        : yu(collation), surnameWidth(surnameField), firstWidth(firstField), codeWidth(codeField),
+          width(size_t(surnameField + firstField + 2 * codeField)),
+          blank(char(collation.key(QStringLiteral(" ")).at(0).unicode()))
     {
-        const int n = t.countAll();
-        records.reserve(size_t(n));
-        for (int recno = 1; recno <= n; ++recno) {
-            const store::Record& r = t.row(recno).record();
-            if (r.deleted || (skipRemoved && r.values[size_t(f.removed)].toBool()))
-                continue;
-            records.push_back(&r);
-            const QString code = textOf(r, f.scov);
-            if (!byCode.contains(code))
-                byCode.insert(code, &r);
+    }
+    void reserve(size_t keys) { bytes.reserve(keys * width); }
+    void add(const QString& surname, const QString& first, const QString& code)
+    {
+        const size_t at = bytes.size();
+        bytes.resize(at + width, blank);
+        put(at, surname, surnameWidth);
+        put(at + size_t(surnameWidth), first, firstWidth);
+        char* c = bytes.data() + at + size_t(surnameWidth + firstWidth);
+        std::memset(c, 0, size_t(2 * codeWidth));
+        for (qsizetype i = 0; i < code.size() && i < codeWidth; ++i) {
+            *c++ = char(code.at(i).unicode() >> 8);
+            *c++ = char(code.at(i).unicode() & 0xFF);
         }
     }
-    const store::Record* find(const QString& code) const { return byCode.value(code, nullptr); }
+    // The first sixteen bytes of key n as two numbers that order as the bytes do.
+    std::pair<quint64, quint64> prefix(size_t n) const
+    {
+        const auto part = [&](size_t from) {
+            quint64 v = 0;
+            for (size_t i = from; i < from + 8; ++i)
+                v = (v << 8) | (i < width ? static_cast<unsigned char>(bytes[n * width + i]) : 0u);
+            return v;
+        };
+        return {part(0), part(8)};
+    }
+    // Key a before key b, from byte 16 on (the prefixes being equal).
+    bool lessAfterPrefix(size_t a, size_t b) const
+    {
+        return width > 16 && std::memcmp(bytes.data() + a * width + 16, bytes.data() + b * width + 16, width - 16) < 0;
+    }
 
-    PupilFields f;
-    std::vector<const store::Record*> records;
-    QHash<QString, const store::Record*> byCode;
-};
+private:
+    // The key of a text padded with blanks to its width; the store never keeps a longer text.
+    void put(size_t at, const QString& text, int fieldWidth)
+    {
+        const QString key = yu.key(text.left(fieldWidth));
+        for (qsizetype i = 0; i < key.size(); ++i)
+            bytes[at + size_t(i)] = char(key.at(i).unicode());
+    }
 
-struct Pair {
-    QString key;
-    QString code;
+    const app::Collation& yu;
+    int surnameWidth, firstWidth, codeWidth;
+    size_t width;
+    char blank;
+    std::vector<char> bytes;
 };
 
 }  // namespace
@@ -129,80 +184,114 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     for (int m = 1; m <= 12; ++m)
         out.dailyBasis[size_t(m - 1)] = rule.daily(m);
 
-    const RegisterView first(cov1, false);
-    const RegisterView second(cov2, true);
+    // Every pupil of both registers that is not deleted (in cov2 not flagged pobrisan either)
+    // gives a pair (code, key); its code gets an entry that remembers its first record there.
+    const PupilFields f1(cov1), f2(cov2);
+    const int registerSize = cov1.countAll() + cov2.countAll();
+    std::vector<Code> codes;
+    codes.reserve(size_t(registerSize));
+    QHash<QString, int> codeIndex;
+    codeIndex.reserve(registerSize);
+    std::vector<int> pairCodes;  // pair n: the index of its code; its key is key n of the buffer
+    pairCodes.reserve(size_t(registerSize));
+    KeyBuffer keys(yu, std::max(f1.surnameWidth, f2.surnameWidth), std::max(f1.firstWidth, f2.firstWidth),
+                   std::max(f1.codeWidth, f2.codeWidth));
+    keys.reserve(size_t(registerSize));
+    const auto takeRegister = [&](const store::Table& reg, const PupilFields& f, bool second) {
+        const int n = reg.countAll();
+        for (int recno = 1; recno <= n; ++recno) {
+            const store::Record& r = reg.row(recno).record();
+            if (r.deleted || (second && r.values[size_t(f.removed)].toBool()))
+                continue;
+            const QString& code = textOf(r, f.scov);
+            auto it = codeIndex.constFind(code);
+            if (it == codeIndex.cend()) {
+                it = codeIndex.insert(code, int(codes.size()));
+                codes.push_back({code});
+            }
+            Code& c = codes[size_t(*it)];
+            const store::Record*& first = second ? c.inSecond : c.inFirst;
+            if (!first)
+                first = &r;
+            pairCodes.push_back(*it);
+            keys.add(textOf(r, f.surname), textOf(r, f.first), code);
+        }
+    };
+    takeRegister(cov1, f1, false);
+    takeRegister(cov2, f2, true);
 
-    // Every (code, collation key of surname and first name at their stored widths) of both
-    // registers, once each, by key; a code then stands at the first of its places.
-    std::vector<Pair> pairs;
-    pairs.reserve(first.records.size() + second.records.size());
-    for (const RegisterView* reg : {&first, &second})
-        for (const store::Record* r : reg->records)
-            pairs.push_back({yu.key(textOf(*r, reg->f.surname).leftJustified(reg->f.surnameWidth, QLatin1Char(' ')) +
-                                    textOf(*r, reg->f.first).leftJustified(reg->f.firstWidth, QLatin1Char(' '))),
-                             textOf(*r, reg->f.scov)});
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
-        return a.key != b.key ? a.key < b.key : a.code < b.code;
-    });
-
-    // The days of every code over every row of either period.
+    // The days of every code over every row of either period; rows of a code that neither
+    // register holds take no part.
     const int scovField = promet.field(QStringLiteral("scov"));
     std::array<int, 12> dayFields{};
     for (int m = 1; m <= 12; ++m)
         dayFields[size_t(m - 1)] = promet.field(QStringLiteral("dana%1").arg(m));
-    QHash<QString, std::array<int, 12>> daysByCode;
     const int rows = promet.countAll();
     for (int recno = 1; recno <= rows; ++recno) {
         const store::Record& r = promet.row(recno).record();
         if (r.deleted)
             continue;
-        std::array<int, 12>& days = daysByCode[textOf(r, scovField)];
+        const auto it = codeIndex.constFind(textOf(r, scovField));
+        if (it == codeIndex.cend())
+            continue;
+        std::array<int, 12>& days = codes[size_t(*it)].days;
         for (size_t m = 0; m < 12; ++m)
-            days[m] += int(std::lround(r.values[size_t(dayFields[m])].toDouble()));
+            days[m] += daysOf(r, dayFields[m]);
     }
 
-    QSet<QString> seen;
-    seen.reserve(qsizetype(pairs.size()));
-    for (const Pair& pair : pairs) {
-        if (seen.contains(pair.code))
+    // The pairs by key (equal keys by code); a code stands at the first of its places.
+    // Sorted with a prefix of each key beside its number, so most comparisons stay in that array.
+    struct Sorted {
+        std::pair<quint64, quint64> prefix;
+        int pair;
+    };
+    std::vector<Sorted> order(pairCodes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = {keys.prefix(i), int(i)};
+    std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return keys.lessAfterPrefix(size_t(a.pair), size_t(b.pair));
+    });
+
+    out.pupils.reserve(codes.size());
+    for (const Sorted& sorted : order) {
+        Code& c = codes[size_t(pairCodes[size_t(sorted.pair)])];
+        if (c.placed)
             continue;
-        seen.insert(pair.code);
+        c.placed = true;
         if (progress)
-            progress(pair.code);
+            progress(c.code);
 
-        ReportedPupil p;
-        p.code = pair.code;
-        if (const store::Record* r = first.find(pair.code)) {
-            p.firstName = textOf(*r, first.f.first);
-            p.surname = textOf(*r, first.f.surname);
-            p.oib = textOf(*r, first.f.oib);
-            p.class1 = textOf(*r, first.f.cls);
-        }
-        if (const store::Record* r = second.find(pair.code)) {
-            p.firstName = textOf(*r, second.f.first);
-            p.surname = textOf(*r, second.f.surname);
-            p.oib = textOf(*r, second.f.oib);
-            p.class2 = textOf(*r, second.f.cls);
-        }
-
-        const auto found = daysByCode.constFind(pair.code);
-        if (found == daysByCode.cend())
+        int totalDays = 0;
+        for (int d : c.days)
+            totalDays += d;
+        if (totalDays == 0)
             continue;
-        p.days = *found;
+
+        ReportedPupil& p = out.pupils.emplace_back();
+        p.number = int(out.pupils.size());
+        p.code = c.code;
+        if (const store::Record* r = c.inFirst) {
+            p.firstName = textOf(*r, f1.first);
+            p.surname = textOf(*r, f1.surname);
+            p.oib = textOf(*r, f1.oib);
+            p.class1 = textOf(*r, f1.cls);
+        }
+        if (const store::Record* r = c.inSecond) {
+            p.firstName = textOf(*r, f2.first);
+            p.surname = textOf(*r, f2.surname);
+            p.oib = textOf(*r, f2.oib);
+            p.class2 = textOf(*r, f2.cls);
+        }
+        p.days = c.days;
+        p.totalDays = totalDays;
         for (size_t m = 0; m < 12; ++m) {
-            p.totalDays += p.days[m];
             p.bases[m] = rule.monthly(int(m) + 1, p.days[m]);
             p.yearlyBasis += p.bases[m];
-        }
-        if (p.totalDays == 0)
-            continue;
-
-        p.number = int(out.pupils.size()) + 1;
-        for (size_t m = 0; m < 12; ++m) {
             out.monthDays[m] += p.days[m];
             out.monthBases[m] += p.bases[m];
         }
-        out.pupils.push_back(std::move(p));
     }
     for (size_t m = 0; m < 12; ++m) {
         out.totalDays += out.monthDays[m];

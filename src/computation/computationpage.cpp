@@ -51,19 +51,20 @@ void writePageEnd(Printout& page, const QDateTime& now)
     page.line(QStringLiteral("</HTML>"));
 }
 
-QString cell(QLatin1StringView attributes, const QString& text)
+void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold)
 {
-    QString out;
-    out.reserve(attributes.size() + text.size() + 10);
-    out += QLatin1String("<td");
+    row += QLatin1String("<td");
     if (!attributes.isEmpty()) {
-        out += QLatin1Char(' ');
-        out += attributes;
+        row += QLatin1Char(' ');
+        row += attributes;
     }
-    out += QLatin1Char('>');
-    out += text;
-    out += QLatin1String("</td>");
-    return out;
+    row += QLatin1Char('>');
+    if (bold)
+        row += QLatin1String("<b>");
+    row += text;
+    if (bold)
+        row += QLatin1String("</b>");
+    row += QLatin1String("</td>");
 }
 
 }  // namespace computation

@@ -28,7 +28,8 @@ void writeSchoolAndTable(app::Printout& page, const SchoolHeader& school);
 // From "</tbody>" to "</HTML>": the end of the table, the footer line with date "@" time, the end.
 void writePageEnd(app::Printout& page, const QDateTime& now);
 
-// A cell "<td ATTRIBUTES>TEXT</td>"; the text is markup (escape values before).
-QString cell(QLatin1StringView attributes, const QString& text);
+// Appends the cell "<td ATTRIBUTES>TEXT</td>" to a row, with the text in "<b>" when bold. The text
+// is markup: values are escaped before.
+void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold = false);
 
 }  // namespace computation

@@ -70,7 +70,7 @@ private:
     QHash<QString, const store::Record*> byCode;
 };
 
-QString bold(const QString& text) { return QStringLiteral("<b>") + text + QStringLiteral("</b>"); }
+constexpr bool bold = true;
 
 void writePage(app::App& app, const HalfYear& h, store::Table& promet, const QString& path)
 {
@@ -91,10 +91,10 @@ void writePage(app::App& app, const HalfYear& h, store::Table& promet, const QSt
     writeSchoolAndTable(page, SchoolHeader::of(app));
     QString row = QStringLiteral("<tr>");
     for (const char* caption : {"r/b", "šifra", "ime i prezime"})
-        row += cell(headCell, bold(QString::fromUtf8(caption)));
+        td(row, headCell, QString::fromUtf8(caption), bold);
     for (int m = h.firstMonth; m <= h.lastMonth; ++m)
-        row += cell(headCell, bold(monthCaption(m)));
-    row += cell(headCell, bold(QStringLiteral("ukupno")));
+        td(row, headCell, monthCaption(m), bold);
+    td(row, headCell, u"ukupno", bold);
     page.line(row + QStringLiteral("</tr>"));
     page.line(QStringLiteral("</thead>"));
     page.line(QStringLiteral("<tbody>"));
@@ -116,23 +116,30 @@ void writePage(app::App& app, const HalfYear& h, store::Table& promet, const QSt
             continue;
         const QString code = r.values[size_t(scov)].toString();
         row = QStringLiteral("<tr>");
-        row += cell(QLatin1StringView("align=center"), QStringLiteral("<i>%1</i>").arg(++number));
-        row += cell({}, Printout::esc(code));
-        row += cell({}, Printout::esc(names.name(code)));
+        td(row, QLatin1StringView("align=center"), QStringLiteral("<i>%1</i>").arg(++number));
+        td(row, {}, Printout::esc(code));
+        td(row, {}, Printout::esc(names.name(code)));
         for (size_t m = 0; m < days.size(); ++m) {
-            row += days[m] == 0 ? cell({}, QString()) : cell(right, QString::number(days[m]));
+            if (days[m] == 0)
+                td(row, {}, {});
+            else
+                td(row, right, QString::number(days[m]));
             monthTotals[m] += days[m];
         }
-        row += cell(right, QString::number(rowTotal));
+        td(row, right, QString::number(rowTotal));
         page.line(row + QStringLiteral("</tr>"));
         periodTotal += rowTotal;
     }
 
     row = QStringLiteral("<tr>");
-    row += cell(QLatin1StringView("colspan=3"), QStringLiteral(" "));
-    for (int total : monthTotals)
-        row += total == 0 ? cell({}, QString()) : cell(right, bold(QString::number(total)));
-    row += cell(right, bold(QString::number(periodTotal)));
+    td(row, QLatin1StringView("colspan=3"), u" ");
+    for (int total : monthTotals) {
+        if (total == 0)
+            td(row, {}, {});
+        else
+            td(row, right, QString::number(total), bold);
+    }
+    td(row, right, QString::number(periodTotal), bold);
     page.line(row + QStringLiteral("</tr>"));
     writePageEnd(page, now);
     page.save(path);

@@ -16,72 +16,72 @@ const QLatin1StringView centred{"align=center"};
 const QLatin1StringView right{"align=right"};
 const QLatin1StringView emptyMonth{"<td colspan=2></td>"};
 
-QString bold(const QString& text) { return QStringLiteral("<b>") + text + QStringLiteral("</b>"); }
+constexpr bool bold = true;
 
 void writeHeader(Printout& page, const YearlyComputation& year, double minimumMonthlyBasis)
 {
     QString row = QStringLiteral("<tr>");
     for (const char* caption : {"r/b", "oib", "ime", "prezime", "razred<br>(1-8)", "razred<br>(9-12)"})
-        row += cell(headCentred, bold(QString::fromUtf8(caption)));
+        td(row, headCentred, QString::fromUtf8(caption), bold);
     for (int m = 1; m <= 12; ++m)
-        row += cell(headCentredWide, bold(monthCaption(m)));
-    row += cell(headCentredWide, bold(QStringLiteral("ukupno")));
+        td(row, headCentredWide, monthCaption(m), bold);
+    td(row, headCentredWide, u"ukupno", bold);
     page.line(row + QStringLiteral("</tr>"));
 
     row = QStringLiteral("<tr>");
-    row += cell(headRightWide, QStringLiteral("osnovica po danu (") + app::zarez(minimumMonthlyBasis) +
-                                   QStringLiteral(" / broj dana)"));
+    td(row, headRightWide, QString(QStringLiteral("osnovica po danu (") + app::zarez(minimumMonthlyBasis) +
+                                   QStringLiteral(" / broj dana)")));
     for (int m = 1; m <= 12; ++m)
-        row += cell(headCentredWide, plainAmount(year.dailyBasis[size_t(m - 1)]));
-    row += cell(headCentredWide, QString());
+        td(row, headCentredWide, plainAmount(year.dailyBasis[size_t(m - 1)]));
+    td(row, headCentredWide, {});
     page.line(row + QStringLiteral("</tr>"));
 
     row = QStringLiteral("<tr>");
-    row += cell(headRightWide, QStringLiteral(" "));
-    for (int m = 1; m <= 13; ++m)
-        row += cell(headCentred, QStringLiteral("dana")) + cell(headCentred, QStringLiteral("osnovica"));
+    td(row, headRightWide, u" ");
+    for (int m = 1; m <= 13; ++m) {
+        td(row, headCentred, u"dana");
+        td(row, headCentred, u"osnovica");
+    }
     page.line(row + QStringLiteral("</tr>"));
 }
 
-void writePupil(Printout& page, const ReportedPupil& p)
+// A month's days and bases, or one empty double cell when the month has no days.
+void writeMonth(QString& row, int days, Cents bases, bool inBold)
 {
-    QString row;
-    row.reserve(1200);
-    row += QLatin1String("<tr>");
-    row += cell(centred, QStringLiteral("<i>%1</i>").arg(p.number));
-    row += cell({}, Printout::esc(p.oib));
-    row += cell({}, Printout::esc(p.firstName));
-    row += cell({}, Printout::esc(p.surname));
-    row += cell(centred, Printout::esc(p.class1));
-    row += cell(centred, Printout::esc(p.class2));
-    for (size_t m = 0; m < 12; ++m) {
-        if (p.days[m] == 0) {
-            row += emptyMonth;
-            continue;
-        }
-        row += cell(centred, QString::number(p.days[m]));
-        row += cell(right, app::zarezCents(p.bases[m]));
+    if (days == 0) {
+        row += emptyMonth;
+        return;
     }
-    row += cell(centred, bold(QString::number(p.totalDays)));
-    row += cell(right, bold(app::zarezCents(p.yearlyBasis)));
+    td(row, centred, QString::number(days), inBold);
+    td(row, right, app::zarezCents(bases), inBold);
+}
+
+void writePupil(Printout& page, const ReportedPupil& p, QString& row)
+{
+    row.clear();
+    row += QLatin1String("<tr>");
+    td(row, centred, QString(QStringLiteral("<i>") + QString::number(p.number) + QStringLiteral("</i>")));
+    td(row, {}, Printout::esc(p.oib));
+    td(row, {}, Printout::esc(p.firstName));
+    td(row, {}, Printout::esc(p.surname));
+    td(row, centred, Printout::esc(p.class1));
+    td(row, centred, Printout::esc(p.class2));
+    for (size_t m = 0; m < 12; ++m)
+        writeMonth(row, p.days[m], p.bases[m], false);
+    td(row, centred, QString::number(p.totalDays), bold);
+    td(row, right, app::zarezCents(p.yearlyBasis), bold);
     row += QLatin1String("</tr>");
-    page.line(row);
+    page.line(QString(row.constData(), row.size()));  // an exact copy: the buffer keeps its room
 }
 
 void writeTotals(Printout& page, const YearlyComputation& year)
 {
     QString row = QStringLiteral("<tr>");
-    row += cell(QLatin1StringView("colspan=6"), QStringLiteral(" "));
-    for (size_t m = 0; m < 12; ++m) {
-        if (year.monthDays[m] == 0) {
-            row += emptyMonth;
-            continue;
-        }
-        row += cell(centred, bold(QString::number(year.monthDays[m])));
-        row += cell(right, bold(app::zarezCents(year.monthBases[m])));
-    }
-    row += cell(centred, bold(QString::number(year.totalDays)));
-    row += cell(right, bold(app::zarezCents(year.totalBases)));
+    td(row, QLatin1StringView("colspan=6"), u" ");
+    for (size_t m = 0; m < 12; ++m)
+        writeMonth(row, year.monthDays[m], year.monthBases[m], bold);
+    td(row, centred, QString::number(year.totalDays), bold);
+    td(row, right, app::zarezCents(year.totalBases), bold);
     page.line(row + QStringLiteral("</tr>"));
 }
 
@@ -105,8 +105,10 @@ Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& sch
     writeHeader(page, year, minimumMonthlyBasis);
     page.line(QStringLiteral("</thead>"));
     page.line(QStringLiteral("<tbody>"));
+    QString row;  // one buffer for every pupil's row
+    row.reserve(2048);
     for (const ReportedPupil& p : year.pupils)
-        writePupil(page, p);
+        writePupil(page, p, row);
     writeTotals(page, year);
     writePageEnd(page, now);
     return page;
