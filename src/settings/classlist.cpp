@@ -123,6 +123,8 @@ QVariant ClassListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags ClassListModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 

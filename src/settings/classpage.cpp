@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -74,9 +73,8 @@ public:
         view->belowLast = [this] { addRowBelowLast(); };
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) { rowChanged(current.row()); });
-        connect(model, &ClassListModel::renamed, this, [this] {
-            QTimer::singleShot(0, this, [this] { reload(currentRecno()); });
-        });
+        // Sorted again once the editing is over, not inside the commit of the editor.
+        connect(model, &ClassListModel::renamed, this, [this] { reload(currentRecno()); }, Qt::QueuedConnection);
 
         auto* layout = new QHBoxLayout(this);
         layout->addWidget(view, 1);

@@ -11,6 +11,7 @@ namespace app { class App; }
 namespace settings {
 
 class SettingsScreen : public QDialog {
+    Q_OBJECT
 public:
     SettingsScreen(app::App& app, QWidget* parent = nullptr);
 
