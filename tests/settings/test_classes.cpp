@@ -128,6 +128,17 @@ TEST_F(ClassesTest, RenameToAnExistingNameIsRefusedAndTheOldNameComesBack)
 
     typeName(QStringLiteral("1.a"));  // unchanged: no search, no message
     EXPECT_EQ(f.ui().messages().size(), 1);
+
+    // Esc in the cell cancels the edit; it does not close the screen.
+    view->edit(view->currentIndex());
+    for (QLineEdit* e : view->findChildren<QLineEdit*>())
+        if (e->isVisible()) {
+            type(e, QStringLiteral("9"));
+            QTest::keyClick(e, Qt::Key_Escape);
+        }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(names(), (QStringList{"1.A", "1.a"}));
 }
 
 TEST_F(ClassesTest, MovingBelowTheLastRowAddsAnEmptyClassThatTakesATypedName)
