@@ -319,6 +319,22 @@ TEST_F(WorkbookStep, ChosenWorkbookIsFilledInPlaceAndOpened)
     EXPECT_TRUE(captionAfter.isEmpty());
 }
 
+TEST_F(WorkbookStep, NobodyListedLeavesTheRowsAndStillOpensTheWorkbook)
+{
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("1"));
+    row(QStringLiteral("0108"), QStringLiteral("1"), {});
+    const QString path = f.path(QStringLiteral("obrazac.xlsx"));
+    ASSERT_TRUE(writeSmallWorkbook(path));
+    f.ui().answer(path);
+    clickWorkbook();
+    EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('\n')).toStdString();
+    const QByteArray sheet = firstSheet(path);
+    EXPECT_FALSE(sheet.contains(R"(r="B13")"));
+    EXPECT_TRUE(sheet.contains(R"(<c r="B14" t="inlineStr"><is><t>staro</t></is></c>)"));
+    ASSERT_EQ(f.os().calls.size(), 1u);
+    EXPECT_EQ(f.os().calls[0].program, path);
+}
+
 TEST_F(WorkbookStep, LinesAreTheListedPupilsWithTrimmedNames)
 {
     schoolYear();
