@@ -36,8 +36,9 @@ void Program::show()
 
 void Program::closeProgram()
 {
-    if (closes++ > 0)
+    if (runs > 0)
         return;
+    ++runs;
     app.closing = true;
     if (!app.settings.text(QStringLiteral("korime1")).isEmpty())
         app.step(QStringLiteral("DESTROY.listing."), [&] { app.settings.writeListing(app.path(app::listingFile())); });

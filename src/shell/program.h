@@ -29,7 +29,7 @@ public:
 
     // The close path: the listing, the exit backup, then the end of every event loop. Runs once.
     void closeProgram();
-    int closeCount() const { return closes; }
+    int closePathRuns() const { return runs; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +39,7 @@ private:
     Screens screens;
     std::unique_ptr<QMainWindow> main_;
     QPointer<MainMenu> menu_;
-    int closes = 0;
+    int runs = 0;
 };
 
 }  // namespace shell

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "testfolder.h"
+
+#include "shell/mainmenu.h"
+#include "shell/menusteps.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using testing_support::TestFolder;
+
+namespace {
+
+const QString cov1 = QStringLiteral("cov1");
+
+struct MenuTest : ::testing::Test {
+    TestFolder f;
+    void SetUp() override { f.start(); }
+};
+
+TEST_F(MenuTest, PupilListButtonGoesToFirstSelectedPupilInOrder)
+{
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("1.A"), {{QStringLiteral("selekt"), true}});
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("1.A"), {{QStringLiteral("selekt"), true}});
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("A"));
+    store::Table& reg = f.table(cov1);
+    reg.setOrder(QStringLiteral("scov"));
+    shell::preparePupilList(f.app(), 1);
+    EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("2"));
+    reg.replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
+    shell::preparePupilList(f.app(), 1);
+    EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("1")) << "none selected: the first";
+}
+
+TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
+{
+    store::Table& promet = f.table(QStringLiteral("promet"));
+    promet.append({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("5")}});
+    shell::prepareComputation(f.app(), 1);
+    EXPECT_EQ(f.app().sobr, QStringLiteral("0108"));
+    EXPECT_EQ(promet.count(), 1);
+    EXPECT_EQ(promet.countAll(), 2);
+    const store::Row blank = promet.row(2);
+    EXPECT_EQ(blank.text(QStringLiteral("sobr")), QStringLiteral("0108"));
+    EXPECT_TRUE(blank.text(QStringLiteral("scov")).isEmpty());
+    EXPECT_EQ(promet.order(), QStringLiteral("porecov"));
+    EXPECT_EQ(promet.recno(), 2);
+
+    promet.clearFilter();
+    shell::prepareComputation(f.app(), 1);
+    EXPECT_EQ(promet.countAll(), 2) << "a visible row exists: none made";
+    shell::prepareComputation(f.app(), 2);
+    EXPECT_EQ(promet.countAll(), 2);
+    EXPECT_EQ(promet.count(), 1);
+    EXPECT_EQ(f.app().sobr, QStringLiteral("0912"));
+
+    // A deleted row does not count as a row of the period.
+    promet.remove(1);
+    shell::prepareComputation(f.app(), 2);
+    EXPECT_EQ(promet.countAll(), 3);
+}
+
+TEST_F(MenuTest, ChoiceListArcovInBothForms)
+{
+    f.addPupil(cov1, QStringLiteral("10"), QStringLiteral(" Željko "), QStringLiteral("Babić"));
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Zoran"), QStringLiteral("Čulić"));
+    f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ćiro"), QStringLiteral("Anić"));
+    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Hidden"), QStringLiteral("X"));
+    f.table(cov1).remove(4);
+    f.table(cov1).setFilter(QStringLiteral("x"), [](const store::Row&) { return false; });
+
+    f.app().settings.set(QStringLiteral("korporkom"), 1);
+    shell::prepareComputation(f.app(), 1);
+    ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
+    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2 Zoran Čulić"));
+    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7 Ćiro Anić"));
+    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10 Željko Babić"));
+    EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
+
+    f.app().settings.set(QStringLiteral("korporkom"), 2);
+    shell::prepareComputation(f.app(), 1);
+    ASSERT_EQ(f.app().arcov.size(), 3u);
+    // By the collation key of the first name: Z, Ć... the key of " Željko" starts with a blank.
+    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("Željko Babić").leftJustified(40) + QStringLiteral("10"));
+    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("Ćiro Anić").leftJustified(40) + QStringLiteral("7"));
+    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("Zoran Čulić").leftJustified(40) + QStringLiteral("2"));
+    EXPECT_EQ(f.app().arcov[2].key, f.app().yu.key(QStringLiteral("Zoran")));
+}
+
+TEST_F(MenuTest, SettingsButtonEmptiesPasswordEntriesAndUnfiltersPromet)
+{
+    f.app().settings.set(QStringLiteral("korpwd1"), QStringLiteral("x"));
+    f.table(QStringLiteral("promet")).setFilter(QStringLiteral("f"), [](const store::Row&) { return true; });
+    shell::prepareSettings(f.app());
+    EXPECT_TRUE(f.app().settings.text(QStringLiteral("korpwd1")).isEmpty());
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korftpport")), QStringLiteral("21"));
+    EXPECT_FALSE(f.table(QStringLiteral("promet")).hasFilter());
+}
+
+TEST_F(MenuTest, GrjeskaInBothForms)
+{
+    store::Table& reg = f.table(cov1);
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"));
+    f.app().store.select(cov1);
+    reg.setFilter(QStringLiteral("statuscov"), {});
+    reg.go(1);
+    f.ui().clear();
+    f.app().step(QStringLiteral("COV.test."), [] { throw std::runtime_error("Nešto je puklo."); });
+    ASSERT_EQ(f.ui().asked.size(), 1u);
+    EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("COV.test.cov1         1\nFilter: statuscov\nNešto je puklo."));
+    EXPECT_TRUE(f.ui().asked[0].title.isEmpty());
+
+    f.app().step(QStringLiteral("COV.arg."), [] { throw std::invalid_argument("bad"); });
+    EXPECT_EQ(f.ui().asked[1].text, QStringLiteral("COV.arg.cov1         1\nGreška 11.         0"));
+    EXPECT_EQ(f.ui().asked[1].title, QStringLiteral("veskora"));
+
+    // The steps after a failed one still run.
+    bool ran = false;
+    f.app().step(QStringLiteral("COV.next."), [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(f.app().diagnosticText(), QStringLiteral("COV.next.cov1         1\nFilter: statuscov\nOrder: scov"));
+}
+
+TEST_F(MenuTest, StartUpReportsMissingCollationFileAndFallsBack)
+{
+    QFile::remove(f.path(QStringLiteral("nsl2mjv")));
+    f.restart();
+    const QStringList msgs = f.ui().messages();
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const QString& m) { return m.contains(QStringLiteral("nsl2mjv")); }));
+    EXPECT_LT(f.app().yu.key(QStringLiteral("Č")), f.app().yu.key(QStringLiteral("Ć")));
+    EXPECT_TRUE(f.app().store.isOpen(cov1));
+}
+
+TEST(Collation, CroatianOrderOfLetters)
+{
+    app::Collation yu;
+    const QStringList ordered = {QStringLiteral("Cvita"), QStringLiteral("čelik"), QStringLiteral("Ćuk"),
+                                 QStringLiteral("Dora"), QStringLiteral("đak"), QStringLiteral("Eva"),
+                                 QStringLiteral("Sara"), QStringLiteral("šuma"), QStringLiteral("Tea"),
+                                 QStringLiteral("Zora"), QStringLiteral("žaba")};
+    for (int i = 1; i < ordered.size(); ++i)
+        EXPECT_LT(yu.key(ordered[i - 1]), yu.key(ordered[i])) << ordered[i - 1].toStdString() << " < " << ordered[i].toStdString();
+    EXPECT_EQ(yu.key(QStringLiteral("ana")), yu.key(QStringLiteral("ANA")));
+}
+
+TEST_F(MenuTest, CaptionFollowsTheProgramFile)
+{
+    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")), QStringLiteral("vuvizar verzija 1,800"));
+    QFile exe(f.path(QStringLiteral("veskora.exe")));
+    exe.open(QIODevice::WriteOnly);
+    exe.write("MZ");
+    exe.close();
+    const QDateTime when(QDate(2012, 9, 3), QTime(10, 15, 0));
+    exe.open(QIODevice::ReadWrite);
+    exe.setFileTime(when, QFileDevice::FileModificationTime);
+    exe.close();
+    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")), QStringLiteral("VESKORA 03/09/2012 10:15:00"));
+}
+
+TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
+{
+    f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola"));
+    int backups = 0;
+    shell::Screens screens;
+    bool nestedReturned = false;
+    screens.pupilList = [&](app::App&, QWidget* parent, int) {
+        QDialog outer(parent);
+        QTimer::singleShot(0, &outer, [&] {
+            QDialog inner(&outer);
+            QTimer::singleShot(0, &inner, [&] { QTest::keyClick(&inner, Qt::Key_F4, Qt::AltModifier); });
+            inner.exec();
+            QTest::keyClick(&outer, Qt::Key_F4, Qt::AltModifier);  // a second press after the end changes nothing
+        });
+        outer.exec();
+        nestedReturned = true;
+    };
+    screens.exitBackup = [&](app::App&) { ++backups; };
+    shell::Program program(f.app(), screens);
+    program.show();
+    QTimer::singleShot(0, [&] { program.menu()->button(QStringLiteral("učenici (1-8 mj.)"))->click(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });  // a safety net: the test fails, never hangs
+    const int rc = QApplication::exec();
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(nestedReturned);
+    EXPECT_EQ(program.closePathRuns(), 1);
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+}
+
+TEST_F(MenuTest, ClosingTheMenuRunsTheClosePath)
+{
+    shell::Program program(f.app(), {});
+    program.show();
+    QTimer::singleShot(0, [&] { program.menu()->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(program.closePathRuns(), 1);
+}
+
+}  // namespace

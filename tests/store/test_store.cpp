@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "testfolder.h"
+
+#include "store/sql.h"
+
+#include <QFile>
+#include <QProcess>
+
+using testing_support::TestFolder;
+using store::Row;
+
+namespace {
+
+const QString cov1 = QStringLiteral("cov1");
+
+struct StoreTest : ::testing::Test {
+    TestFolder f;
+    void SetUp() override { f.start(); }
+    store::Table& t(const QString& n) { return f.table(n); }
+    std::vector<QString> codes(store::Table& table)
+    {
+        std::vector<QString> out;
+        for (int r : table.visible())
+            out.push_back(table.row(r).text(QStringLiteral("scov")));
+        return out;
+    }
+};
+
+TEST_F(StoreTest, ComparisonIsExactApartFromTrailingBlanks)
+{
+    f.addPupil(cov1, QStringLiteral("10"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    f.addPupil(cov1, QStringLiteral("12 "), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    store::Table& reg = t(cov1);
+    EXPECT_EQ(reg.findEqual(QStringLiteral("scov"), QStringLiteral("1")), 0) << "a prefix is never enough";
+    EXPECT_NE(reg.findEqual(QStringLiteral("scov"), QStringLiteral("12")), 0);
+    EXPECT_NE(reg.findEqual(QStringLiteral("scov"), QStringLiteral("10   ")), 0);
+    EXPECT_EQ(reg.findEqual(QStringLiteral("scov"), QStringLiteral("010")), 0);
+    EXPECT_TRUE(store::same(QStringLiteral("12"), QStringLiteral("12    ")));
+    EXPECT_FALSE(store::same(QStringLiteral("12"), QStringLiteral("123")));
+    EXPECT_FALSE(store::same(QStringLiteral("ana"), QStringLiteral("Ana")));
+    EXPECT_EQ(reg.row(2).padded(QStringLiteral("scov")), QStringLiteral("12        "));
+}
+
+TEST_F(StoreTest, DeletedRecordsAreHiddenFromEveryOperationAndKept)
+{
+    const int a = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    const int b = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    store::Table& reg = t(cov1);
+    reg.remove(a, QDate(2026, 12, 1));
+    EXPECT_EQ(reg.count(), 1);
+    EXPECT_EQ(reg.findEqual(QStringLiteral("scov"), QStringLiteral("1")), 0) << "a deleted code is free";
+    EXPECT_EQ(reg.find([](const Row&) { return true; }), b);
+    reg.first();
+    EXPECT_EQ(reg.recno(), b);
+    EXPECT_EQ(reg.replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), true}}), 1);
+    EXPECT_FALSE(reg.row(a).flag(QStringLiteral("selekt")));
+    EXPECT_EQ(reg.countAll(), 2);
+    EXPECT_EQ(reg.row(a).date(QStringLiteral("datdel")), QDate(2026, 12, 1));
+
+    // The switch shows them, then hides them again.
+    f.app().store.setShowDeleted(true);
+    EXPECT_EQ(reg.count(), 2);
+    f.app().store.setShowDeleted(false);
+    EXPECT_EQ(reg.count(), 1);
+
+    // Kept in the file for good: after a restart the record is still there, still deleted.
+    f.restart();
+    EXPECT_EQ(t(cov1).countAll(), 2);
+    EXPECT_TRUE(t(cov1).row(a).deleted());
+    t(cov1).recall(a);
+    EXPECT_EQ(t(cov1).count(), 2);
+    EXPECT_EQ(t(cov1).row(a).date(QStringLiteral("datdel")), QDate(2026, 12, 1)) << "recall leaves datdel";
+}
+
+TEST_F(StoreTest, RecordNumbersAreStableAndNeverReused)
+{
+    store::Table& reg = t(cov1);
+    const int a = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    reg.remove(a);
+    const int b = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    f.restart();
+    EXPECT_EQ(f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ivo"), QStringLiteral("Babić")), 3);
+}
+
+TEST_F(StoreTest, RegisterOrdersAndFilters)
+{
+    f.addPupil(cov1, QStringLiteral("10"), QStringLiteral("Žana"), QStringLiteral("Čolić"), QStringLiteral("2.A"));
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ana"), QStringLiteral("Cvitić"), QStringLiteral("1.A"),
+               {{QStringLiteral("statuscov"), false}});
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Šime"), QStringLiteral("Ćurić"), QStringLiteral("1.A"));
+    store::Table& reg = t(cov1);
+    reg.setOrder(QStringLiteral("scov"));
+    EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
+    reg.setOrder(QStringLiteral("scovd"));
+    EXPECT_EQ(codes(reg), (std::vector<QString>{"10", "3", "2"}));
+    reg.setOrder(QStringLiteral("porecov"));  // by class, then Croatian order of surnames: C, Č, Ć
+    EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
+    reg.setFilter(QStringLiteral("statuscov"), [](const Row& r) { return r.flag(QStringLiteral("statuscov")); });
+    EXPECT_EQ(codes(reg), (std::vector<QString>{"3", "10"}));
+    EXPECT_EQ(reg.filterText(), QStringLiteral("statuscov"));
+    EXPECT_THROW(reg.setOrder(QStringLiteral("nema")), store::StoreError);
+    reg.clearFilter();
+    EXPECT_EQ(reg.count(), 3);
+
+    // An edit of a key field moves the record in its order.
+    reg.setOrder(QStringLiteral("scov"));
+    reg.replace(1, {{QStringLiteral("scov"), QStringLiteral("1")}});
+    EXPECT_EQ(codes(reg), (std::vector<QString>{"1", "2", "3"}));
+}
+
+TEST_F(StoreTest, CursorMovesOverVisibleRecordsOnly)
+{
+    for (int i = 1; i <= 4; ++i)
+        f.addPupil(cov1, QString::number(i), QStringLiteral("A"), QStringLiteral("B"));
+    store::Table& reg = t(cov1);
+    reg.setOrder({});
+    reg.remove(2);
+    ASSERT_TRUE(reg.first());
+    EXPECT_EQ(reg.recno(), 1);
+    EXPECT_TRUE(reg.next());
+    EXPECT_EQ(reg.recno(), 3);
+    reg.go(2);  // a deleted record can be stood on; next goes on from its place
+    EXPECT_TRUE(reg.next());
+    EXPECT_EQ(reg.recno(), 3);
+    EXPECT_TRUE(reg.next());
+    EXPECT_FALSE(reg.next());
+    EXPECT_TRUE(reg.eof());
+    EXPECT_THROW(reg.current(), store::StoreError);
+    EXPECT_TRUE(reg.last());
+    EXPECT_EQ(reg.recno(), 4);
+    EXPECT_FALSE(reg.go(99));
+}
+
+TEST_F(StoreTest, PoredakcovReturnsToPolazakcov)
+{
+    f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2.A"));
+    f.addPupil(cov1, QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1.A"));
+    store::Table& reg = t(cov1);
+    store::poredakcov(reg, 3, 1);
+    EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
+    EXPECT_EQ(reg.recno(), 1);
+    store::poredakcov(reg, 2, 77);  // not a record number: the first in the new order
+    EXPECT_EQ(reg.order(), QStringLiteral("scovd"));
+    EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("6"));
+}
+
+TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
+{
+    store::Table& promet = t(QStringLiteral("promet"));
+    for (int i = 0; i < 3; ++i)
+        promet.append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("codepro"), QStringLiteral("abcdefghij")}});
+    promet.remove(2);
+    f.app().settings.set(QStringLiteral("korporedakcov"), 3);
+    f.app().obaze();
+    for (const auto& def : store::tables())
+        EXPECT_TRUE(f.app().store.isOpen(def.name)) << def.name.toStdString();
+    store::Table& p = t(QStringLiteral("promet"));
+    EXPECT_EQ(p.row(1).text(QStringLiteral("codepro")), QStringLiteral("1"));
+    EXPECT_EQ(p.row(2).text(QStringLiteral("codepro")), QStringLiteral("abcdefghij")) << "deleted rows keep theirs";
+    EXPECT_EQ(p.row(3).text(QStringLiteral("codepro")), QStringLiteral("3"));
+    EXPECT_TRUE(p.eof());
+    EXPECT_EQ(p.order(), QStringLiteral("pozicija"));
+    EXPECT_EQ(f.app().store.selectedName(), QStringLiteral("promet"));
+    EXPECT_EQ(t(cov1).order(), QStringLiteral("porecov"));
+    EXPECT_EQ(t(QStringLiteral("grop")).order(), QStringLiteral("imegrop"));
+    EXPECT_EQ(f.app().procedura, QStringLiteral("OBAZE.end."));
+}
+
+TEST_F(StoreTest, EmptyPrometStaysPastItsEnd)
+{
+    EXPECT_TRUE(t(QStringLiteral("promet")).eof());
+    EXPECT_EQ(t(QStringLiteral("promet")).countAll(), 0);
+}
+
+TEST(StoreOpening, MissingTableIsReportedAndTheOthersOpen)
+{
+    TestFolder f;
+    {
+        store::Store st(f.dir());
+        st.openDatabase();
+        st.exec("DROP TABLE razredi");
+    }
+    f.start();
+    EXPECT_FALSE(f.app().store.isOpen(QStringLiteral("razredi")));
+    EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("cov1")));
+    EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("promet")));
+    const QStringList msgs = f.ui().messages();
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const QString& m) { return m.contains(QStringLiteral("razredi")); }))
+        << msgs.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_THROW(f.app().store.table(QStringLiteral("razredi")), store::StoreError);
+}
+
+TEST(StoreOpening, MissingOrCorruptDatabaseIsReportedAndLeftAsItWas)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("this is not a database at all, only text")}) {
+        TestFolder f;
+        QFile::remove(f.path(QStringLiteral("veskora.db")));
+        if (!content.isEmpty()) {
+            QFile db(f.path(QStringLiteral("veskora.db")));
+            db.open(QIODevice::WriteOnly);
+            db.write(content);
+        }
+        f.start();
+        EXPECT_FALSE(f.app().store.isOpen(QStringLiteral("cov1")));
+        EXPECT_FALSE(f.ui().messages().isEmpty());
+        EXPECT_EQ(testing_support::readFile(f.path(QStringLiteral("veskora.db"))), content) << "nothing overwritten";
+    }
+}
+
+TEST_F(StoreTest, ManyRecordOperationIsOneTransaction)
+{
+    for (int i = 1; i <= 5; ++i)
+        f.addPupil(cov1, QString::number(i), QStringLiteral("A"), QStringLiteral("B"));
+    store::Table& reg = t(cov1);
+    // A failure in the middle of a replace over many records leaves every record as before.
+    int seen = 0;
+    EXPECT_THROW(reg.replaceWhere({}, [&](const Row&) -> QVariantMap {
+        if (++seen == 3)
+            throw store::StoreError(QStringLiteral("stop"));
+        return {{QStringLiteral("imecov"), QStringLiteral("Novo")}};
+    }), store::StoreError);
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(reg.row(r).text(QStringLiteral("imecov")), QStringLiteral("A"));
+    f.restart();
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(t(cov1).row(r).text(QStringLiteral("imecov")), QStringLiteral("A"));
+}
+
+TEST_F(StoreTest, SecondConnectionSeesWrites)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    store::Store other(f.dir());
+    other.openDatabase();
+    store::Table& theirs = other.open(cov1);
+    EXPECT_EQ(theirs.count(), 1);
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    t(cov1).replace(1, {{QStringLiteral("imecov"), QStringLiteral("Anica")}});
+    EXPECT_EQ(theirs.count(), 2);
+    EXPECT_EQ(theirs.row(1).text(QStringLiteral("imecov")), QStringLiteral("Anica"));
+    theirs.remove(2);
+    EXPECT_EQ(t(cov1).count(), 1);
+}
+
+TEST_F(StoreTest, ValuesAreNormalisedToTheirFields)
+{
+    store::Table& reg = t(cov1);
+    const int r = reg.append({{QStringLiteral("scov"), QStringLiteral("123456789012345")},
+                              {QStringLiteral("datrod"), QStringLiteral("03/09/2012")},
+                              {QStringLiteral("spol"), 1.4},
+                              {QStringLiteral("imecov"), QStringLiteral("Ana   ")}});
+    EXPECT_EQ(reg.row(r).text(QStringLiteral("scov")), QStringLiteral("1234567890")) << "cut to the width";
+    EXPECT_EQ(reg.row(r).date(QStringLiteral("datrod")), QDate(2012, 9, 3));
+    EXPECT_EQ(reg.row(r).integer(QStringLiteral("spol")), 1);
+    EXPECT_EQ(reg.row(r).text(QStringLiteral("imecov")), QStringLiteral("Ana"));
+    EXPECT_THROW(reg.append({{QStringLiteral("nema"), 1}}), store::StoreError);
+}
+
+}  // namespace
