@@ -1,13 +1,28 @@
 #include "app/settings.h"
 
+#include "app/configuration.h"
+#include "app/settingsdefaults.h"
+#include "platform/secrets.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <cmath>
+#include <vector>
 
 namespace app {
 namespace {
+
+using platform::Secrets;
+using platform::SecretsError;
+
+const QString dateForm = QStringLiteral("dd/MM/yyyy");
+const QString isoDateForm = QStringLiteral("yyyy-MM-dd");
 
 QChar kindLetter(Kind k)
 {
@@ -20,14 +35,30 @@ QChar kindLetter(Kind k)
     return QLatin1Char('C');
 }
 
-bool kindFromLetter(const QString& s, Kind& k)
+bool kindFromLetter(const QString& letter, Kind& k)
 {
-    if (s == QLatin1String("C")) k = Kind::C;
-    else if (s == QLatin1String("N")) k = Kind::N;
-    else if (s == QLatin1String("D")) k = Kind::D;
-    else if (s == QLatin1String("L")) k = Kind::L;
+    if (letter == QLatin1String("C")) k = Kind::C;
+    else if (letter == QLatin1String("N")) k = Kind::N;
+    else if (letter == QLatin1String("D")) k = Kind::D;
+    else if (letter == QLatin1String("L")) k = Kind::L;
     else return false;
     return true;
+}
+
+// A date as the files and callers give it: empty, dd/mm/yyyy or yyyy-mm-dd. Null for empty;
+// ok is false for anything else.
+QDate parseDate(const QString& text, bool& ok)
+{
+    ok = true;
+    if (text.trimmed().isEmpty())
+        return {};
+    for (const QString& form : {dateForm, isoDateForm}) {
+        const QDate d = QDate::fromString(text.trimmed(), form);
+        if (d.isValid())
+            return d;
+    }
+    ok = false;
+    return {};
 }
 
 QVariant convert(Kind k, const QVariant& v)
@@ -36,12 +67,52 @@ QVariant convert(Kind k, const QVariant& v)
     case Kind::C: return v.toString();
     case Kind::N: return v.toDouble();
     case Kind::L: return v.toBool();
-    case Kind::D:
+    case Kind::D: {
         if (v.typeId() == QMetaType::QDate)
             return v;
-        return QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"));
+        bool ok = false;
+        return parseDate(v.toString(), ok);
+    }
     }
     return v;
+}
+
+QVariant defaultValue(const SettingDefault& d)
+{
+    const QString text = QString::fromUtf8(d.value);
+    switch (d.kind) {
+    case Kind::C: return text;
+    case Kind::N: return text.toDouble();
+    case Kind::L: return text == QLatin1String("true");
+    case Kind::D: return convert(Kind::D, text);
+    }
+    return text;
+}
+
+// The value of one file entry, checked against its kind: false when it does not fit.
+bool valueFromJson(Kind k, const QJsonValue& json, QVariant& out)
+{
+    switch (k) {
+    case Kind::C:
+        if (!json.isString()) return false;
+        out = json.toString();
+        return true;
+    case Kind::N:
+        if (!json.isDouble() || !std::isfinite(json.toDouble())) return false;
+        out = json.toDouble();
+        return true;
+    case Kind::L:
+        if (!json.isBool()) return false;
+        out = json.toBool();
+        return true;
+    case Kind::D: {
+        if (!json.isString()) return false;
+        bool ok = false;
+        out = parseDate(json.toString(), ok);
+        return ok;
+    }
+    }
+    return false;
 }
 
 QJsonValue toJson(const Setting& s)
@@ -52,22 +123,137 @@ QJsonValue toJson(const Setting& s)
     case Kind::L: return s.value.toBool();
     case Kind::D: {
         const QDate d = s.value.toDate();
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        return d.isValid() ? d.toString(dateForm) : QString();
     }
     }
     return {};
 }
 
-bool isEntryField(const QString& name)
+QString listingValue(const Setting& s)
 {
-    return name == QLatin1String("korpwd1") || name == QLatin1String("korpwd2") || name == QLatin1String("korpwd3");
+    switch (s.kind) {
+    case Kind::C: {
+        QString text = s.value.toString();
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
+    case Kind::N: return QString::number(s.value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case Kind::L: return s.value.toBool() ? QStringLiteral("da") : QStringLiteral("ne");
+    case Kind::D: {
+        const QDate d = s.value.toDate();
+        return d.isValid() ? d.toString(dateForm) : QString();
+    }
+    }
+    return {};
 }
+
+bool isDigestPassword(const QString& name) { return name == QLatin1String("korfina"); }
+
+QString normalisedPassword(const QString& typed) { return typed.trimmed().toUpper(); }
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Moves an unreadable file out of the way of later saves, next to itself, never over an earlier
+// copy: name.bad, then name.bad.2, name.bad.3 ... Empty when it could be neither moved nor copied.
+QString keepAside(const QString& path)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (QFile::rename(path, candidate) || QFile::copy(path, candidate))
+            return candidate;
+        return {};
+    }
+    return {};
+}
+
+[[noreturn]] void throwDamaged(const QString& path)
+{
+    const QString copy = keepAside(path);
+    if (copy.isEmpty())
+        throw SettingsError(QStringLiteral("Datoteka postavki %1 je oštećena i nije učitana; "
+                                           "nije ju bilo moguće sačuvati sa strane.")
+                                .arg(fileName(path)));
+    throw SettingsError(QStringLiteral("Datoteka postavki %1 je oštećena i nije učitana; sačuvana je kao %2.")
+                            .arg(fileName(path), fileName(copy)),
+                        copy);
+}
+
+// Reads a settings or colours file whole; nothing is applied here, so a damaged file changes
+// nothing in memory. A missing, unreadable or damaged file throws; a damaged one is kept aside.
+std::vector<std::pair<QString, Setting>> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw SettingsError(QStringLiteral("Datoteka postavki %1 ne postoji.").arg(fileName(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati.").arg(fileName(path)));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()
+        || !doc.object().value(QStringLiteral("settings")).isArray())
+        throwDamaged(path);
+
+    std::vector<std::pair<QString, Setting>> entries;
+    for (const QJsonValue& item : doc.object().value(QStringLiteral("settings")).toArray()) {
+        const QJsonObject entry = item.toObject();
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        Setting s;
+        if (!item.isObject() || name.isEmpty()
+            || !kindFromLetter(entry.value(QStringLiteral("kind")).toString(), s.kind)
+            || !valueFromJson(s.kind, entry.value(QStringLiteral("value")), s.value)
+            || (Settings::isPassword(name) && s.kind != Kind::C))
+            throwDamaged(path);
+        entries.emplace_back(name, std::move(s));
+    }
+    return entries;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se zapisati.").arg(fileName(path)));
+}
+
+QByteArray document(const QString& format, const QJsonArray& list)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), format},
+                                     {QStringLiteral("version"), 1},
+                                     {QStringLiteral("settings"), list}})
+        .toJson(QJsonDocument::Indented);
+}
+
+QJsonObject entryJson(const QString& name, Kind k, const QJsonValue& value)
+{
+    return QJsonObject{{QStringLiteral("name"), name},
+                       {QStringLiteral("kind"), QString(kindLetter(k))},
+                       {QStringLiteral("value"), value}};
+}
+
+bool isColour(const QString& name) { return name.startsWith(QLatin1String("boja")); }
 
 }  // namespace
 
 SettingsError::SettingsError(const QString& message, const QString& copy)
     : std::runtime_error(message.toStdString()), badCopy(copy)
 {
+}
+
+void Settings::setDefaults()
+{
+    values.clear();
+    locked.clear();
+    for (const SettingDefault& d : settingDefaults())
+        values[QString::fromLatin1(d.name)] = {d.kind, defaultValue(d)};
+    const QHash<QString, QString> configured = configuredValues();
+    for (const QString& name : configuredSettings())
+        values[name] = {Kind::C, configured.value(name)};
+    values[QStringLiteral("kordattp")].value = QDate::currentDate();
 }
 
 bool Settings::has(const QString& name) const { return values.count(name) > 0; }
@@ -92,6 +278,7 @@ QDate Settings::date(const QString& name) const { return value(name).toDate(); }
 
 void Settings::set(const QString& name, const QVariant& v)
 {
+    locked.erase(name);
     auto it = values.find(name);
     if (it != values.end()) {
         it->second.value = convert(it->second.kind, v);
@@ -99,7 +286,8 @@ void Settings::set(const QString& name, const QVariant& v)
     }
     Kind k = Kind::C;
     switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Int: case QMetaType::LongLong: k = Kind::N; break;
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::ULongLong: k = Kind::N; break;
     case QMetaType::Bool: k = Kind::L; break;
     case QMetaType::QDate: k = Kind::D; break;
     default: break;
@@ -107,61 +295,156 @@ void Settings::set(const QString& name, const QVariant& v)
     values[name] = {k, convert(k, v)};
 }
 
-void Settings::define(const QString& name, Kind k, const QVariant& v) { values[name] = {k, convert(k, v)}; }
+void Settings::define(const QString& name, Kind k, const QVariant& v)
+{
+    locked.erase(name);
+    values[name] = {k, convert(k, v)};
+}
 
 QStringList Settings::names() const
 {
     QStringList out;
-    for (const auto& [name, s] : values)
-        out << name;
+    for (const auto& entry : values)
+        out << entry.first;
+    return out;
+}
+
+bool Settings::isPassword(const QString& name)
+{
+    static const QStringList passwords{QStringLiteral("korfina"), QStringLiteral("korftppwd"),
+                                       QStringLiteral("korftppwdazp"), QStringLiteral("korsmtppwdazp"),
+                                       QStringLiteral("korzippwdazp")};
+    return passwords.contains(name);
+}
+
+bool Settings::isEntryField(const QString& name)
+{
+    return name == QLatin1String("korpwd1") || name == QLatin1String("korpwd2") || name == QLatin1String("korpwd3");
+}
+
+QStringList Settings::lockedPasswords() const
+{
+    QStringList out;
+    for (const auto& entry : locked)
+        out << entry.first;
     return out;
 }
 
 void Settings::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
-        throw SettingsError(QStringLiteral("Datoteka %1 ne postoji.").arg(path));
-    if (!f.open(QIODevice::ReadOnly))
-        throw SettingsError(QStringLiteral("Datoteka %1 se ne može pročitati.").arg(path));
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
-    const QJsonArray list = doc.object().value(QStringLiteral("settings")).toArray();
-    if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().contains(QStringLiteral("settings")))
-        throw SettingsError(QStringLiteral("Datoteka %1 je oštećena.").arg(path));
-    // Read the whole file first, so that a broken entry leaves the values in memory untouched.
-    std::map<QString, Setting> read;
-    for (const QJsonValue& item : list) {
-        const QJsonObject o = item.toObject();
-        const QString name = o.value(QStringLiteral("name")).toString();
-        Kind k;
-        if (name.isEmpty() || !kindFromLetter(o.value(QStringLiteral("kind")).toString(), k))
-            throw SettingsError(QStringLiteral("Datoteka %1 je oštećena.").arg(path));
-        read[name] = {k, convert(k, o.value(QStringLiteral("value")).toVariant())};
+    auto entries = readFile(path);
+
+    // Passwords: the program password stays a digest (an old plain text becomes one); the others
+    // are decrypted, an old plain text is taken as it is and protected by the next save.
+    std::map<QString, QString> lockedNow;
+    const Secrets secrets;
+    for (auto& [name, s] : entries) {
+        if (!isPassword(name))
+            continue;
+        const QString stored = s.value.toString();
+        if (isDigestPassword(name)) {
+            if (!stored.isEmpty() && !Secrets::isDigest(stored)) {
+                try {
+                    s.value = Secrets::passwordDigest(normalisedPassword(stored));
+                } catch (const SecretsError& e) {
+                    throw SettingsError(QStringLiteral("Datoteka postavki %1 nije učitana: %2").arg(fileName(path), e.message()));
+                }
+            }
+        } else if (Secrets::isProtected(stored)) {
+            QString plain;
+            if (secrets.unprotect(stored, plain)) {
+                s.value = plain;
+            } else {
+                s.value = QString();
+                lockedNow[name] = stored;
+            }
+        }
     }
-    for (auto& [name, s] : read)
-        values[name] = s;
+
+    for (auto& [name, s] : entries) {
+        locked.erase(name);
+        values[name] = std::move(s);
+    }
+    locked.merge(lockedNow);
 }
 
 void Settings::save(const QString& path) const
 {
     QJsonArray list;
-    for (const auto& [name, s] : values) {
-        if (!name.startsWith(QLatin1String("kor")) || isEntryField(name))
-            continue;
-        list.append(QJsonObject{{QStringLiteral("name"), name},
-                                {QStringLiteral("kind"), QString(kindLetter(s.kind))},
-                                {QStringLiteral("value"), toJson(s)}});
+    const Secrets secrets;
+    try {
+        for (const auto& [name, s] : values) {
+            if (!name.startsWith(QLatin1String("kor")) || isEntryField(name))
+                continue;
+            QJsonValue value = toJson(s);
+            if (isPassword(name)) {
+                const QString plain = s.value.toString();
+                if (auto it = locked.find(name); it != locked.end())
+                    value = it->second;
+                else if (isDigestPassword(name))
+                    value = plain.isEmpty() || Secrets::isDigest(plain)
+                                ? plain
+                                : Secrets::passwordDigest(normalisedPassword(plain));
+                else
+                    value = secrets.protect(plain);
+            }
+            list.append(entryJson(name, s.kind, value));
+        }
+    } catch (const SecretsError& e) {
+        throw SettingsError(QStringLiteral("Lozinke se ne mogu zaštititi (%1); datoteka postavki %2 nije zapisana.")
+                                .arg(e.message(), fileName(path)));
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw SettingsError(QStringLiteral("Datoteka %1 se ne može zapisati.").arg(path));
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("veskora-settings")},
-                                      {QStringLiteral("version"), 1},
-                                      {QStringLiteral("settings"), list}})
-                .toJson(QJsonDocument::Indented));
-    if (!f.commit())
-        throw SettingsError(QStringLiteral("Datoteka %1 se ne može zapisati.").arg(path));
+    writeFile(path, document(QStringLiteral("veskora-settings"), list));
 }
+
+void Settings::loadColours(const QString& path)
+{
+    for (auto& [name, s] : readFile(path))
+        if (isColour(name))
+            values[name] = std::move(s);
+}
+
+void Settings::saveColours(const QString& path) const
+{
+    QJsonArray list;
+    for (const auto& [name, s] : values)
+        if (isColour(name))
+            list.append(entryJson(name, s.kind, toJson(s)));
+    writeFile(path, document(QStringLiteral("veskora-colours"), list));
+}
+
+void Settings::writeListing(const QString& path) const
+{
+    QString text = QStringLiteral("# postavke: naziv, vrsta (C tekst, N broj, D datum, L da/ne), vrijednost; "
+                                  "lozinke bez vrijednosti\n");
+    for (const auto& [name, s] : values) {
+        if (!name.startsWith(QLatin1String("kor")))
+            continue;
+        QString line = name.leftJustified(24) + QLatin1Char(' ') + kindLetter(s.kind);
+        if (!isPassword(name) && !isEntryField(name))
+            line += QLatin1Char(' ') + listingValue(s);
+        text += line + QLatin1Char('\n');
+    }
+    writeFile(path, text.toUtf8());
+}
+
+bool Settings::checkProgramPassword(const QString& typed) const
+{
+    const QString stored = text(QStringLiteral("korfina"));
+    const QString normalised = normalisedPassword(typed);
+    if (stored.isEmpty())
+        return normalised.isEmpty();
+    if (Secrets::isDigest(stored))
+        return Secrets::matchesDigest(stored, normalised);
+    return normalisedPassword(stored) == normalised;  // a plain text put in memory by a caller
+}
+
+void Settings::setProgramPassword(const QString& plain)
+{
+    const QString normalised = normalisedPassword(plain);
+    define(QStringLiteral("korfina"), Kind::C, normalised.isEmpty() ? QString() : Secrets::passwordDigest(normalised));
+}
+
+bool Settings::hasProgramPassword() const { return !text(QStringLiteral("korfina")).isEmpty(); }
 
 }  // namespace app

@@ -67,8 +67,16 @@ public:
     void setProgramPassword(const QString& plain);  // stores the digest in memory
     bool hasProgramPassword() const;
 
+    // The password entry fields of the settings screen: working values, never saved or listed.
+    static bool isEntryField(const QString& name);
+    // Passwords that a load found protected with another user's key (a settings file from another
+    // computer): they read as empty, and saves write the stored text back unchanged until the
+    // setting is given a new value.
+    QStringList lockedPasswords() const;
+
 private:
     std::map<QString, Setting> values;
+    std::map<QString, QString> locked;  // name -> the protected text as stored
 };
 
 class App;

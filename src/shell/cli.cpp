@@ -1,6 +1,7 @@
 #include "shell/cli.h"
 
 #include "app/app.h"
+#include "app/environment.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
@@ -10,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
@@ -21,15 +23,20 @@ void fail(const QString& text)
     std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());
 }
 
-int runWindows(const QString& workdir)
+int runWindows(const QString& workdir, bool quitAfterStart)
 {
     QTranslator qtHr;
     if (qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtHr);
-    app::App a(workdir, platform::makeSystemPlatform(), std::make_unique<app::QtInteraction>());
+    auto ui = std::make_unique<app::QtInteraction>();
+    app::QtInteraction* qtUi = ui.get();
+    app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
+    qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
     startUp(a);
     Program program(a, programScreens());
     program.show();
+    if (quitAfterStart)  // for timing the start-up: end as soon as the menu has been shown
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     const int rc = QApplication::exec();
     program.closeProgram();
     return rc;
@@ -58,7 +65,9 @@ int run(int argc, char** argv)
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
     QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Otvara napisanu datoteku."));
-    parser.addOptions({workdirOption, demoOption, openOption});
+    QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
+                                  QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
+    parser.addOptions({workdirOption, demoOption, openOption, quitOption});
     parser.process(*qapp);
 
     const QStringList args = parser.positionalArguments();
@@ -68,7 +77,7 @@ int run(int argc, char** argv)
             fail(QStringLiteral("radna mapa %1 ne postoji").arg(workdir));
             return 2;
         }
-        return runWindows(workdir);
+        return runWindows(workdir, parser.isSet(quitOption));
     }
 
     const QString command = args.first();

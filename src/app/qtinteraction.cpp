@@ -1,0 +1,153 @@
+// The program's user: message boxes, questions, stopu, the choosers and the status flash as Qt
+// dialogs over the screen that is active.
+
+#include "app/interaction.h"
+#include "app/stopu.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+namespace app {
+namespace {
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Stop: return QMessageBox::Critical;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The small frameless text of a status flash; for the flash that waits, a key or a click ends it.
+class FlashLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onInput;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { finish(); }
+    void mousePressEvent(QMouseEvent*) override { finish(); }
+
+private:
+    void finish()
+    {
+        if (onInput)
+            onInput();
+    }
+};
+
+}  // namespace
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void QtInteraction::message(const QString& text, const QString& title, Icon icon, int timeoutMs)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, &box, [&box] { box.accept(); });
+    box.exec();
+}
+
+bool QtInteraction::question(const QString& text, const QString& title, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString QtInteraction::stopu(const QString& question)
+{
+    return app::stopu(question, stopuBackground(), dialogParent());
+}
+
+QString QtInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
+}
+
+QString QtInteraction::saveFile(const QString& caption, const QString& path, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, path, filter);
+}
+
+QString QtInteraction::chooseFolder(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, folder);
+}
+
+std::optional<QColor> QtInteraction::chooseColour(const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, dialogParent());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+QString QtInteraction::choosePrinter()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer.printerName();
+}
+
+void QtInteraction::flash(const QString& text, int ms)
+{
+    const bool untilKey = ms <= 0;
+    FlashLabel label(text);
+    label.setWindowFlags((untilKey ? Qt::Dialog : Qt::ToolTip) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setMargin(12);
+    label.setAlignment(Qt::AlignCenter);
+    label.adjustSize();
+
+    QRect around;
+    if (QWidget* parent = dialogParent())
+        around = parent->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    if (around.isValid())
+        label.move(around.center() - label.rect().center());
+
+    QEventLoop loop;
+    if (untilKey) {
+        // The diagnostic text: shown until the user presses a key or clicks it.
+        label.setWindowModality(Qt::ApplicationModal);
+        label.onInput = [&loop] { loop.quit(); };
+        label.show();
+        label.activateWindow();
+        label.setFocusPolicy(Qt::StrongFocus);
+        label.setFocus();
+        loop.exec();
+    } else {
+        // "Gotovo": the user's keys and clicks wait for the short flash and are handled after it.
+        label.show();
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+}  // namespace app

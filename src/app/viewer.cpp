@@ -1,0 +1,88 @@
+#include "app/viewer.h"
+
+#include "app/app.h"
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace app {
+namespace {
+
+ViewerPause& pauseHook()
+{
+    static ViewerPause hook;
+    return hook;
+}
+
+// Waits while the window keeps painting, but takes no clicks or keys meanwhile, so a print
+// button cannot start a second print during the pause.
+void waitWithoutInput(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+void setViewerPause(ViewerPause pause)
+{
+    pauseHook() = std::move(pause);
+}
+
+QString viewerPathSetting(int choice)
+{
+    switch (choice) {
+    case 2: return QStringLiteral("korputtp");
+    case 3: return QStringLiteral("korputtk");
+    case 4: return QStringLiteral("korputkmeleon");
+    case 5: return QStringLiteral("korputfirefox");
+    default: return {};
+    }
+}
+
+void hitivanka(App& app, int choice)
+{
+    // korexcel names the file inside the working folder, perhaps in a period folder; a full path
+    // (as this function leaves it) stays as it is.
+    QString name = app.settings.text(QStringLiteral("korexcel")).trimmed();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString fullPath = QDir::toNativeSeparators(QDir::cleanPath(QDir(app.workdir).absoluteFilePath(name)));
+
+    const QString setting = viewerPathSetting(choice);
+    if (!setting.isEmpty()) {
+        const QString program = app.settings.text(setting).trimmed();
+        // A program that cannot be started gives way to the associated one as a missing one does,
+        // so the user is never left without the page.
+        if (!program.isEmpty() && QFileInfo(program).isFile() && app.os().startDetached(program, {fullPath}))
+            return;
+    }
+
+    constexpr int pauseMs = 1000;
+    if (pauseHook())
+        pauseHook()(pauseMs);
+    else
+        waitWithoutInput(pauseMs);
+    app.settings.set(QStringLiteral("korexcel"), fullPath);
+    app.os().openWithAssociated(fullPath, true);
+}
+
+bool checkwindow(const platform::Platform& os, const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QString& title : os.windowTitles())
+        if (title.left(79).contains(text, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString putevi(const platform::Platform& os, int number, bool create)
+{
+    return os.specialFolder(number, create).trimmed();
+}
+
+}  // namespace app

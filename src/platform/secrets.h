@@ -1,0 +1,48 @@
+#pragma once
+// Protection of the secrets that the settings keep: the program password as a one-way digest, and
+// the passwords of the backup accounts encrypted for the current user. On this system the key is a
+// random secretbox key made once in the user's configuration folder (readable by that user only);
+// a Windows build can put the user's own data protection behind the same interface.
+
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// The key cannot be made or read, or a text cannot be protected.
+class SecretsError : public std::runtime_error {
+public:
+    explicit SecretsError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class Secrets {
+public:
+    // The key lives in keyDir, or, when it is empty, in the folder named by the environment
+    // variable VESKORA_KEY_DIR, or else in the user's configuration folder under "veskora".
+    explicit Secrets(const QString& keyDir = {});
+
+    // Encrypts a text for this user; the result begins with protectedPrefix. Empty stays empty.
+    // Makes the key on first use. Throws SecretsError.
+    QString protect(const QString& plain) const;
+    // Decrypts what protect() made. False when the text is not protected with this user's key
+    // (another computer or user, a lost key, a damaged value); plain is then left alone.
+    bool unprotect(const QString& stored, QString& plain) const;
+    static bool isProtected(const QString& stored);
+    static inline const QString protectedPrefix = QStringLiteral("sb1:");
+
+    // The salted one-way digest (Argon2id, interactive limits) of a password text, and its check.
+    // Slow on purpose: call them when a password is set or checked, never in a loop.
+    static QString passwordDigest(const QString& password);
+    static bool matchesDigest(const QString& digest, const QString& password);
+    static bool isDigest(const QString& stored);
+
+    QString keyFile() const;
+
+private:
+    QByteArray key(bool create) const;
+    QByteArray readKey() const;  // empty when there is no key yet
+    QString dir;
+};
+
+}  // namespace platform

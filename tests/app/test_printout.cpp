@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "app/printout.h"
+#include "support/testfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+using namespace app;
+using testing_support::readFile;
+using testing_support::sameAsGolden;
+
+namespace {
+
+// A small list page as the printed lists build it: markup as given, values escaped.
+Printout samplePage()
+{
+    Printout page;
+    page.line(QStringLiteral("<HTML>"));
+    page.line(QStringLiteral("<HEAD>"));
+    page.line(QStringLiteral(R"(<META HTTP-EQUIV="CONTENT-TYPE" CONTENT="text/html; charset=windows-1250">)"));
+    page.line(QStringLiteral("<TITLE>popis učenika na praksi</TITLE>"));
+    page.line(QStringLiteral(R"(<link rel=stylesheet href="stil.css" type="text/css">)"));
+    page.line(QStringLiteral("</HEAD>"));
+    page.line(QStringLiteral("<BODY>"));
+    page.tableOpening(2, Border::Black);
+    page.line(QStringLiteral("<TBODY>"));
+    const QString names[] = {QStringLiteral("čćžšđ ČĆŽŠĐ"), QStringLiteral("<b>Ana & Ivo</b>"),
+                             QStringLiteral("Ωmega €")};
+    for (const QString& name : names)
+        page.line(QStringLiteral("<TR><TD>") + Printout::esc(name) + QStringLiteral("</TD></TR>"));
+    page.tableOpening(9, Border::Black);  // a style without an opening line writes nothing
+    page.line(QStringLiteral("</TBODY>"));
+    page.line(QStringLiteral("</TABLE>"));
+    page.line(QStringLiteral("</BODY>"));
+    page.line(QStringLiteral("</HTML>"));
+    return page;
+}
+
+TEST(Printout, PageIsByteForByteTheGoldenOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("popis.html"));
+    samplePage().save(path);
+    EXPECT_TRUE(sameAsGolden(path, QStringLiteral("app/golden/printout.html")));
+}
+
+TEST(Printout, LinesArePrecededByCrLfInWindows1250)
+{
+    const QByteArray bytes = samplePage().bytes();
+    EXPECT_TRUE(bytes.startsWith("\r\n<HTML>\r\n<HEAD>\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n</BODY>\r\n</HTML>")) << "no line break after the last line";
+    EXPECT_TRUE(bytes.contains("\r\n<TR><TD>\xE8\xE6\x9E\x9A\xF0 \xC8\xC6\x8E\x8A\xD0</TD></TR>"));
+    // A name never becomes markup; a character the code page lacks becomes '?'.
+    EXPECT_TRUE(bytes.contains("<TD>&lt;b&gt;Ana &amp; Ivo&lt;/b&gt;</TD>"));
+    EXPECT_TRUE(bytes.contains("<TD>?mega \x80</TD>"));
+    EXPECT_FALSE(bytes.contains("\n\n"));
+    EXPECT_EQ(Printout().bytes(), QByteArray());
+}
+
+TEST(Printout, EscapesOnlyWhatMakesMarkup)
+{
+    EXPECT_EQ(Printout::esc(QStringLiteral("a&b<c>d")), QStringLiteral("a&amp;b&lt;c&gt;d"));
+    EXPECT_EQ(Printout::esc(QStringLiteral("&amp;")), QStringLiteral("&amp;amp;"));
+    EXPECT_EQ(Printout::esc(QStringLiteral("O'Neil \"Đuro\" 12/3")), QStringLiteral("O'Neil \"Đuro\" 12/3"));
+}
+
+TEST(Printout, SaveReplacesAnOlderPageWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ispis.html"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    Printout page;
+    page.line(QStringLiteral("<HTML>"));
+    page.save(path);
+    EXPECT_EQ(readFile(path), QByteArray("\r\n<HTML>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ispis.html")})
+        << "no temporary file is left beside the page";
+}
+
+TEST(Printout, FailedSaveIsReportedInCroatian)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nema/ispis.html"));
+    Printout page;
+    page.line(QStringLiteral("<HTML>"));
+    try {
+        page.save(path);
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const std::runtime_error& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Ne mogu zapisati datoteku "))) << e.what();
+        EXPECT_TRUE(message.contains(QStringLiteral("ispis.html"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace

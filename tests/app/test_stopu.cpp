@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "app/interaction.h"
+#include "app/stopu.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace app;
+
+namespace {
+
+// Runs act on the modal dialog once it is up; a dialog that is still open after the test's acts
+// is closed with a failure, so a fault never hangs the test program.
+void whenModal(const std::function<void(QWidget*)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr) << "no modal dialog is open";
+        act(w);
+    });
+}
+
+// Closes, with a failure, a dialog still open when the guard's time is up; the guard goes with
+// its scope, so it never touches the dialogs of a later test.
+class Watchdog {
+public:
+    explicit Watchdog(int ms = 5000)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the dialog did not close";
+                d->done(QDialog::Rejected);
+            }
+        });
+        timer.start(ms);
+    }
+
+private:
+    QTimer timer;
+};
+
+QPushButton* button(QWidget* dialog, const QString& caption)
+{
+    for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+TEST(Stopu, AnswersWithTheCaptionOfTheButtonChosen)
+{
+    for (const QString& caption : {QStringLiteral("Da"), QStringLiteral("X")}) {
+        whenModal([caption](QWidget* w) {
+            QPushButton* b = button(w, caption);
+            ASSERT_NE(b, nullptr);
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+        Watchdog guard;
+        EXPECT_EQ(stopu(QStringLiteral("Obrisati učenika?"), QColor(0, 192, 128)), caption);
+    }
+}
+
+TEST(Stopu, ShowsTheQuestionReadOnlyWithItsLineBreak)
+{
+    StopuDialog dialog(QStringLiteral("Obrisati sve redove?\nNema povratka."), QColor(0, 192, 128));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("?"));
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint) << "no close box";
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0, 192, 128));
+
+    auto* text = dialog.findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Obrisati sve redove?\nNema povratka."));
+    EXPECT_EQ(dialog.yesButton()->text(), QStringLiteral("Da"));
+    EXPECT_EQ(dialog.noButton()->text(), QStringLiteral("X"));
+    EXPECT_EQ(dialog.answer(), QStringLiteral("X")) << "no answer yet means no";
+}
+
+TEST(Stopu, OnlyAButtonLeavesTheDialog)
+{
+    StopuDialog dialog(QStringLiteral("Snimiti?"), QColor(Qt::white));
+    bool stillOpen = false;
+    whenModal([&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Escape);
+        w->close();
+        stillOpen = w->isVisible();
+        QTest::mouseClick(button(w, QStringLiteral("Da")), Qt::LeftButton);
+    });
+    Watchdog guard;
+    dialog.exec();
+    EXPECT_TRUE(stillOpen) << "Esc and the close request leave the dialog open";
+    EXPECT_EQ(dialog.answer(), QStringLiteral("Da"));
+}
+
+TEST(Stopu, EnterOnTheFreshDialogAnswersNo)
+{
+    whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    Watchdog guard;
+    EXPECT_EQ(stopu(QStringLiteral("Obrisati?"), QColor(Qt::white)), QStringLiteral("X"));
+}
+
+TEST(QtInteraction, StopuUsesTheProgramsBackground)
+{
+    QtInteraction ui;
+    ui.stopuBackground = [] { return QColor(10, 20, 30); };
+    QColor seen;
+    whenModal([&](QWidget* w) {
+        seen = w->palette().color(QPalette::Window);
+        QTest::mouseClick(button(w, QStringLiteral("Da")), Qt::LeftButton);
+    });
+    Watchdog guard;
+    EXPECT_EQ(ui.stopu(QStringLiteral("Dalje?")), QStringLiteral("Da"));
+    EXPECT_EQ(seen, QColor(10, 20, 30));
+}
+
+TEST(QtInteraction, MessageShowsItsIconAndClosesByItself)
+{
+    QtInteraction ui;
+    const struct {
+        Icon icon;
+        QMessageBox::Icon shown;
+    } cases[] = {{Icon::Stop, QMessageBox::Critical},
+                 {Icon::Exclamation, QMessageBox::Warning},
+                 {Icon::Question, QMessageBox::Question},
+                 {Icon::Information, QMessageBox::Information},
+                 {Icon::None, QMessageBox::NoIcon}};
+    for (const auto& c : cases) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString text, title;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            shown = box->icon();
+            text = box->text();
+            title = box->windowTitle();
+        });
+        Watchdog guard;
+        // Nobody answers: the box must go away by itself.
+        ui.message(QStringLiteral("Nema učenika."), QString(), c.icon, 50);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(text, QStringLiteral("Nema učenika."));
+        EXPECT_EQ(title, QString());
+    }
+}
+
+TEST(QtInteraction, QuestionHasNoPreSelected)
+{
+    QtInteraction qt;
+    Interaction& ui = qt;
+    whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    Watchdog guard;
+    EXPECT_FALSE(ui.question(QStringLiteral("Brisati?"), QStringLiteral("pitanje")));
+
+    QString title;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->button(QMessageBox::Yes)->click();
+    });
+    Watchdog guard2;
+    EXPECT_TRUE(ui.question(QStringLiteral("Brisati?"), QStringLiteral("pitanje")));
+    EXPECT_EQ(title, QStringLiteral("pitanje"));
+}
+
+QLabel* shownFlash()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible())
+            return label;
+    return nullptr;
+}
+
+TEST(QtInteraction, FlashShowsForItsTimeAndGoes)
+{
+    QtInteraction ui;
+    QString seen;
+    QTimer::singleShot(10, [&] {
+        if (QLabel* label = shownFlash())
+            seen = label->text();
+    });
+    ui.flash(QStringLiteral("Gotovo"), 100);
+    EXPECT_EQ(seen, QStringLiteral("Gotovo"));
+    EXPECT_EQ(shownFlash(), nullptr) << "the flash is gone when the call returns";
+}
+
+TEST(QtInteraction, FlashWithoutTimeWaitsForAKey)
+{
+    QtInteraction ui;
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QLabel* label = shownFlash();
+        ASSERT_NE(label, nullptr);
+        seen = label->text();
+        QTest::keyClick(label, Qt::Key_Space);
+    });
+    ui.flash(QStringLiteral("procedura: ispis"), 0);
+    EXPECT_EQ(seen, QStringLiteral("procedura: ispis"));
+    EXPECT_EQ(shownFlash(), nullptr);
+}
+
+}  // namespace
