@@ -40,6 +40,16 @@ const Register& registerOf(int half)
     return half == 2 ? second : first;
 }
 
+void applyDisplayFilter(store::Table& reg, int korprikazcov)
+{
+    if (korprikazcov != 2) {
+        reg.clearFilter();
+        return;
+    }
+    const int works = reg.field(QStringLiteral("statuscov"));
+    reg.setFilter(QStringLiteral("statuscov"), [works](const store::Row& r) { return r.value(works).toBool(); });
+}
+
 QString nextCode(const store::Table& reg)
 {
     const int code = reg.field(scovField);
@@ -146,7 +156,7 @@ void storeEdit(app::App& app, store::Table& reg, int recno, const PupilEntry& en
     const QString oldCode = reg.row(recno).text(scovField);
     store::Transaction tx(app.store);
     reg.replace(recno, entry.fields);
-    if (!store::same(oldCode, entry.code))
+    if (oldCode.trimmed() != entry.code.trimmed())
         changeCode(app, reg, recno, entry.code);
     tx.commit();
 }

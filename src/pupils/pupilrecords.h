@@ -21,6 +21,10 @@ struct Register {
 };
 const Register& registerOf(int half);
 
+// The display filter of the pupil list: korprikazcov 2 shows only the pupils whose working flag
+// statuscov is set, any other value every pupil. The current record stays where it is.
+void applyDisplayFilter(store::Table& reg, int korprikazcov);
+
 // The next code for a new pupil: the greatest leading number among the codes of the register's
 // live pupils (whatever the display filter shows; a code without leading digits counts 0), plus
 // one, in decimal. An empty register gives "1".
@@ -64,7 +68,8 @@ PupilEntry entryOf(const store::Table& reg, int recno);
 int addPupil(store::Table& reg, const PupilEntry& entry);
 
 // Writes every entry field except the code into the pupil's record; when entry.code differs from
-// the pupil's code, the code change follows (changeCode). All in one transaction.
+// the pupil's code (blanks at both ends aside), the code change follows (changeCode). All in
+// one transaction.
 void storeEdit(app::App& app, store::Table& reg, int recno, const PupilEntry& entry);
 
 // The code change: clears the filters of promet and ljudivp, then the pupil, every practice-days
