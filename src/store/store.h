@@ -149,6 +149,10 @@ private:
     void ensureView() const;
     const std::vector<int>& sorted(const QString& orderName) const;
     bool passes(const Record& r) const;
+    void checkRecno(int recno) const;
+    std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
+    Record withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const;
+    Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
 
     Store& s;
     const TableDef* d;
