@@ -174,8 +174,9 @@ bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int ro
             return false;
         const store::Row r = reg.row(recno);
         if (column == Born) {
-            const QDate typed = app::parseDate(value.toString().trimmed());
-            if (!typed.isNull() && !typed.isValid()) {
+            const QString text = value.toString().trimmed();
+            const QDate typed = app::parseDate(text);
+            if (!text.isEmpty() && !typed.isValid()) {
                 app.ui().message(QStringLiteral("Neispravan datum: %1").arg(value.toString().trimmed()), QString(),
                                  app::Icon::Exclamation);
                 return false;
