@@ -4,8 +4,10 @@
 #include "app/environment.h"
 #include "pupils/choicelists.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -105,10 +107,6 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     top->addRow(txt("grad/općina:"), placeRow);
     connect(placeButton, &QPushButton::clicked, this, &PupilForm::chooseMunicipality);
     sgrop->installEventFilter(this);
-    connect(sgrop, &QLineEdit::editingFinished, this, [this] {
-        if (!lines[QStringLiteral("sgrop")]->text().trimmed().isEmpty())
-            showMunicipality();
-    });
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
 
@@ -130,7 +128,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     stayDates->addStretch();
 
     auto* ok = new QPushButton(txt("OK"), this);
-    auto* cancel = new QPushButton(txt("X"), this);
+    cancel = new QPushButton(txt("X"), this);
     for (QPushButton* b : {ok, cancel, classButton, placeButton})
         b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
@@ -157,7 +155,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     }
     if (isNew) {
         grop->setText(txt("naziv"));
-        connect(lines[codeField], &QLineEdit::editingFinished, this, &PupilForm::checkNewCode);
+        lines[codeField]->installEventFilter(this);
     } else {
         const QString code = lines[QStringLiteral("sgrop")]->text();
         grop->setText(code.trimmed().isEmpty() ? QString() : kojigrop(app, code));
@@ -231,11 +229,28 @@ void PupilForm::showMunicipality()
     grop->setText(kojigrop(app, lines[QStringLiteral("sgrop")]->text()));
 }
 
+PupilForm::~PupilForm()
+{
+    // The fields lose the focus while they are taken down: nothing may look at them then.
+    for (QLineEdit* line : std::as_const(lines))
+        line->removeEventFilter(this);
+}
+
 bool PupilForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == lines.value(QStringLiteral("sgrop")) &&
-        !lines[QStringLiteral("sgrop")]->text().trimmed().isEmpty())
-        showMunicipality();
+    QLineEdit* sgrop = lines.value(QStringLiteral("sgrop"));
+    if (watched == sgrop) {
+        // The name follows the code when the field is entered and when it is left.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !sgrop->text().trimmed().isEmpty())
+            showMunicipality();
+    } else if (watched == lines.value(codeField) && event->type() == QEvent::FocusOut && isVisible()) {
+        // Leaving the code field for another field or button; not a message box or another window.
+        // Going to "X" cancels the screen and checks nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != cancel)
+            checkNewCode();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -263,8 +278,8 @@ bool PupilForm::datesValid()
 {
     for (const QString& name : dateFields) {
         QLineEdit* line = lines[name];
-        const QDate d = app::parseDate(line->text().trimmed());
-        if (!d.isNull() && !d.isValid()) {
+        const QString text = line->text().trimmed();
+        if (!text.isEmpty() && !app::parseDate(text).isValid()) {
             app.ui().message(txt("Neispravan datum: %1").arg(line->text().trimmed()), QString(), app::Icon::Exclamation);
             line->setFocus();
             line->selectAll();

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace pupils {
@@ -23,6 +24,7 @@ public:
     // entry: the prepared entry fields (reset values or a copy of the pupil); recno: the pupil
     // being edited (Edit only).
     PupilForm(app::App& app, QWidget* parent, int half, FormKind kind, const PupilEntry& entry, int recno = 0);
+    ~PupilForm() override;
 
     // The text field of an entry field by its record field name; "scov" is the new-code field.
     QLineEdit* field(const QString& name) const { return lines.value(name); }
@@ -56,6 +58,7 @@ private:
     QRadioButton* male;
     QRadioButton* female;
     QLabel* grop;
+    QPushButton* cancel;
 };
 
 // Opens the form; true when it was accepted with OK (whether or not it stored).

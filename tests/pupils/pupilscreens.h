@@ -35,7 +35,8 @@ inline QPushButton* buttonOf(QWidget* w, const QString& caption)
     return nullptr;
 }
 
-// Runs act on the next visible modal dialog whose object name is name, as soon as it is up (the
+// Runs act on the next visible modal dialog whose object name is name, as soon as it is up and
+// active (the
 // dialog's own event loop runs it). Polls, so it serves dialogs opened inside other dialogs.
 // done tells whether it ran.
 class WhenModal {
@@ -49,6 +50,11 @@ public:
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d || d->objectName() != name || !d->isVisible())
                 return;
+            // Focus moves only in the active window: wait for it, as the user waits for the dialog.
+            if (!d->isActiveWindow()) {
+                d->activateWindow();
+                return;
+            }
             timer->stop();
             *flag = true;
             act(d);

@@ -73,7 +73,7 @@ struct PupilListTest : ::testing::Test {
     {
         list = std::make_unique<pupils::PupilList>(f.app(), nullptr, half, std::move(links));
         list->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
     }
     QTableView* grid() { return list->grid(); }
     PupilModel* model() { return list->model(); }
