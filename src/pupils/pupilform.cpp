@@ -172,8 +172,10 @@ QLineEdit* PupilForm::addLine(const QString& name, int limit)
     const int width = i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
     // The limits the screens name, and never more than the record field holds.
     line->setMaxLength(limit > 0 ? (width > 0 ? std::min(limit, width) : limit) : (width > 0 ? width : 32767));
-    if (width > 0 && width <= 13)
-        line->setMaximumWidth(line->fontMetrics().horizontalAdvance(QString(width + 3, QLatin1Char('M'))));
+    const bool date = i >= 0 && def->fields[size_t(i)].kind == store::Kind::D;
+    const int shown = date ? 11 : (width > 0 && width <= 13 ? width + 3 : 0);  // short fields look short
+    if (shown > 0)
+        line->setMaximumWidth(line->fontMetrics().horizontalAdvance(QString(shown, QLatin1Char('0'))) + 12);
     lines[name] = line;
     return line;
 }
