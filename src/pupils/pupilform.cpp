@@ -30,7 +30,7 @@ QString txt(const char* text) { return QString::fromUtf8(text); }
 
 // Three address lines of a residence or stay: "pošta (broj i naziv):" (postal number and post
 // office), "ulica i broj:", "naselje:".
-QFormLayout* addressRows(QWidget* parent, QLineEdit* zip, QLineEdit* post, QLineEdit* street, QLineEdit* place)
+QFormLayout* addressRows(QLineEdit* zip, QLineEdit* post, QLineEdit* street, QLineEdit* place)
 {
     auto* rows = new QFormLayout;
     auto* postRow = new QHBoxLayout;
@@ -40,7 +40,6 @@ QFormLayout* addressRows(QWidget* parent, QLineEdit* zip, QLineEdit* post, QLine
     rows->addRow(txt("pošta (broj i naziv):"), postRow);
     rows->addRow(txt("ulica i broj:"), street);
     rows->addRow(txt("naselje:"), place);
-    Q_UNUSED(parent);
     return rows;
 }
 
@@ -110,14 +109,19 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
 
+    // One field after the other, so the Tab key goes through them in this order.
+    const auto address = [this](const char* suffix) {
+        QLineEdit* zip = addLine(QStringLiteral("zip") + QLatin1String(suffix), 0);
+        QLineEdit* post = addLine(QStringLiteral("a1") + QLatin1String(suffix), 0);
+        QLineEdit* street = addLine(QStringLiteral("a2") + QLatin1String(suffix), 0);
+        QLineEdit* place = addLine(QStringLiteral("a6") + QLatin1String(suffix), 0);
+        return addressRows(zip, post, street, place);
+    };
     auto* home = new QGroupBox(txt("PREBIVALIŠTE:"), this);
-    home->setLayout(addressRows(home, addLine(QStringLiteral("zip"), 0), addLine(QStringLiteral("a1"), 0),
-                                addLine(QStringLiteral("a2"), 0), addLine(QStringLiteral("a6"), 0)));
+    home->setLayout(address(""));
     auto* stay = new QGroupBox(txt("BORAVIŠTE:"), this);
     auto* stayLayout = new QHBoxLayout(stay);
-    stayLayout->addLayout(addressRows(stay, addLine(QStringLiteral("zipb"), 0), addLine(QStringLiteral("a1b"), 0),
-                                      addLine(QStringLiteral("a2b"), 0), addLine(QStringLiteral("a6b"), 0)),
-                          1);
+    stayLayout->addLayout(address("b"), 1);
     stayLayout->addWidget(new QLabel(txt("(popunite samo\nako je različito\nod prebivališta)"), stay));
 
     auto* stayDates = new QHBoxLayout;

@@ -19,8 +19,8 @@ namespace pupils {
 class PupilModel;
 struct Register;
 
-// The screens of the insurance registration that the list opens; they belong to another part of
-// the program, which hands them in. Empty: the button runs its own steps only.
+// The screens of the insurance registration that the list opens; they belong to another subsystem,
+// which hands them in. Empty: the button runs its own steps only.
 struct PupilListLinks {
     // "tiskanica 5": the registration form of the register of the half.
     std::function<void(app::App&, QWidget* parent, int half)> registrationForm;

@@ -10,7 +10,13 @@ namespace {
 
 const QString scovField = QStringLiteral("scov");
 
-// The whole number that a code begins with, leading blanks skipped; 0 without leading digits.
+store::Condition hasCode(const QString& code)
+{
+    return [code](const store::Row& r) { return store::same(r.text(scovField), code); };
+}
+
+}  // namespace
+
 qint64 leadingNumber(const QString& code)
 {
     qsizetype i = 0;
@@ -26,12 +32,11 @@ qint64 leadingNumber(const QString& code)
     return n;
 }
 
-store::Condition hasCode(const QString& code)
+bool codeBefore(const QString& a, const QString& b)
 {
-    return [code](const store::Row& r) { return store::same(r.text(scovField), code); };
+    const qint64 na = leadingNumber(a), nb = leadingNumber(b);
+    return na != nb ? na < nb : a < b;
 }
-
-}  // namespace
 
 const Register& registerOf(int half)
 {

@@ -25,6 +25,11 @@ const Register& registerOf(int half);
 // statuscov is set, any other value every pupil. The current record stays where it is.
 void applyDisplayFilter(store::Table& reg, int korprikazcov);
 
+// The whole number that a code begins with, leading blanks skipped; 0 without leading digits.
+qint64 leadingNumber(const QString& code);
+// Codes in the order of the register order "scov": the leading number first, then the text.
+bool codeBefore(const QString& a, const QString& b);
+
 // The next code for a new pupil: the greatest leading number among the codes of the register's
 // live pupils (whatever the display filter shows; a code without leading digits counts 0), plus
 // one, in decimal. An empty register gives "1".

@@ -13,26 +13,6 @@
 #include <algorithm>
 
 namespace pupils {
-namespace {
-
-qint64 leadingNumber(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i) == QLatin1Char(' '))
-        ++i;
-    qint64 n = 0;
-    for (; i < s.size() && s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9' && n < 100000000000000LL; ++i)
-        n = n * 10 + (s.at(i).unicode() - u'0');
-    return n;
-}
-
-}  // namespace
-
-bool codeBefore(const QString& a, const QString& b)
-{
-    const qint64 na = leadingNumber(a), nb = leadingNumber(b);
-    return na != nb ? na < nb : a < b;
-}
 
 std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, const QString& nameText)
 {

@@ -22,9 +22,6 @@ namespace pupils {
 //  - neither: no pupil.
 std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, const QString& nameText);
 
-// Codes in the order of the register order "scov": the leading number first, then the text.
-bool codeBefore(const QString& a, const QString& b);
-
 // The dialog "upišite što želite pronaći" with "šifra:" and "naziv:" (40 characters each),
 // prefilled with trazi01 and trazi02, which take what was typed when it closes.
 class SearchDialog : public QDialog {
