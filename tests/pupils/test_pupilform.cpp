@@ -328,6 +328,21 @@ TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
     EXPECT_EQ(f.table(cov1).row(f.table(cov1).recno()).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
 }
 
+TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
+{
+    open(1, FormKind::New, pupils::blankEntry());
+    field("scov")->setFocus();
+    QStringList order{QStringLiteral("scov")};
+    for (int i = 0; i < 40 && order.size() < 21; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && line->objectName() != order.last())
+            order << line->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"scov", "imecov", "prezcov", "roditelj", "jmbgcov", "oib", "datrod", "razred", "sgrop",
+                                  "napomenaco", "zip", "a1", "a2", "a6", "zipb", "a1b", "a2b", "a6b", "borod", "bordo",
+                                  "scov"}));
+}
+
 TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)
 {
     open(1, FormKind::New, pupils::blankEntry());
