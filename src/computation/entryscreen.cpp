@@ -131,24 +131,32 @@ EntryScreen::~EntryScreen() = default;
 
 void EntryScreen::buildButtons()
 {
-    auto* row = new QHBoxLayout;
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    // Two rows under the totals: what changes rows, then where to look and the way out.
+    auto* rows = new QVBoxLayout;
+    static_cast<QVBoxLayout*>(layout())->addLayout(rows);
+    QHBoxLayout* row = nullptr;
     auto add = [&](const QString& caption, auto onClick) {
         auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the grid's cell
+        b->setMinimumWidth(b->sizeHint().width() + 16);
         connect(b, &QPushButton::clicked, this, onClick);
         row->addWidget(b);
         return b;
     };
+    rows->addLayout(row = new QHBoxLayout);
     add(QStringLiteral("upiši"), &EntryScreen::addPupils);
     add(QStringLiteral("izbor učenika"), &EntryScreen::choosePupil);
     add(QStringLiteral("promjena razreda"), &EntryScreen::changeClass);
     add(QStringLiteral("briši"), &EntryScreen::deleteRow);
     add(QStringLiteral("povratak brisanih"), &EntryScreen::restoreRows);
-    row->addSpacing(16);
+    row->addStretch(1);
+    add(QStringLiteral("ispis obračuna"), &EntryScreen::print);
+
+    rows->addLayout(row = new QHBoxLayout);
     add(QStringLiteral("vrh"), &EntryScreen::goFirst);
     add(QStringLiteral("dno"), &EntryScreen::goLast);
+    row->addSpacing(24);
     pregled = add(QStringLiteral("pregled"), [this] { setView(1); });
     unos = add(QStringLiteral("unos"), [this] { setView(2); });
     auto* views = new QButtonGroup(this);
@@ -157,8 +165,6 @@ void EntryScreen::buildButtons()
         views->addButton(b);
     }
     (app.prometorder == 2 ? unos : pregled)->setChecked(true);
-    row->addSpacing(16);
-    add(QStringLiteral("ispis obračuna"), &EntryScreen::print);
     row->addStretch(1);
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
