@@ -57,6 +57,8 @@ QVariant MarkListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags MarkListModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == Mark)
         f |= Qt::ItemIsUserCheckable;

@@ -42,6 +42,8 @@ QVariant RestoreModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags RestoreModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == Code)
         f |= Qt::ItemIsEditable;
