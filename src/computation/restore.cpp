@@ -69,7 +69,7 @@ void RestoreModel::reload()
     endResetModel();
 }
 
-RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QDialog(parent), app(a)
+RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QDialog(parent), app(a), sobr(p.sobr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("povratak brisanih"));
@@ -118,7 +118,8 @@ void RestoreDialog::restoreCurrent()
 {
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
     const int recno = model->recnoAt(row);
-    if (recno)
+    // A code emptied in the dialog makes the row a blank row, which is not brought back.
+    if (recno && restorable(app.store.table(QStringLiteral("promet")).row(recno), sobr))
         app.step(QStringLiteral("PROMET.povratak.vrati."),
                  [&] { app.store.table(QStringLiteral("promet")).recall(recno); });
     model->reload();

@@ -53,6 +53,7 @@ protected:
 private:
     void restoreCurrent();
     app::App& app;
+    QString sobr;
     RestoreModel* model;
     QTableView* grid_;
 };
