@@ -142,7 +142,7 @@ struct EntryScreenTest : ::testing::Test {
         auto* timer = new QTimer(&guard);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
             QWidget* w = QApplication::activeModalWidget();
-            if (w && w->objectName() == name && w->isVisible()) {
+            if (w && w->objectName() == name && w->isVisible() && w->isActiveWindow()) {
                 timer->stop();
                 timer->deleteLater();
                 act(w);
@@ -633,6 +633,40 @@ TEST_F(EntryScreenTest, RestoreSaysSoWhenNothingIsDeletedAndOffersNoBlankRows)
     EXPECT_EQ(offered, 0) << "the dialog opens on an empty list";
     EXPECT_TRUE(f.ui().messages().isEmpty());
     EXPECT_EQ(promet().count(), 1);
+}
+
+TEST_F(EntryScreenTest, TheRestoreDialogCorrectsACodeAndBringsTheRowBackAsItWas)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    const int wrong = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("9")}, {fSvp, QStringLiteral("20")},
+                           {QStringLiteral("dana5"), 6}});
+    promet().remove(wrong, QDate(2026, 11, 30));
+    codeRow(QStringLiteral("1"));
+    open();
+    QStringList names;
+    whenShown(QStringLiteral("povratak"), [&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("povratak brisanih"));
+        QTableView* g = qobject_cast<RestoreDialog*>(d)->grid();
+        names << g->model()->index(0, RestoreModel::Name).data().toString();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, RestoreModel::Code));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the list's editor hands its text over after the key
+        names << g->model()->index(0, RestoreModel::Name).data().toString();
+        buttonOf(d, QStringLiteral("povratak"))->click();
+        buttonOf(d, QStringLiteral("X"))->click();
+    });
+    click(QStringLiteral("povratak brisanih"));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("9"), QStringLiteral("Ana Horvat")}));
+    EXPECT_FALSE(promet().row(wrong).deleted());
+    EXPECT_EQ(field(wrong, fScov), QStringLiteral("1"));
+    EXPECT_EQ(promet().row(wrong).date(QStringLiteral("datdel")), QDate(2026, 11, 30)) << "the deletion date stays";
+    EXPECT_EQ(days(wrong, 5), 6);
+    EXPECT_EQ(model()->rowCount(), 2);
 }
 
 TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
