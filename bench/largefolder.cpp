@@ -1,5 +1,6 @@
 #include "largefolder.h"
 
+#include "app/settings.h"
 #include "shell/workfolder.h"
 #include "store/store.h"
 
@@ -17,6 +18,11 @@ const char* const classes[] = {"1.A", "1.B", "2.A", "2.B", "3.A", "3.B", "4.A", 
 
 void fillLargeFolder(const QString& dir, const LargeFolderSize& size)
 {
+    app::Settings settings;
+    settings.setDefaults();
+    settings.set(QStringLiteral("korime1"), QStringLiteral("Velika škola"));
+    settings.save(QDir(dir).filePath(app::settingsFile()));
+    settings.saveColours(QDir(dir).filePath(app::coloursFile()));
     store::Store st(dir);
     st.openDatabase();
     store::Table& razredi = st.open(QStringLiteral("razredi"));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,8 +88,8 @@ public:
     QString choosePrinter() override;
     void flash(const QString& text, int ms) override;
 
-    // The background colour of stopu (boja1), kept current by the program.
-    QColor stopuBackground{0, 192, 128};
+    // The background colour of stopu: boja1 as it is now, asked each time the dialog opens.
+    std::function<QColor()> stopuBackground = [] { return QColor(0, 192, 128); };
 };
 
 // The widget that dialogs take as parent: the active modal screen, else the active window.

@@ -79,7 +79,7 @@ bool QtInteraction::question(const QString& text, const QString& title, Icon ico
 
 QString QtInteraction::stopu(const QString& question)
 {
-    return app::stopu(question, stopuBackground, dialogParent());
+    return app::stopu(question, stopuBackground(), dialogParent());
 }
 
 QString QtInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)

@@ -3,6 +3,12 @@
 
 #ifndef _WIN32
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/linuxplatform.h"
 #include "platform/platform.h"
 
@@ -237,6 +243,32 @@ public:
     }
 
     QString findProgram(const QString& name) const override { return QStandardPaths::findExecutable(name); }
+
+    // A signal handler may only write to a pipe; the notifier brings the request into the event loop.
+    void whenAskedToEnd(std::function<void()> handler) override
+    {
+        static int pipe[2] = {-1, -1};
+        static std::function<void()> onEnd;
+        onEnd = std::move(handler);
+        if (pipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe) != 0)
+            return;
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            const char one = 1;
+            [[maybe_unused]] const auto n = ::write(pipe[1], &one, 1);
+        };
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGHUP, &sa, nullptr);
+        auto* notifier = new QSocketNotifier(pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+            char byte;
+            [[maybe_unused]] const auto n = ::read(pipe[0], &byte, 1);
+            if (onEnd)
+                onEnd();
+        });
+    }
 };
 
 }  // namespace

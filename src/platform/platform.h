@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
 
     // Finds a program on the search path, empty when it is not installed.
     virtual QString findProgram(const QString& name) const = 0;
+
+    // Calls handler, from the event loop, when the operating system asks the program to end
+    // (a termination signal; the end of the session arrives through Qt as well).
+    virtual void whenAskedToEnd(std::function<void()> handler) = 0;
 };
 
 // The implementation for the system the program was built on.
@@ -77,6 +82,8 @@ public:
     QStringList windowTitles() const override { return titles; }
     std::vector<Drive> removableDrives() const override { return drives; }
     QString findProgram(const QString& name) const override;
+    void whenAskedToEnd(std::function<void()> handler) override { askedToEnd = std::move(handler); }
+    std::function<void()> askedToEnd;  // a test calls it as the system would
 };
 
 }  // namespace platform

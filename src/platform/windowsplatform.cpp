@@ -102,6 +102,12 @@ public:
     }
 
     QString findProgram(const QString& name) const override { return QStandardPaths::findExecutable(name); }
+
+    // On Windows the end of the session reaches the program through Qt's commitDataRequest.
+    void whenAskedToEnd(std::function<void()> handler) override { onEnd = std::move(handler); }
+
+private:
+    std::function<void()> onEnd;
 };
 
 }  // namespace

@@ -8,6 +8,10 @@ namespace app { class App; }
 
 namespace settings {
 
+// noviraz: an empty text field, "Spremi" (Enter) adds one class record with the text as typed,
+// without any check; "Izlaz" (Esc) or closing the window adds nothing. True when a class was added.
+bool noviraz(app::App& app, QWidget* parent);
+
 // noviraz1: the text field prefilled with the typed class; "OK" adds exactly one class record
 // unless a class with the same trimmed upper-cased name exists ("Razred već postoji."), "X" adds
 // nothing. True when a class was added.

@@ -1,6 +1,7 @@
 #include "shell/cli.h"
 
 #include "app/app.h"
+#include "app/environment.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
@@ -27,7 +28,10 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     QTranslator qtHr;
     if (qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtHr);
-    app::App a(workdir, platform::makeSystemPlatform(), std::make_unique<app::QtInteraction>());
+    auto ui = std::make_unique<app::QtInteraction>();
+    app::QtInteraction* qtUi = ui.get();
+    app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
+    qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
     startUp(a);
     Program program(a, programScreens());
     program.show();

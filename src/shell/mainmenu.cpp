@@ -66,6 +66,12 @@ void MainMenu::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void MainMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activated();  // first shown: also without a window manager that reports activation
+}
+
 void MainMenu::activated()
 {
     if (mainWindow) {

@@ -19,6 +19,7 @@ Program::Program(app::App& a, Screens s) : app(a), screens(std::move(s))
     main_->setStatusBar(nullptr);
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { closeProgram(); });
+    app.os().whenAskedToEnd([this] { closeProgram(); });
 }
 
 Program::~Program()

@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include "computation/entryscreen.h"
+#include "settings/settingsscreen.h"
 
 namespace shell {
 
@@ -8,6 +9,7 @@ Screens programScreens()
 {
     Screens s;
     s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
+    s.settings = [](app::App& a, QWidget* p) { settings::openSettingsScreen(a, p); };
     return s;
 }
 

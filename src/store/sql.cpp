@@ -81,7 +81,8 @@ bool Statement::isNull(int column) const { return sqlite3_column_type(st, column
 QString Statement::text(int column) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, column)) : QString();
+    const int n = sqlite3_column_bytes(st, column);
+    return p && n > 0 ? QString::fromUtf8(p, n) : QString();
 }
 
 }  // namespace store::sql

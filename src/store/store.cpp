@@ -99,7 +99,7 @@ void Store::openDatabase()
     const QString path = QDir(dir).filePath(databaseName());
     if (!QFileInfo::exists(path))
         throw StoreError(QStringLiteral("Baza podataka %1 ne postoji.").arg(path));
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         db = nullptr;

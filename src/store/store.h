@@ -155,6 +155,10 @@ private:
     const std::vector<int>& sorted(const QString& orderName) const;
     bool passes(const Record& r) const;
     static quint64 nextRevision();
+    void checkRecno(int recno) const;
+    std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
+    Record withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const;
+    Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
 
     Store& s;
     const TableDef* d;

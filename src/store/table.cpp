@@ -374,8 +374,7 @@ int Table::countAll() const { return int(recs.size()); }
 
 Row Table::row(int recno) const
 {
-    if (recno < 1 || recno > int(recs.size()))
-        throw StoreError(QStringLiteral("Tablica %1 nema zapis broj %2.").arg(d->name).arg(recno));
+    checkRecno(recno);
     return Row(*this, recs[size_t(recno - 1)]);
 }
 
@@ -531,18 +530,53 @@ int Table::append(const QVariantMap& values)
     return cur;
 }
 
-void Table::replace(int recno, const QVariantMap& values)
+std::vector<int> Table::matching(const Condition& c) const
 {
-    s.sync();
+    ensureView();
+    std::vector<int> out;
+    for (int r : view)
+        if (!c || c(Row(*this, recs[size_t(r - 1)])))
+            out.push_back(r);
+    return out;
+}
+
+void Table::checkRecno(int recno) const
+{
     if (recno < 1 || recno > int(recs.size()))
         throw StoreError(QStringLiteral("Tablica %1 nema zapis broj %2.").arg(d->name).arg(recno));
+}
+
+Record Table::withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const
+{
     Record next = recs[size_t(recno - 1)];
-    std::vector<int> fields;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const int i = field(it.key());
         next.values[size_t(i)] = normalise(i, it.value());
-        fields.push_back(i);
+        if (std::find(fields.begin(), fields.end(), i) == fields.end())
+            fields.push_back(i);
     }
+    return next;
+}
+
+Record Table::markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const
+{
+    Record next = recs[size_t(recno - 1)];
+    const int dd = d->fieldIndex(QStringLiteral("datdel"));
+    fields = {-1};
+    if (datdel.isValid() && dd >= 0) {
+        next.values[size_t(dd)] = datdel;
+        fields.push_back(dd);
+    }
+    next.deleted = true;
+    return next;
+}
+
+void Table::replace(int recno, const QVariantMap& values)
+{
+    s.sync();
+    checkRecno(recno);
+    std::vector<int> fields;
+    Record next = withValues(recno, values, fields);
     if (fields.empty())
         return;
     writeRecord(next, fields);
@@ -566,25 +600,15 @@ int Table::replaceWhere(const Condition& c, const QVariantMap& values)
 int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(const Row&)>& valuesOf)
 {
     s.sync();
-    ensureView();
-    std::vector<int> targets;
-    for (int r : view)
-        if (!c || c(Row(*this, recs[size_t(r - 1)])))
-            targets.push_back(r);
+    const std::vector<int> targets = matching(c);
     if (targets.empty())
         return 0;
     Transaction tx(s);
     std::vector<Record> updated;
     std::vector<int> fields;
     for (int r : targets) {
-        Record next = recs[size_t(r - 1)];
-        const QVariantMap values = valuesOf(Row(*this, recs[size_t(r - 1)]));
         std::vector<int> these;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            const int i = field(it.key());
-            next.values[size_t(i)] = normalise(i, it.value());
-            these.push_back(i);
-        }
+        Record next = withValues(r, valuesOf(Row(*this, recs[size_t(r - 1)])), these);
         if (these.empty())
             continue;
         writeRecord(next, these);
@@ -604,16 +628,9 @@ int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(cons
 void Table::remove(int recno, const QDate& datdel)
 {
     s.sync();
-    if (recno < 1 || recno > int(recs.size()))
-        throw StoreError(QStringLiteral("Tablica %1 nema zapis broj %2.").arg(d->name).arg(recno));
-    Record next = recs[size_t(recno - 1)];
-    std::vector<int> fields{-1};
-    const int dd = d->fieldIndex(QStringLiteral("datdel"));
-    if (datdel.isValid() && dd >= 0) {
-        next.values[size_t(dd)] = datdel;
-        fields.push_back(dd);
-    }
-    next.deleted = true;
+    checkRecno(recno);
+    std::vector<int> fields;
+    Record next = markedDeleted(recno, datdel, fields);
     writeRecord(next, fields);
     s.touched.push_back(this);
     recs[size_t(recno - 1)] = std::move(next);
@@ -623,24 +640,14 @@ void Table::remove(int recno, const QDate& datdel)
 int Table::removeWhere(const Condition& c, const QDate& datdel)
 {
     s.sync();
-    ensureView();
-    std::vector<int> targets;
-    for (int r : view)
-        if (!c || c(Row(*this, recs[size_t(r - 1)])))
-            targets.push_back(r);
+    const std::vector<int> targets = matching(c);
     if (targets.empty())
         return 0;
     Transaction tx(s);
-    const int dd = d->fieldIndex(QStringLiteral("datdel"));
-    std::vector<int> fields{-1};
-    if (datdel.isValid() && dd >= 0)
-        fields.push_back(dd);
+    std::vector<int> fields;
     std::vector<Record> updated;
     for (int r : targets) {
-        Record next = recs[size_t(r - 1)];
-        if (fields.size() > 1)
-            next.values[size_t(dd)] = datdel;
-        next.deleted = true;
+        Record next = markedDeleted(r, datdel, fields);
         writeRecord(next, fields);
         updated.push_back(std::move(next));
     }
@@ -655,8 +662,7 @@ int Table::removeWhere(const Condition& c, const QDate& datdel)
 void Table::recall(int recno)
 {
     s.sync();
-    if (recno < 1 || recno > int(recs.size()))
-        throw StoreError(QStringLiteral("Tablica %1 nema zapis broj %2.").arg(d->name).arg(recno));
+    checkRecno(recno);
     Record next = recs[size_t(recno - 1)];
     next.deleted = false;
     writeRecord(next, {-1});

@@ -111,7 +111,7 @@ TEST(Stopu, EnterOnTheFreshDialogAnswersNo)
 TEST(QtInteraction, StopuUsesTheProgramsBackground)
 {
     QtInteraction ui;
-    ui.stopuBackground = QColor(10, 20, 30);
+    ui.stopuBackground = [] { return QColor(10, 20, 30); };
     QColor seen;
     whenModal([&](QWidget* w) {
         seen = w->palette().color(QPalette::Window);

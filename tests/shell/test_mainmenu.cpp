@@ -193,14 +193,21 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
 }
 
-TEST_F(MenuTest, ClosingTheMenuRunsTheClosePath)
+TEST_F(MenuTest, ClosingTheMenuOrTheSystemsRequestRunsTheClosePath)
 {
-    shell::Program program(f.app(), {});
-    program.show();
-    QTimer::singleShot(0, [&] { program.menu()->close(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_EQ(program.closePathRuns(), 1);
+    for (int way = 0; way < 2; ++way) {
+        shell::Program program(f.app(), {});
+        program.show();
+        QTimer::singleShot(0, [&] {
+            if (way == 0)
+                program.menu()->close();
+            else
+                f.os().askedToEnd();
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_EQ(program.closePathRuns(), 1);
+    }
 }
 
 }  // namespace

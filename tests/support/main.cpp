@@ -1,4 +1,6 @@
 // The test programs' main: a QApplication (offscreen in ctest) around GoogleTest.
+#include "app/viewer.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app::setViewerPause([](int) {});  // opening a viewer never waits in the tests
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The class list (table razredi): the rules for renaming and deleting a class, and the model of
+// the list on the page "razredi". A pupil belongs to a class when the two texts are equal apart
+// from trailing blanks, upper and lower case different.
+
+#include "store/store.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <set>
+#include <vector>
+
+namespace app { class App; }
+
+namespace settings {
+
+store::Table& classTable(app::App& app);
+
+// Renames one class. When another class has exactly the new name, "Šifra već postoji." is shown
+// and nothing changes. True when the record holds the new name.
+bool renameClass(app::App& app, int recno, const QString& name);
+
+// brisi: asks whether to delete the class; when pupils of either register are in it, tells their
+// number and asks again, then deletes the class and those pupils (without a deletion date; their
+// practice-days rows stay). True when the class was deleted.
+bool deleteClass(app::App& app, int recno);
+
+// Lifts a table's filter while it lives and puts it back afterwards, so a rule that concerns every
+// record of a register is not narrowed by a filter another screen left.
+class FilterLifted {
+public:
+    explicit FilterLifted(store::Table& table);
+    ~FilterLifted();
+    FilterLifted(const FilterLifted&) = delete;
+    FilterLifted& operator=(const FilterLifted&) = delete;
+
+private:
+    store::Table& table;
+    store::Filter saved;
+};
+
+// The list of classes in the order razred, one editable column "naziv". An edit is a rename by
+// the rule above. Rows added by moving below the last stay at the end until they have a name;
+// the current row (app.brojreda) is painted light green, the others white.
+class ClassListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ClassListModel(app::App& app, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    int recnoAt(int row) const;              // 0 outside the list
+    int rowOf(int recno) const;              // -1 when not in the list
+    // Reads the table again in its order; the rows still without a name stay at the end.
+    void reload();
+    // Appends an empty class at the end of the list; gives its row.
+    int appendEmpty();
+    // The current row changed: remembers it and repaints the colours.
+    void setCurrent(int recno);
+
+signals:
+    // A rename was kept: the list is sorted again when the editing is over.
+    void renamed(int recno);
+
+private:
+    app::App& app;
+    std::vector<int> rows;   // record numbers as shown
+    std::set<int> unnamed;   // added by moving below the last, not yet named
+};
+
+}  // namespace settings

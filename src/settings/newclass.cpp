@@ -1,0 +1,99 @@
+// The two new-class dialogs differ only in their buttons and in the check of noviraz1: one dialog
+// with the kind as its parameter.
+
+#include "settings/newclass.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+#include "settings/classlist.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace settings {
+namespace {
+
+enum class NewClassKind { ClassPage, PupilList };
+
+class NewClassDialog : public QDialog {
+public:
+    NewClassDialog(app::App& a, NewClassKind k, const QString& typed, QWidget* parent)
+        : QDialog(parent), app(a), kind(k)
+    {
+        setObjectName(kind == NewClassKind::ClassPage ? QStringLiteral("noviraz") : QStringLiteral("noviraz1"));
+        setWindowTitle(QStringLiteral("novi razred"));
+        setModal(true);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja4"))));
+        setPalette(p);
+
+        auto* layout = new QVBoxLayout(this);
+        name = new QLineEdit(typed, this);
+        name->setObjectName(QStringLiteral("razred"));
+        const store::TableDef& def = classTable(app).def();
+        name->setMaxLength(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width);
+        layout->addWidget(name);
+        auto* buttons = new QHBoxLayout;
+        const bool page = kind == NewClassKind::ClassPage;
+        auto* save = new QPushButton(page ? QStringLiteral("Spremi") : QStringLiteral("OK"), this);
+        auto* leave = new QPushButton(page ? QStringLiteral("Izlaz") : QStringLiteral("X"), this);
+        save->setDefault(true);
+        leave->setAutoDefault(false);
+        buttons->addWidget(save);
+        buttons->addWidget(leave);
+        layout->addLayout(buttons);
+        connect(save, &QPushButton::clicked, this, &NewClassDialog::add);
+        connect(leave, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects too
+    }
+
+    bool added = false;
+
+private:
+    void add()
+    {
+        const QString text = name->text();
+        if (kind == NewClassKind::PupilList) {
+            if (text.trimmed().isEmpty())
+                return;
+            const QString wanted = text.trimmed().toUpper();
+            const int existing = classTable(app).find(
+                [&](const store::Row& r) { return r.text(QStringLiteral("razred")).trimmed().toUpper() == wanted; });
+            if (existing != 0) {
+                app.ui().message(QStringLiteral("Razred već postoji."), QStringLiteral("razredi"));
+                return;
+            }
+        }
+        app.step(QStringLiteral("POSTAVKE.razredi.novi."), [&] {
+            classTable(app).append({{QStringLiteral("razred"), text}});
+            added = true;
+        });
+        accept();
+    }
+
+    app::App& app;
+    NewClassKind kind;
+    QLineEdit* name;
+};
+
+bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent)
+{
+    app.store.select(QStringLiteral("razredi"));
+    NewClassDialog dialog(app, kind, typed, parent);
+    dialog.exec();
+    return dialog.added;
+}
+
+}  // namespace
+
+bool noviraz(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
+
+bool noviraz1(app::App& app, QWidget* parent, const QString& typed)
+{
+    return run(app, NewClassKind::PupilList, typed, parent);
+}
+
+}  // namespace settings

@@ -1,0 +1,100 @@
+// The pages "veze" (memory stick, comparison with the registry) and "zaštita podataka" (backups).
+// Their actions belong to the stick copy, the registry import and the backup archives; until those
+// are connected their buttons stay disabled. The settings of the backup page are bound like every
+// other field of the screen.
+
+#include "settings/settingsfields.h"
+#include "settings/settingspages.h"
+
+#include "app/app.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace settings {
+namespace {
+
+QPushButton* laterAction(const QString& caption, const QString& objectName, QWidget* page)
+{
+    auto* button = new QPushButton(caption, page);
+    button->setObjectName(objectName);
+    button->setEnabled(false);
+    return button;
+}
+
+QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& name, QWidget* page)
+{
+    auto* box = new QCheckBox(caption, page);
+    box->setObjectName(name);
+    box->setChecked(s.flag(name));
+    QObject::connect(box, &QCheckBox::toggled, box, [&s, name](bool on) { s.set(name, on); });
+    return box;
+}
+
+}  // namespace
+
+QWidget* linksPage(app::App&, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(laterAction(QStringLiteral("kopiranje podataka NA memory stick"), QStringLiteral("stickCopy"), page));
+    layout->addWidget(laterAction(QStringLiteral("učitavanje podataka SA memory sticka"), QStringLiteral("stickLoad"), page));
+    layout->addSpacing(16);
+    layout->addWidget(laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"),
+                                  QStringLiteral("compare1"), page));
+    layout->addWidget(laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (9.-12. mj.)"),
+                                  QStringLiteral("compare2"), page));
+    auto* status = new QLabel(page);
+    status->setObjectName(QStringLiteral("status"));
+    layout->addWidget(status);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* protectionPage(app::App& app, QWidget* parent)
+{
+    app::Settings& s = app.settings;
+    auto* page = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page);
+    auto* heading = new QLabel(QStringLiteral("zaštita podataka"), page);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    QWidget* target = boundOptions(s, QStringLiteral("korazpgroup"),
+                                   {QStringLiteral("direktorij-disk"), QStringLiteral("ftp server"), QStringLiteral("internet")},
+                                   page);
+    layout->addWidget(target);
+    QWidget* folderRow = boundFolder(app, QStringLiteral("korputazp"), page);
+    layout->addWidget(folderRow);
+
+    auto* ftp = new QWidget(page);
+    auto* form = new QFormLayout(ftp);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QStringLiteral("ftp server :"), boundText(s, QStringLiteral("korftpserverazp"), 0, ftp));
+    form->addRow(QStringLiteral("ftp korisničko ime :"), boundText(s, QStringLiteral("korftpimeazp"), 0, ftp));
+    form->addRow(QStringLiteral("ftp lozinka :"), boundSecret(s, QStringLiteral("korftppwdazp"), 0, ftp));
+    layout->addWidget(ftp);
+
+    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri pokretanju"), QStringLiteral("korpokretazp"), page));
+    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri zatvaranju"), QStringLiteral("korzatvaranjeazp"), page));
+    layout->addWidget(laterAction(QStringLiteral("napravi zaštitu podataka sada"), QStringLiteral("backupNow"), page));
+    layout->addStretch();
+
+    // The chosen target shows only its own fields; all are visible until a target is chosen.
+    for (int option = 1; option <= 3; ++option) {
+        auto* radio = target->findChild<QRadioButton*>(QStringLiteral("korazpgroup_%1").arg(option));
+        QObject::connect(radio, &QRadioButton::clicked, page, [folderRow, ftp, option] {
+            folderRow->setVisible(option == 1);
+            ftp->setVisible(option == 2);
+        });
+    }
+    return page;
+}
+
+}  // namespace settings

@@ -1,0 +1,18 @@
+#pragma once
+// The pages of the settings screen, each built over the running program's settings and tables.
+
+class QWidget;
+namespace app { class App; }
+
+namespace settings {
+
+QWidget* schoolPage(app::App& app, QWidget* parent);       // "ustanova"
+QWidget* ministryPage(app::App& app, QWidget* parent);     // "ministarstvo"
+QWidget* linksPage(app::App& app, QWidget* parent);        // "veze"
+QWidget* protectionPage(app::App& app, QWidget* parent);   // "zaštita podataka"
+QWidget* programsPage(app::App& app, QWidget* parent);     // "alati"
+QWidget* passwordPage(app::App& app, QWidget* parent);     // "lozinka"
+QWidget* classPage(app::App& app, QWidget* parent);        // "razredi"
+QWidget* colourPage(app::App& app, QWidget* parent);       // "boje"
+
+}  // namespace settings

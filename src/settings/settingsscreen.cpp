@@ -1,0 +1,93 @@
+#include "settings/settingsscreen.h"
+
+#include "settings/settingspages.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace settings {
+
+SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), app(a)
+{
+    setObjectName(QStringLiteral("difo"));
+    setWindowTitle(QStringLiteral("postavke"));
+    setModal(true);
+    setAutoFillBackground(true);
+    paintBackground();
+
+    auto* layout = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    const std::pair<QString, QWidget* (*)(app::App&, QWidget*)> pageList[] = {
+        {QStringLiteral("ustanova"), schoolPage},
+        {QStringLiteral("ministarstvo"), ministryPage},
+        {QStringLiteral("veze"), linksPage},
+        {QStringLiteral("zaštita podataka"), protectionPage},
+        {QStringLiteral("alati"), programsPage},
+        {QStringLiteral("lozinka"), passwordPage},
+        {QStringLiteral("razredi"), classPage},
+        {QStringLiteral("boje"), colourPage},
+    };
+    for (const auto& [caption, make] : pageList) {
+        QWidget* page = make(app, tabs);
+        page->setObjectName(caption);
+        tabs->addTab(page, caption);
+    }
+    tabs->setCurrentIndex(0);
+    layout->addWidget(tabs, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* close = new QPushButton(QStringLiteral("X"), this);
+    close->setObjectName(QStringLiteral("kraj"));
+    close->setToolTip(QStringLiteral("Kraj"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &SettingsScreen::saveAndClose);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+    resize(760, 620);
+}
+
+void SettingsScreen::saveAndClose()
+{
+    app.step(QStringLiteral("POSTAVKE.kraj."), [this] { app.settings.save(app.path(app::settingsFile())); });
+    accept();
+}
+
+void SettingsScreen::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is "X"; the window's close box (reject) leaves without saving.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        saveAndClose();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SettingsScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        paintBackground();
+    QDialog::changeEvent(event);
+}
+
+void SettingsScreen::paintBackground()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
+    setPalette(p);
+}
+
+void openSettingsScreen(app::App& app, QWidget* parent)
+{
+    SettingsScreen screen(app, parent);
+    screen.exec();
+}
+
+}  // namespace settings
