@@ -11,6 +11,7 @@
 #include "computation/marklist.h"
 #include "computation/restore.h"
 #include "shell/menusteps.h"
+#include "shell/screens.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -767,6 +768,24 @@ TEST_F(EntryScreenTest, TheSecondPeriodWorksOnItsOwnRowsAndMonths)
     EXPECT_EQ(screen->monthTotal(11)->text(), QStringLiteral("20"));
     EXPECT_EQ(screen->monthTotal(1), nullptr);
     EXPECT_EQ(screen->objectName(), QStringLiteral("promet2"));
+}
+
+TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod)
+{
+    const shell::Screens screens = shell::programScreens();
+    ASSERT_TRUE(screens.computation);
+    for (int half : {1, 2}) {
+        shell::prepareComputation(f.app(), half);
+        QString opened;
+        whenShown(half == 2 ? QStringLiteral("promet2") : QStringLiteral("promet1"), [&](QWidget* w) {
+            opened = w->objectName();
+            buttonOf(w, QStringLiteral("X"))->click();
+        });
+        screens.computation(f.app(), nullptr, half);
+        EXPECT_EQ(opened, half == 2 ? QStringLiteral("promet2") : QStringLiteral("promet1"));
+        EXPECT_FALSE(promet().hasFilter()) << "closed through X";
+        EXPECT_EQ(promet().count(), 0) << "the blank row of the period deleted at closing";
+    }
 }
 
 }  // namespace
