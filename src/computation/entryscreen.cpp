@@ -351,32 +351,35 @@ void EntryScreen::addPupils()
     app.procedura = QStringLiteral("PROMET.upiši.");
     finishCell();
     const int column = currentColumn();
-    [&] {
-        int classes = 0;
-        if (!app.step(QStringLiteral("PROMET.upiši.razredi."), [&] { classes = writeClassList(app, period_); }))
-            return;
-        if (classes == 0) {
-            app.ui().message(QStringLiteral("Nema upisanih razreda."), QStringLiteral(" "));
-            return;
-        }
-        if (!chooseClasses(app, this))
-            return;
-        const bool listed = app.step(QStringLiteral("PROMET.upiši.učenici."), [&] { writePupilList(app, period_); });
-        if (listed && choosePupils(app, this)) {
-            const AddResult result = addMarkedPupils(app, period_, [&](const QString& text) { status_->setText(text); });
-            if (result.complete()) {
-                status_->setText(QStringLiteral("upisano 20"));
-            } else {
-                status_->setText(QStringLiteral("NISU SVI UPISANI 20"));
-                app.ui().message(QStringLiteral("Nisu svi prebačeni"));
-            }
-        }
-        app.step(QStringLiteral("PROMET.upiši.čišćenje."), [&] { deleteBlankRows(app, period_); });
-    }();
+    addPupilsOfChosenClasses();
     app.store.select(promet.name());
     applyViewOrder();
     promet.first();
     goTo(promet.recno(), column);
+}
+
+void EntryScreen::addPupilsOfChosenClasses()
+{
+    int classes = 0;
+    if (!app.step(QStringLiteral("PROMET.upiši.razredi."), [&] { classes = writeClassList(app, period_); }))
+        return;
+    if (classes == 0) {
+        app.ui().message(QStringLiteral("Nema upisanih razreda."), QStringLiteral(" "));
+        return;
+    }
+    if (!chooseClasses(app, this))
+        return;  // the class choice closed: nothing is cleaned up either
+    const bool listed = app.step(QStringLiteral("PROMET.upiši.učenici."), [&] { writePupilList(app, period_); });
+    if (listed && choosePupils(app, this)) {
+        const AddResult result = addMarkedPupils(app, period_, [&](const QString& text) { status_->setText(text); });
+        if (result.complete()) {
+            status_->setText(QStringLiteral("upisano 20"));
+        } else {
+            status_->setText(QStringLiteral("NISU SVI UPISANI 20"));
+            app.ui().message(QStringLiteral("Nisu svi prebačeni"));
+        }
+    }
+    app.step(QStringLiteral("PROMET.upiši.čišćenje."), [&] { deleteBlankRows(app, period_); });
 }
 
 void EntryScreen::choosePupil()

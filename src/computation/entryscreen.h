@@ -73,6 +73,7 @@ private:
     void deleteRow();
     void closeScreen();
     void addPupils();
+    void addPupilsOfChosenClasses();  // steps 1 to 8 of "upiši"
     void choosePupil();
     void changeClass();
     void restoreRows();
