@@ -49,6 +49,8 @@ protected:
     void step(CursorAction action);
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Letters typed on a cell that takes no input do not jump to a row starting with them.
+    void keyboardSearch(const QString&) override {}
 
 private:
     EntryModel* model_ = nullptr;
