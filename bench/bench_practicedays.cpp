@@ -125,8 +125,24 @@ void TotalsAfterATypedDayCount(benchmark::State& state)
         screen.cellChanged(model.recnoAt(row), column + 1);
         ++n;
     }
-    state.SetLabel("target < 10 ms (the day count written and the totals of the period summed)");
+    state.SetLabel("target < 10 ms (the day count written, the totals of the period brought up to date)");
 }
 BENCHMARK(TotalsAfterATypedDayCount)->Unit(benchmark::kMillisecond);
+
+// Only the write of a day count (one autocommit with synchronous=FULL): the part of the figures
+// above that belongs to the disk.
+void WriteADayCount(benchmark::State& state)
+{
+    auto a = openPeriod(1);
+    store::Table& promet = a->store.table(QStringLiteral("promet"));
+    const std::vector<int> rows = promet.visible();
+    int n = 0;
+    for (auto _ : state) {
+        promet.replace(rows[size_t((n * 37) % int(rows.size()))], {{computation::dayField(1 + n % 8), n % 31}});
+        ++n;
+    }
+    state.SetLabel("part of the two figures above");
+}
+BENCHMARK(WriteADayCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace

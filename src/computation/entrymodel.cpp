@@ -14,7 +14,13 @@ EntryModel::EntryModel(app::App& a, const Period& p, QObject* parent)
       fDana1(promet.field(QStringLiteral("dana1")))
 {
     rows = promet.visible();
+    rowsTaken = stateOfRows();
     shade = app::colourOf(app.settings.number(QStringLiteral("boja4")));
+}
+
+EntryModel::RowsState EntryModel::stateOfRows() const
+{
+    return {promet.revision(), promet.order(), promet.filterText(), app.store.showDeleted()};
 }
 
 int EntryModel::monthOf(int column) const
@@ -38,6 +44,10 @@ int EntryModel::rowOf(int recno) const
 
 EntryModel::Change EntryModel::refresh()
 {
+    const RowsState state = stateOfRows();
+    if (state == rowsTaken)
+        return Change::None;  // nothing that could change the rows or their order has happened
+    rowsTaken = state;
     const std::vector<int>& now = promet.visible();
     if (now == rows)
         return Change::None;
@@ -68,6 +78,7 @@ int EntryModel::addRow(int recno)
     const int row = int(rows.size());
     beginInsertRows({}, row, row);
     rows.push_back(recno);
+    rowsTaken = {};  // the next refresh places the row
     endInsertRows();
     return row;
 }
@@ -175,8 +186,19 @@ bool EntryModel::setData(const QModelIndex& index, const QVariant& value, int ro
             return false;
         change[dayField(monthOf(column))] = text.toInt();
     }
+    const int month = monthOf(column);
+    const int before = month ? int(promet.row(recno).value(fDana1 + month - 1).toDouble()) : 0;
+    const quint64 revisionBefore = promet.revision();
     const bool written = app.step(QStringLiteral("PROMET.grid.%1.").arg(change.firstKey()),
                                   [&] { promet.replace(recno, change); });
+    if (written && month) {
+        // The days take part in neither the period's filter nor the orders of promet: the rows
+        // stay as they are, and the totals can follow by the difference.
+        if (rowsTaken.revision == revisionBefore)
+            rowsTaken.revision = promet.revision();
+        emit daysWritten(month, int(promet.row(recno).value(fDana1 + month - 1).toDouble()) - before,
+                         revisionBefore, promet.revision());
+    }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), totalColumn()));
     return written;
 }

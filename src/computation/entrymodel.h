@@ -48,13 +48,27 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+signals:
+    // A day count typed into the grid has reached the table: the change in days of the month, and
+    // the revisions of promet just before and after the write.
+    void daysWritten(int month, int difference, quint64 revisionBefore, quint64 revisionAfter);
+
 private:
+    // What the rows shown depend on: the records, the order, the filter, the deleted rows shown.
+    struct RowsState {
+        quint64 revision = 0;
+        QString order, filter;
+        bool showDeleted = false;
+        bool operator==(const RowsState&) const = default;
+    };
+    RowsState stateOfRows() const;
     QVariant cellColour(const store::Row& r, int column) const;
 
     app::App& app;
     const Period& period_;
     store::Table& promet;
     std::vector<int> rows;  // record numbers, in the order shown
+    RowsState rowsTaken;    // the state the rows were taken in
     int fScov, fRazred, fDana1;
     QColor shade;           // the shading of the kind-2 columns
 };

@@ -104,6 +104,13 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     grid_ = new EntryGrid(this);
     grid_->setEntryModel(model_);
     grid_->belowLast = [this] { return appendRow(); };
+    connect(model_, &EntryModel::daysWritten, this, [this](int month, int difference, quint64 before, quint64 after) {
+        if (totalsRevision != before)
+            return;  // the totals were not current: the next change of cell sums them afresh
+        totals_.month[size_t(month)] += difference;
+        totals_.period += difference;
+        totalsRevision = after;
+    });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
 
@@ -230,10 +237,13 @@ void EntryScreen::cellChanged(int recno, int column)
 {
     busy = true;
     app.step(QStringLiteral("PROMET.grid.afterrowcolchange."), [&] {
-        const Totals t = periodTotals(promet, period_);
+        if (promet.revision() != totalsRevision) {  // moving about without typing sums nothing
+            totals_ = periodTotals(promet, period_);
+            totalsRevision = promet.revision();
+        }
         for (auto& [m, label] : monthTotals)
-            label->setText(QString::number(t.month[size_t(m)]));
-        periodTotal_->setText(QString::number(t.period));
+            label->setText(QString::number(totals_.month[size_t(m)]));
+        periodTotal_->setText(QString::number(totals_.period));
         promet.setOrder(viewOrder(app.prometorder));
         if (recno && promet.row(recno).text(fSobr).isEmpty())
             promet.replace(recno, {{fSobr, period_.sobr}});  // a row the grid has just appended

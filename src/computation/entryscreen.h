@@ -99,6 +99,8 @@ private:
     int lastRecno = 0;       // the cell the grid stood on before the current one
     int lastColumn = -1;
     bool busy = false;       // the screen itself is moving the grid: no change-of-cell steps
+    Totals totals_;              // the period's totals as of totalsRevision of promet
+    quint64 totalsRevision = 0;
 };
 
 // Opens the entry screen of a period the main menu has opened (half 1 "0108", 2 "0912").

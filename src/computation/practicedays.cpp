@@ -13,6 +13,22 @@ const Period periods[] = {
     {2, QStringLiteral("0912"), QStringLiteral("cov2"), 9, 12, 226},
 };
 
+// Field values read without QVariant's conversion machinery: the store keeps texts as QString and
+// numbers as double, and the totals read every row of promet after each typed day count.
+bool sameText(const QVariant& v, const QString& text)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        return s == text || store::same(s, text);
+    }
+    return store::same(v.toString(), text);
+}
+
+int wholeNumber(const QVariant& v)
+{
+    return int(v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble());
+}
+
 int prometField(const char* name)
 {
     return store::findTable(QStringLiteral("promet"))->fieldIndex(QString::fromLatin1(name));
@@ -69,7 +85,7 @@ store::Filter periodFilter(const QString& sobr)
     const int field = prometField("sobr");
     const QString code = store::rtrim(sobr);
     return {QStringLiteral("sobr=\"%1\"").arg(code),
-            [field, code](const store::Row& r) { return store::same(r.value(field).toString(), code); }};
+            [field, code](const store::Row& r) { return sameText(r.value(field), code); }};
 }
 
 void openPeriodRows(store::Table& promet, const QString& sobr)
@@ -131,7 +147,7 @@ std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const Period& p)
 bool restorable(const store::Row& row, const QString& sobr)
 {
     static const int fSobr = prometField("sobr"), fScov = prometField("scov"), fSvp = prometField("svp");
-    return row.deleted() && store::same(row.value(fSobr).toString(), sobr) &&
+    return row.deleted() && sameText(row.value(fSobr), sobr) &&
            !row.value(fScov).toString().trimmed().isEmpty() && !row.value(fSvp).toString().trimmed().isEmpty();
 }
 
@@ -147,7 +163,7 @@ bool hasDeletedRows(const store::Table& promet, const QString& sobr)
     const int fSobr = promet.field(QStringLiteral("sobr"));
     for (int recno = 1; recno <= promet.countAll(); ++recno) {
         const store::Row r = promet.row(recno);
-        if (r.deleted() && store::same(r.value(fSobr).toString(), sobr))
+        if (r.deleted() && sameText(r.value(fSobr), sobr))
             return true;
     }
     return false;
@@ -158,7 +174,7 @@ int rowTotal(const store::Row& row, const Period& p)
     static const int firstDay = prometField("dana1");
     int total = 0;
     for (int m = p.firstMonth; m <= p.lastMonth; ++m)
-        total += int(row.value(firstDay + m - 1).toDouble());
+        total += wholeNumber(row.value(firstDay + m - 1));
     return total;
 }
 
@@ -172,10 +188,10 @@ Totals periodTotals(const store::Table& promet, const Period& p)
     const int n = promet.countAll();
     for (int recno = 1; recno <= n; ++recno) {
         const store::Row r = promet.row(recno);
-        if (r.deleted() || !store::same(r.value(fSobr).toString(), p.sobr))
+        if (r.deleted() || !sameText(r.value(fSobr), p.sobr))
             continue;
         for (int m = p.firstMonth; m <= p.lastMonth; ++m)
-            t.month[size_t(m)] += int(r.value(firstDay + m - 1).toDouble());
+            t.month[size_t(m)] += wholeNumber(r.value(firstDay + m - 1));
     }
     for (int m = p.firstMonth; m <= p.lastMonth; ++m)
         t.period += t.month[size_t(m)];

@@ -231,6 +231,52 @@ TEST_F(EntryScreenTest, TypingACodeAndDaysInThePeriodsFirstRowShowsTheTotals)
     EXPECT_EQ(promet().row(recno).integer(QStringLiteral("dana9")), 0) << "months of the other period stay 0";
 }
 
+TEST_F(EntryScreenTest, TotalsShownAgreeWithTheRowsThroughTypingDeletingAndRestoring)
+{
+    for (int code = 1; code <= 4; ++code)
+        promet().replace(codeRow(QString::number(code)), {{dayField(code), 10 * code}, {QStringLiteral("dana8"), code}});
+    row({{fSobr, QStringLiteral("0912")}, {fScov, QStringLiteral("1")}, {QStringLiteral("dana9"), 30}});
+    open();
+    auto agree = [&](const char* when) {
+        const Totals t = periodTotals(promet(), period(1));
+        for (int m = 1; m <= 8; ++m)
+            EXPECT_EQ(screen->monthTotal(m)->text(), QString::number(t.month[size_t(m)])) << when << ", month " << m;
+        EXPECT_EQ(screen->periodTotal()->text(), QString::number(t.period)) << when;
+    };
+    agree("opened");
+    const QString counts[] = {QStringLiteral("7"), QStringLiteral("12"), QString(), QStringLiteral("99"), QStringLiteral("3")};
+    int n = 0;
+    for (const QString& c : counts) {
+        clickCell(n % 4, model()->columnOf(1 + (n * 3) % 8));
+        if (c.isEmpty())
+            key(Qt::Key_Backspace);  // clears the cell: 0 days
+        else
+            type(c);
+        key(n % 2 ? Qt::Key_Return : Qt::Key_Down);
+        agree("typed");
+        ++n;
+    }
+    type(QStringLiteral("5"));  // typed and left in the cell: the totals follow at the next move
+    key(Qt::Key_Left);
+    agree("left with an arrow");
+
+    f.ui().answer(QStringLiteral("Da"));
+    click(QStringLiteral("briši"));
+    agree("deleted");
+    whenShown(QStringLiteral("povratak"), [](QWidget* d) {
+        buttonOf(d, QStringLiteral("povratak"))->click();
+        buttonOf(d, QStringLiteral("X"))->click();
+    });
+    click(QStringLiteral("povratak brisanih"));
+    agree("restored");
+    click(QStringLiteral("dno"));
+    key(Qt::Key_Down);  // a new row
+    clickCell(currentRow(), model()->columnOf(6));
+    type(QStringLiteral("8"));
+    key(Qt::Key_Return);
+    agree("a new row");
+}
+
 TEST_F(EntryScreenTest, MovingBelowTheLastRowAppendsARowOfThePeriod)
 {
     codeRow(QStringLiteral("1"));
