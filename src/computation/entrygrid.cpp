@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 namespace computation {
@@ -31,6 +32,43 @@ void EntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 {
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(index.data(Qt::EditRole).toString());
+}
+
+void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    const QVariant background = index.data(Qt::BackgroundRole);
+    if (selected)
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    else if (background.isValid())
+        painter->fillRect(option.rect, background.value<QColor>());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return;
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    painter->setPen(selected                ? option.palette.color(QPalette::HighlightedText)
+                    : foreground.isValid() ? foreground.value<QColor>()
+                                           : option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    const QRect room = option.rect.adjusted(4, 0, -4, 0);
+    if (laidOut.size() > 20000)
+        laidOut.clear();
+    auto it = laidOut.find(text);
+    if (it == laidOut.end()) {
+        QStaticText t(text);
+        t.setTextFormat(Qt::PlainText);
+        t.prepare(QTransform(), option.font);
+        it = laidOut.insert(text, t);
+    }
+    const QSizeF size = it->size();
+    if (size.width() > room.width()) {  // too long for its column: cut with an ellipsis
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
+        return;
+    }
+    const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+    const qreal x = right ? room.right() + 1 - size.width() : room.left();
+    painter->drawStaticText(QPointF(x, room.top() + (room.height() - size.height()) / 2), *it);
 }
 
 bool EntryDelegate::eventFilter(QObject* object, QEvent* event)

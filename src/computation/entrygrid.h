@@ -4,7 +4,9 @@
 // an editor for the row above or below, and moving below the last row asks for a new row.
 // Day cells take digits only, two at most.
 
+#include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -20,6 +22,9 @@ public:
     EntryDelegate(EntryGrid* grid);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // A cell drawn plainly (its colour, its text on one line), the text's layout kept from one
+    // drawing to the next: the grid is drawn again on every move and most texts recur.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* openEditor() const { return open; }
 
 protected:
@@ -28,6 +33,7 @@ protected:
 private:
     EntryGrid* grid;
     mutable QPointer<QWidget> open;
+    mutable QHash<QString, QStaticText> laidOut;
 };
 
 class EntryGrid : public QTableView {
