@@ -39,4 +39,11 @@ struct Pick {
 // "naziv" rebuild the rows from the register (korporkom). Nothing when cancelled.
 std::optional<Pick> trazi2uni(app::App& app, QWidget* parent, int john, const QString& scov);
 
+// The name of a municipality: a single blank for an empty code, the name of the first grop record
+// with the code, "***nepostojeća šifra***" when grop has none. No table's cursor moves.
+QString kojigrop(app::App& app, const QString& code);
+
+// The register of a pupil pick list kind: 26 cov1, 226 cov2.
+QString registerOfListKind(int john);
+
 }  // namespace pupils

@@ -1,6 +1,7 @@
 #include "shell/screens.h"
 
 #include "computation/entryscreen.h"
+#include "pupils/pupillist.h"
 #include "settings/settingsscreen.h"
 
 namespace shell {
@@ -8,6 +9,7 @@ namespace shell {
 Screens programScreens()
 {
     Screens s;
+    s.pupilList = [](app::App& a, QWidget* p, int half) { pupils::openPupilList(a, p, half); };
     s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
     s.settings = [](app::App& a, QWidget* p) { settings::openSettingsScreen(a, p); };
     return s;

@@ -1,0 +1,121 @@
+#include "pupils/daysentrylist.h"
+
+#include "app/app.h"
+#include "app/printout.h"
+#include "pupils/pupilrecords.h"
+
+#include <algorithm>
+
+namespace pupils {
+namespace {
+
+QString txt(const char* text) { return QString::fromUtf8(text); }
+
+QStringList monthsOf(int half)
+{
+    if (half == 2)
+        return {txt("rujan"), txt("listopad"), txt("studeni"), txt("prosinac")};
+    return {txt("siječanj"), txt("veljača"), txt("ožujak"), txt("travanj"),
+            txt("svibanj"),  txt("lipanj"),  txt("srpanj"), txt("kolovoz")};
+}
+
+const QString font3 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=3><B>");
+const QString font2 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2><B>");
+const QString fontEnd = QStringLiteral("</B></FONT><BR>");
+const QString headCell = QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER");
+
+}  // namespace
+
+QString daysEntryListFile(int half)
+{
+    return half == 2 ? QStringLiteral("duivjp2.html") : QStringLiteral("duivjp1.html");
+}
+
+app::Printout daysEntryList(app::App& app, int half)
+{
+    using app::Printout;
+    const store::Table& reg = app.store.table(registerOf(half).table);
+    const int selekt = reg.field(QStringLiteral("selekt"));
+    const int razred = reg.field(QStringLiteral("razred"));
+
+    // The classes of the selected pupils, whatever the display filter shows.
+    QStringList classes;
+    for (int r = 1; r <= reg.countAll(); ++r) {
+        const store::Row row = reg.row(r);
+        if (!row.deleted() && row.value(selekt).toBool())
+            classes << row.value(razred).toString();
+    }
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+
+    const QStringList months = monthsOf(half);
+    const QString school = app.settings.text(QStringLiteral("korime1"));
+    const QString address = app.settings.text(QStringLiteral("korime2a")) + QLatin1Char(' ') +
+                            app.settings.text(QStringLiteral("korime2b"));
+    const QString year = app.settings.text(QStringLiteral("korgodina"));
+    const int korcrte = app.settings.integer(QStringLiteral("korcrte"));
+    const int classWidth = reg.def().fields[size_t(razred)].width;
+
+    Printout page;
+    page.line(QStringLiteral("<HTML>"));
+    page.line(QStringLiteral("<HEAD>"));
+    page.line(QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
+    page.line(txt("<TITLE>popis učenika na praksi</TITLE>"));
+    page.line(QStringLiteral("<link rel=stylesheet href=\"stil.css\" type=\"text/css\">"));
+    page.line(QStringLiteral("</HEAD>"));
+    page.line(QStringLiteral("<BODY>"));
+    for (qsizetype c = 0; c < classes.size(); ++c) {
+        const QString& cls = classes[c];
+        page.line(font3 + Printout::esc(school) + fontEnd);
+        page.line(font2 + Printout::esc(address) + fontEnd);
+        page.line(font3 + Printout::esc(cls.leftJustified(classWidth)) + fontEnd);
+        page.tableOpening(korcrte, app::Border::Black);
+        page.line(QStringLiteral("<TBODY>"));
+        page.line(QStringLiteral("<TR VALIGN=CENTER>"));
+        page.line(headCell + QStringLiteral(" rowspan=2><B>Po.</B></TD>"));
+        page.line(headCell + txt(" rowspan=2><B>šifra</B></TD>"));
+        page.line(headCell + txt(" rowspan=2><B>učenik</B></TD>"));
+        page.line(headCell + QStringLiteral(" colspan=%1><B>BROJ DANA PROVEDENIH NA PRAKSI ").arg(months.size() + 1) +
+                  Printout::esc(year) + QStringLiteral(".</B></TD>"));
+        page.line(QStringLiteral("</TR>"));
+        page.line(QStringLiteral("<TR VALIGN=CENTER>"));
+        for (const QString& m : months)
+            page.line(headCell + QLatin1Char('>') + m + QStringLiteral("</TD>"));
+        page.line(headCell + QStringLiteral("><b>ukupno</b></TD>"));
+        page.line(QStringLiteral("</TR>"));
+        int number = 0;
+        for (int recno : reg.visible()) {
+            const store::Row row = reg.row(recno);
+            if (!row.value(selekt).toBool() || !store::same(row.value(razred).toString(), cls))
+                continue;
+            page.line(QStringLiteral("<TR VALIGN=CENTER>"));
+            page.line(QStringLiteral("<TD ALIGN=CENTER>%1</TD>").arg(++number));
+            page.line(QStringLiteral("<TD ALIGN=LEFT>") + Printout::esc(row.padded(QStringLiteral("scov"))) +
+                      QStringLiteral("</TD>"));
+            page.line(QStringLiteral("<TD ALIGN=LEFT><B>") +
+                      Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))) +
+                      QStringLiteral("</B></TD>"));
+            for (qsizetype m = 0; m <= months.size(); ++m)
+                page.line(QStringLiteral("<TD ALIGN=CENTER><br>_____________</TD>"));
+            page.line(QStringLiteral("</TR>"));
+        }
+        page.line(QStringLiteral("</TBODY>"));
+        page.line(QStringLiteral("</TABLE>"));
+        if (c + 1 < classes.size())
+            page.line(QStringLiteral("<P class=\"breakhere\">"));
+    }
+    page.line(QStringLiteral("</BODY>"));
+    page.line(QStringLiteral("</HTML>"));
+    return page;
+}
+
+QString writeDaysEntryList(app::App& app, int half)
+{
+    const QString path = app.path(daysEntryListFile(half));
+    daysEntryList(app, half).save(path);
+    app.ui().flash(QStringLiteral("Gotovo"), 100);
+    app.os().openWithAssociated(path, false);
+    return path;
+}
+
+}  // namespace pupils

@@ -1,0 +1,357 @@
+#include "pupils/pupilform.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+#include "pupils/choicelists.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pupils {
+namespace {
+
+const QString codeField = QStringLiteral("scov");
+const QStringList dateFields{QStringLiteral("datrod"), QStringLiteral("borod"), QStringLiteral("bordo")};
+
+QString txt(const char* text) { return QString::fromUtf8(text); }
+
+// Three address lines of a residence or stay: "pošta (broj i naziv):" (postal number and post
+// office), "ulica i broj:", "naselje:".
+QFormLayout* addressRows(QLineEdit* zip, QLineEdit* post, QLineEdit* street, QLineEdit* place)
+{
+    auto* rows = new QFormLayout;
+    auto* postRow = new QHBoxLayout;
+    zip->setMaximumWidth(zip->fontMetrics().horizontalAdvance(QString(8, QLatin1Char('9'))));
+    postRow->addWidget(zip);
+    postRow->addWidget(post, 1);
+    rows->addRow(txt("pošta (broj i naziv):"), postRow);
+    rows->addRow(txt("ulica i broj:"), street);
+    rows->addRow(txt("naselje:"), place);
+    return rows;
+}
+
+}  // namespace
+
+PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const PupilEntry& e, int pupil)
+    : QDialog(parent), app(a), reg(registerOf(half)), kind(k), original(e), recno(pupil)
+{
+    const bool isNew = kind == FormKind::New;
+    setObjectName((isNew ? QStringLiteral("novi") : QStringLiteral("edit")) + reg.table);
+    setWindowTitle(isNew ? txt("novi") : txt("izmjena"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, app::colourOf(app.settings.number(isNew ? QStringLiteral("boja4") : QStringLiteral("boja3"))));
+    setPalette(p);
+
+    auto* top = new QFormLayout;
+    top->addRow(txt("šifra:"), addLine(codeField, 0));
+    top->addRow(txt("ime:"), addLine(QStringLiteral("imecov"), 0));
+    top->addRow(txt("prezime:"), addLine(QStringLiteral("prezcov"), 0));
+    top->addRow(txt("ime roditelja:"), addLine(QStringLiteral("roditelj"), 0));
+    top->addRow(txt("jmbg:"), addLine(QStringLiteral("jmbgcov"), 13));
+    top->addRow(txt("OIB:"), addLine(QStringLiteral("oib"), 11));
+    top->addRow(txt("datum rođenja:"), addLine(QStringLiteral("datrod"), 10));
+
+    male = new QRadioButton(txt("M"), this);
+    female = new QRadioButton(txt("Ž"), this);
+    male->setObjectName(QStringLiteral("spol1"));
+    female->setObjectName(QStringLiteral("spol2"));
+    auto* gender = new QButtonGroup(this);
+    gender->addButton(male, 1);
+    gender->addButton(female, 2);
+    (e.fields.value(QStringLiteral("spol")).toInt() == 1 ? male : female)->setChecked(true);
+    auto* genderRow = new QHBoxLayout;
+    genderRow->addWidget(male);
+    genderRow->addWidget(female);
+    genderRow->addStretch();
+    top->addRow(txt("spol:"), genderRow);
+
+    works = new QCheckBox(txt("radi"), this);
+    works->setObjectName(QStringLiteral("statuscov"));
+    works->setChecked(e.fields.value(QStringLiteral("statuscov")).toBool());
+    top->addRow(QString(), works);
+
+    auto* classRow = new QHBoxLayout;
+    classRow->addWidget(addLine(QStringLiteral("razred"), 10));
+    auto* classButton = new QPushButton(txt("izbor razreda"), this);
+    classRow->addWidget(classButton);
+    classRow->addStretch();
+    top->addRow(txt("razred:"), classRow);
+    connect(classButton, &QPushButton::clicked, this, &PupilForm::chooseClass);
+
+    auto* placeRow = new QHBoxLayout;
+    QLineEdit* sgrop = addLine(QStringLiteral("sgrop"), 10);
+    sgrop->setMaximumWidth(sgrop->fontMetrics().horizontalAdvance(QString(14, QLatin1Char('9'))));
+    grop = new QLabel(this);
+    grop->setObjectName(QStringLiteral("imegrop"));
+    grop->setMinimumWidth(grop->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('M'))));
+    auto* placeButton = new QPushButton(txt("izbor općine"), this);
+    placeRow->addWidget(sgrop);
+    placeRow->addWidget(grop, 1);
+    placeRow->addWidget(placeButton);
+    top->addRow(txt("grad/općina:"), placeRow);
+    connect(placeButton, &QPushButton::clicked, this, &PupilForm::chooseMunicipality);
+    sgrop->installEventFilter(this);
+
+    top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
+
+    // One field after the other, so the Tab key goes through them in this order.
+    const auto address = [this](const char* suffix) {
+        QLineEdit* zip = addLine(QStringLiteral("zip") + QLatin1String(suffix), 0);
+        QLineEdit* post = addLine(QStringLiteral("a1") + QLatin1String(suffix), 0);
+        QLineEdit* street = addLine(QStringLiteral("a2") + QLatin1String(suffix), 0);
+        QLineEdit* place = addLine(QStringLiteral("a6") + QLatin1String(suffix), 0);
+        return addressRows(zip, post, street, place);
+    };
+    auto* home = new QGroupBox(txt("PREBIVALIŠTE:"), this);
+    home->setLayout(address(""));
+    auto* stay = new QGroupBox(txt("BORAVIŠTE:"), this);
+    auto* stayLayout = new QHBoxLayout(stay);
+    stayLayout->addLayout(address("b"), 1);
+    stayLayout->addWidget(new QLabel(txt("(popunite samo\nako je različito\nod prebivališta)"), stay));
+
+    auto* stayDates = new QHBoxLayout;
+    stayDates->addWidget(new QLabel(txt("boravak od:"), this));
+    stayDates->addWidget(addLine(QStringLiteral("borod"), 10));
+    stayDates->addWidget(new QLabel(txt("do:"), this));
+    stayDates->addWidget(addLine(QStringLiteral("bordo"), 10));
+    stayDates->addStretch();
+
+    auto* ok = new QPushButton(txt("OK"), this);
+    cancel = new QPushButton(txt("X"), this);
+    for (QPushButton* b : {ok, cancel, classButton, placeButton})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
+    connect(cancel, &QPushButton::clicked, this, &PupilForm::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(home);
+    layout->addWidget(stay);
+    layout->addLayout(stayDates);
+    layout->addLayout(buttons);
+
+    // The fields take the prepared values.
+    lines[codeField]->setText(e.code);
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it.key() == codeField)
+            continue;
+        const QVariant v = e.fields.value(it.key());
+        it.value()->setText(dateFields.contains(it.key()) ? app::formatDate(v.toDate()) : v.toString());
+    }
+    if (isNew) {
+        grop->setText(txt("naziv"));
+        lines[codeField]->installEventFilter(this);
+    } else {
+        const QString code = lines[QStringLiteral("sgrop")]->text();
+        grop->setText(code.trimmed().isEmpty() ? QString() : kojigrop(app, code));
+    }
+    lines[codeField]->setFocus();
+}
+
+QLineEdit* PupilForm::addLine(const QString& name, int limit)
+{
+    auto* line = new QLineEdit(this);
+    line->setObjectName(name);
+    const store::TableDef* def = store::findTable(reg.table);
+    const int i = def->fieldIndex(name);
+    const int width = i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
+    // The limits the screens name, and never more than the record field holds.
+    line->setMaxLength(limit > 0 ? (width > 0 ? std::min(limit, width) : limit) : (width > 0 ? width : 32767));
+    const bool date = i >= 0 && def->fields[size_t(i)].kind == store::Kind::D;
+    const int shown = date ? 11 : (width > 0 && width <= 13 ? width + 3 : 0);  // short fields look short
+    if (shown > 0)
+        line->setMaximumWidth(line->fontMetrics().horizontalAdvance(QString(shown, QLatin1Char('0'))) + 12);
+    lines[name] = line;
+    return line;
+}
+
+PupilEntry PupilForm::entry() const
+{
+    PupilEntry e = original;  // the weekday flags and anything without a control go through unchanged
+    e.code = lines[codeField]->text();
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        if (it.key() == codeField)
+            continue;
+        e.fields[it.key()] = dateFields.contains(it.key()) ? QVariant(app::parseDate(it.value()->text().trimmed()))
+                                                           : QVariant(it.value()->text());
+    }
+    e.fields[QStringLiteral("spol")] = male->isChecked() ? 1.0 : 2.0;
+    e.fields[QStringLiteral("statuscov")] = works->isChecked();
+    return e;
+}
+
+void PupilForm::checkNewCode()
+{
+    QLineEdit* code = lines[codeField];
+    const QString typed = code->text();
+    if (typed.trimmed().isEmpty())
+        return;
+    if (livePupilWithCode(app.store.table(reg.table), typed)) {
+        app.ui().message(txt("Šifra %1 već postoji.").arg(typed.trimmed()), txt("Daziv"));
+        code->clear();
+    }
+}
+
+void PupilForm::chooseClass()
+{
+    const store::Table& table = app.store.table(reg.table);
+    const QString current = table.eof() ? QString() : table.current().text(QStringLiteral("razred"));
+    if (auto chosen = trazi2suc(app, this, 2, classChoiceRows(app), current))
+        lines[QStringLiteral("razred")]->setText(chosen->prenos);
+    lines[QStringLiteral("razred")]->setFocus();
+}
+
+void PupilForm::chooseMunicipality()
+{
+    QLineEdit* code = lines[QStringLiteral("sgrop")];
+    if (auto chosen = trazi2suc(app, this, 3, municipalityChoiceRows(app), QString())) {
+        code->setText(chosen->prenos2);
+        showMunicipality();
+    }
+    code->setFocus();
+}
+
+void PupilForm::showMunicipality()
+{
+    grop->setText(kojigrop(app, lines[QStringLiteral("sgrop")]->text()));
+}
+
+PupilForm::~PupilForm()
+{
+    // The fields lose the focus while they are taken down: nothing may look at them then.
+    for (QLineEdit* line : std::as_const(lines))
+        line->removeEventFilter(this);
+}
+
+bool PupilForm::eventFilter(QObject* watched, QEvent* event)
+{
+    QLineEdit* sgrop = lines.value(QStringLiteral("sgrop"));
+    if (watched == sgrop) {
+        // The name follows the code when the field is entered and when it is left.
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !sgrop->text().trimmed().isEmpty())
+            showMunicipality();
+    } else if (watched == lines.value(codeField) && event->type() == QEvent::FocusOut && isVisible()) {
+        // Leaving the code field for another field or button; not a message box or another window.
+        // Going to "X" cancels the screen and checks nothing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != cancel)
+            checkNewCode();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PupilForm::keyPressEvent(QKeyEvent* event)
+{
+    // Enter leaves a field for the next one, as Tab does; it does not press a button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PupilForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.right() - frameGeometry().width() + 1, area.top());
+    }
+}
+
+bool PupilForm::datesValid()
+{
+    for (const QString& name : dateFields) {
+        QLineEdit* line = lines[name];
+        const QString text = line->text().trimmed();
+        if (!text.isEmpty() && !app::parseDate(text).isValid()) {
+            app.ui().message(txt("Neispravan datum: %1").arg(line->text().trimmed()), QString(), app::Icon::Exclamation);
+            line->setFocus();
+            line->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PupilForm::accept()
+{
+    if (!datesValid())
+        return;  // what was typed stays for the user to put right
+    const PupilEntry e = entry();
+    app.step(reg.trace + (kind == FormKind::New ? QStringLiteral("novi.ok.") : QStringLiteral("izmjena.ok.")), [&] {
+        if (kind == FormKind::New)
+            storeNew(e);
+        else
+            storeEdit(e);
+    });
+    QDialog::accept();
+}
+
+void PupilForm::storeNew(const PupilEntry& e)
+{
+    if (e.code.trimmed().isEmpty())
+        return;
+    store::Table& table = app.store.table(reg.table);
+    if (livePupilWithCode(table, e.code)) {
+        app.ui().message(txt("Šifra %1 već postoji.").arg(e.code.trimmed()), txt("Veskora"));
+        return;
+    }
+    addPupil(table, e);
+}
+
+void PupilForm::storeEdit(const PupilEntry& e)
+{
+    if (e.code.trimmed().isEmpty()) {
+        app.ui().message(txt("Prazna šifra."), txt(" "), app::Icon::Information);
+        return;
+    }
+    store::Table& table = app.store.table(reg.table);
+    const QString present = table.row(recno).text(codeField);
+    if (e.code.trimmed() != present.trimmed()) {
+        // The edit screen of the second half also refuses a code that the first half uses.
+        QStringList registers{QStringLiteral("cov1")};
+        if (reg.half == 2)
+            registers << QStringLiteral("cov2");
+        bool taken = false;
+        for (const QString& name : registers) {
+            if (!livePupilWithCode(app.store.table(name), e.code, true))
+                continue;
+            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information, reg.half == 2 ? 1500 : 0);
+            taken = true;
+        }
+        if (taken)
+            return;
+    }
+    pupils::storeEdit(app, table, recno, e);
+    table.go(recno);
+}
+
+bool openPupilForm(app::App& app, QWidget* parent, int half, FormKind kind, const PupilEntry& entry, int recno)
+{
+    PupilForm form(app, parent, half, kind, entry, recno);
+    return form.exec() == QDialog::Accepted;
+}
+
+}  // namespace pupils

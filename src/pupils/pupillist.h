@@ -1,0 +1,104 @@
+#pragma once
+// The pupil list ("učenice i učenici"): the working screen of one register, cov1 for months 1 to
+// 8 or cov2 for months 9 to 12. A grid of the register's pupils with in-place editing, and the
+// buttons that add, edit, search, mark, delete and print pupils.
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
+class QTableView;
+
+namespace app { class App; }
+namespace store { class Table; }
+
+namespace pupils {
+
+class PupilModel;
+struct Register;
+
+// The screens of the insurance registration that the list opens; they belong to another subsystem,
+// which hands them in. Empty: the button runs its own steps only.
+struct PupilListLinks {
+    // "tiskanica 5": the registration form of the register of the half.
+    std::function<void(app::App&, QWidget* parent, int half)> registrationForm;
+    // "spisak i datoteka za prijavu": the registration list and file; oznacenih is the number of
+    // marked pupils of the register.
+    std::function<void(app::App&, QWidget* parent, int half, int oznacenih)> registrationList;
+};
+
+class PupilList : public QDialog {
+    Q_OBJECT
+public:
+    PupilList(app::App& app, QWidget* parent, int half, PupilListLinks links = {});
+    ~PupilList() override;
+
+    QTableView* grid() const { return grid_; }
+    PupilModel* model() const { return model_; }
+    QComboBox* orderBox() const { return order; }
+    // A button by its caption, nullptr for none.
+    QPushButton* button(const QString& caption) const;
+    // m.razred: the class of the pupil on whose row the cursor last came to rest.
+    const QString& currentClass() const { return razred; }
+    // scovold: the code of the current pupil.
+    const QString& currentCode() const { return scovold; }
+
+    // What the screen does each time it becomes active: refresh, the name columns from korimpr,
+    // the display filter from korprikazcov without moving the record pointer, the grid focused,
+    // the background painted.
+    void activated();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    store::Table& table() const;
+    void build();
+    void paintBackground();
+    void reloadAt(int recno);
+    void selectRecord(int recno, int column = -1);
+    void rowRested(int recno);
+    bool typedClassAccepted(const QString& typed);
+    bool classListHas(const QString& typed) const;
+    int currentRow() const;
+    void run(const char* label, const std::function<void()>& work);
+
+    void newPupil();
+    void deleteCurrent();
+    void search();
+    void edit();
+    void goFirst();
+    void goLast();
+    void orderChanged(int index);
+    void filterChanged(int korprikazcov);
+    void markAll(bool mark);
+    void markClass(bool mark);
+    void registrationForm();
+    void formPageTwo();
+    void chooseClass();
+    void deleteSelected();
+    void daysEntryList();
+    void registrationList();
+
+    app::App& app;
+    const Register& reg;
+    PupilListLinks links;
+    PupilModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QComboBox* order = nullptr;
+    QButtonGroup* display = nullptr;
+    QPushButton* markClassButton = nullptr;
+    QPushButton* unmarkClassButton = nullptr;
+    QString razred;
+    QString scovold;
+    int busy = 0;  // inside an operation: activation does not refresh the grid under it
+    bool shownOnce = false;
+};
+
+// Opens the pupil list of the half (1: cov1, 2: cov2) and returns when it closes.
+void openPupilList(app::App& app, QWidget* parent, int half, const PupilListLinks& links = {});
+
+}  // namespace pupils

@@ -1,0 +1,118 @@
+#include "pupils/search.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+#include "pupils/choicedialog.h"
+#include "pupils/pupilrecords.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pupils {
+
+std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, const QString& nameText)
+{
+    const QString byCode = codeText.trimmed().toUpper();
+    const QString byName = nameText.trimmed().toUpper();
+    std::vector<int> found;
+    if (byCode.isEmpty() && byName.isEmpty())
+        return found;
+    const int scov = reg.field(QStringLiteral("scov"));
+    for (int recno : reg.visible()) {
+        const store::Row r = reg.row(recno);
+        if (!byCode.isEmpty() && !r.value(scov).toString().trimmed().toUpper().contains(byCode))
+            continue;
+        if (!byName.isEmpty()) {
+            const QString first = r.padded(QStringLiteral("imecov"));
+            const QString surname = r.padded(QStringLiteral("prezcov"));
+            const bool hit = byCode.isEmpty() ? (first + surname).trimmed().toUpper().contains(byName)
+                                              : first.trimmed().toUpper().contains(byName) ||
+                                                    surname.trimmed().toUpper().contains(byName);
+            if (!hit)
+                continue;
+        }
+        found.push_back(recno);
+    }
+    std::stable_sort(found.begin(), found.end(), [&](int a, int b) {
+        return codeBefore(reg.row(a).value(scov).toString(), reg.row(b).value(scov).toString());
+    });
+    return found;
+}
+
+SearchDialog::SearchDialog(app::App& a, QWidget* parent) : QDialog(parent), app(a)
+{
+    setObjectName(QStringLiteral("trazicov"));
+    setWindowTitle(QStringLiteral("upišite što želite pronaći"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
+    setPalette(p);
+
+    code = new QLineEdit(app.trazi01, this);
+    name = new QLineEdit(app.trazi02, this);
+    code->setObjectName(QStringLiteral("trazi01"));
+    name->setObjectName(QStringLiteral("trazi02"));
+    for (QLineEdit* e : {code, name}) {
+        e->setMaxLength(40);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('M'))));
+    }
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("šifra:"), code);
+    form->addRow(QStringLiteral("naziv:"), name);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("X"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, &SearchDialog::keepTexts);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    code->setFocus();
+}
+
+void SearchDialog::keepTexts()
+{
+    app.trazi01 = code->text();
+    app.trazi02 = name->text();
+}
+
+bool trazicov(app::App& app, QWidget* parent, int half)
+{
+    store::Table& reg = app.store.table(registerOf(half).table);
+    SearchDialog dialog(app, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const std::vector<int> found = searchPupils(reg, app.trazi01, app.trazi02);
+    if (found.empty()) {
+        app.ui().message(QStringLiteral("Nema pronađenih."), QStringLiteral("ze1"), app::Icon::Information);
+        return false;
+    }
+    if (found.size() == 1)
+        return reg.go(found.front());
+
+    std::vector<QStringList> rows;
+    for (int recno : found) {
+        const store::Row r = reg.row(recno);
+        rows.push_back({r.text(QStringLiteral("scov")), r.text(QStringLiteral("imecov")),
+                        r.text(QStringLiteral("prezcov"))});
+    }
+    ChoiceDialog trazi2(app, parent, QStringLiteral("izbor"), 3);
+    trazi2.setObjectName(QStringLiteral("trazi2"));
+    trazi2.setRows(rows, 0);
+    if (trazi2.exec() != QDialog::Accepted || trazi2.highlighted() < 0)
+        return false;
+    return reg.go(found[size_t(trazi2.highlighted())]);
+}
+
+}  // namespace pupils

@@ -1,0 +1,354 @@
+// The new-pupil and edit screens of both registers, typed into as a user types.
+#include <gtest/gtest.h>
+
+#include "pupilscreens.h"
+
+#include "app/environment.h"
+#include "pupils/pupilform.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+
+using namespace pupils_test;
+using pupils::FormKind;
+using pupils::PupilForm;
+using testing_support::TestFolder;
+
+namespace {
+
+const QString cov1 = QStringLiteral("cov1");
+const QString cov2 = QStringLiteral("cov2");
+const QString scov = QStringLiteral("scov");
+
+struct PupilFormTest : ::testing::Test {
+    TestFolder f;
+    std::unique_ptr<PupilForm> form;
+
+    void SetUp() override
+    {
+        f.start();
+        f.ui().clear();
+        for (const char* c : {"1.A", "2.B", "3.C"})
+            f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
+    }
+    void TearDown() override { form.reset(); }
+    void open(int half, FormKind kind, const pupils::PupilEntry& e, int recno = 0)
+    {
+        form = std::make_unique<PupilForm>(f.app(), nullptr, half, kind, e, recno);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void openEdit(int half, int recno)
+    {
+        open(half, FormKind::Edit, pupils::entryOf(f.table(pupils::registerOf(half).table), recno), recno);
+    }
+    QLineEdit* field(const char* name) { return form->field(QString::fromLatin1(name)); }
+    // Types over what the field holds and leaves it with Enter.
+    void retype(const char* name, const QString& text)
+    {
+        QLineEdit* line = field(name);
+        ASSERT_NE(line, nullptr) << name;
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        type(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    void ok() { click(form.get(), QStringLiteral("OK")); }
+    QStringList labels()
+    {
+        QStringList out;
+        for (QLabel* l : form->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    }
+};
+
+TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("2");
+    open(1, FormKind::New, e);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("novi"));
+    EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja4"))));
+    for (const char* label : {"šifra:", "ime:", "prezime:", "ime roditelja:", "jmbg:", "OIB:", "datum rođenja:", "spol:",
+                              "razred:", "grad/općina:", "napomena:", "pošta (broj i naziv):", "ulica i broj:", "naselje:",
+                              "(popunite samo\nako je različito\nod prebivališta)", "boravak od:", "do:", "naziv"})
+        EXPECT_TRUE(labels().contains(QString::fromUtf8(label))) << label;
+    EXPECT_EQ(field("jmbgcov")->maxLength(), 13);
+    EXPECT_EQ(field("oib")->maxLength(), 11);
+    EXPECT_EQ(field("razred")->maxLength(), 10);
+    EXPECT_EQ(field("sgrop")->maxLength(), 10);
+    EXPECT_TRUE(form->findChild<QRadioButton*>(QStringLiteral("spol2"))->isChecked()) << "Ž for a new pupil";
+    EXPECT_TRUE(form->findChild<QCheckBox*>(QStringLiteral("statuscov"))->isChecked());
+
+    retype("imecov", QStringLiteral("Željko"));
+    retype("prezcov", QStringLiteral("Čačić"));
+    retype("roditelj", QStringLiteral("Đuro i Mara"));
+    retype("jmbgcov", QStringLiteral("0101008330001"));
+    retype("oib", QStringLiteral("12345678903"));
+    retype("datrod", QStringLiteral("1/1/08"));
+    QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("spol1")), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(form->findChild<QCheckBox*>(QStringLiteral("statuscov")), Qt::LeftButton, {}, QPoint(8, 8));
+    retype("razred", QStringLiteral("3.C"));
+    retype("sgrop", QStringLiteral("03735"));
+    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
+    retype("napomenaco", QStringLiteral("ponavlja"));
+    retype("zip", QStringLiteral("51000"));
+    retype("a1", QStringLiteral("Rijeka"));
+    retype("a2", QStringLiteral("Krešimirova 3"));
+    retype("a6", QStringLiteral("Rijeka"));
+    retype("zipb", QStringLiteral("10000"));
+    retype("a1b", QStringLiteral("Zagreb"));
+    retype("a2b", QStringLiteral("Ilica 1"));
+    retype("a6b", QStringLiteral("Zagreb"));
+    retype("borod", QStringLiteral("01/09/2026"));
+    retype("bordo", QStringLiteral("30/06/2027"));
+    ok();
+    EXPECT_FALSE(form->isVisible());
+
+    store::Table& reg = f.table(cov1);
+    const int r = reg.findEqual(scov, QStringLiteral("2"));
+    ASSERT_NE(r, 0);
+    EXPECT_EQ(reg.recno(), r) << "the new pupil is current";
+    const store::Row p = reg.row(r);
+    const std::pair<const char*, const char*> texts[] = {
+        {"imecov", "Željko"}, {"prezcov", "Čačić"}, {"roditelj", "Đuro i Mara"}, {"jmbgcov", "0101008330001"},
+        {"oib", "12345678903"}, {"razred", "3.C"}, {"sgrop", "03735"}, {"napomenaco", "ponavlja"},
+        {"zip", "51000"}, {"a1", "Rijeka"}, {"a2", "Krešimirova 3"}, {"a6", "Rijeka"},
+        {"zipb", "10000"}, {"a1b", "Zagreb"}, {"a2b", "Ilica 1"}, {"a6b", "Zagreb"}};
+    for (const auto& [name, value] : texts)
+        EXPECT_EQ(p.text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
+    EXPECT_EQ(p.date(QStringLiteral("datrod")), QDate(2008, 1, 1));
+    EXPECT_EQ(p.date(QStringLiteral("borod")), QDate(2026, 9, 1));
+    EXPECT_EQ(p.date(QStringLiteral("bordo")), QDate(2027, 6, 30));
+    EXPECT_EQ(p.integer(QStringLiteral("spol")), 1);
+    EXPECT_FALSE(p.flag(QStringLiteral("statuscov")));
+    for (const char* flag : {"selekt", "pobrisan", "pon", "sub"})
+        EXPECT_FALSE(p.flag(QString::fromLatin1(flag))) << flag;
+    EXPECT_TRUE(f.ui().asked.empty());
+}
+
+TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutACode)
+{
+    f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    const int gone = f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    f.table(cov1).remove(gone, f.app().today());
+    f.addPupil(cov2, QStringLiteral("9"), QStringLiteral("Tea"), QStringLiteral("Tomić"));
+
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("12");
+    open(1, FormKind::New, e);
+    retype("imecov", QStringLiteral("Ema"));  // leaving the code field: 12 is free
+    ASSERT_TRUE(f.ui().asked.empty());
+    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Ema"), QStringLiteral("Prva"));  // another list took it meanwhile
+    ok();
+    ASSERT_EQ(f.ui().asked.size(), 1u);
+    EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Šifra 12 već postoji."));
+    EXPECT_EQ(f.ui().asked[0].title, QStringLiteral("Veskora"));
+    EXPECT_FALSE(form->isVisible()) << "the screen closes after OK in every case";
+    EXPECT_EQ(f.table(cov1).count(), 2);
+
+    f.ui().clear();
+    e.code.clear();
+    open(1, FormKind::New, e);
+    ok();
+    EXPECT_TRUE(f.ui().asked.empty());
+    EXPECT_EQ(f.table(cov1).count(), 2);
+
+    for (const char* code : {"8", "9"}) {  // a deleted pupil's code, a code of the other register
+        e.code = QString::fromLatin1(code);
+        open(1, FormKind::New, e);
+        ok();
+        EXPECT_NE(f.table(cov1).findEqual(scov, e.code), 0) << code;
+    }
+    EXPECT_TRUE(f.ui().asked.empty());
+
+    e.code = QStringLiteral("10");
+    open(1, FormKind::New, e);
+    retype("scov", QStringLiteral("7"));  // a live code, left for the next field
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra 7 već postoji.")});
+    EXPECT_TRUE(field("scov")->text().isEmpty());
+    field("scov")->setFocus();
+    type(field("scov"), QStringLiteral("7"));
+    click(form.get(), QStringLiteral("X"));
+    EXPECT_EQ(f.ui().messages().size(), 1) << "going to X checks nothing";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(f.table(cov1).count(), 4) << "X writes nothing";
+}
+
+TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
+{
+    const int first = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    f.addPupil(cov1, QStringLiteral("9"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    f.addPupil(cov2, QStringLiteral("9"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Ević"));
+    const int second = f.addPupil(cov2, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("Tomić"));
+    f.addPupil(cov2, QStringLiteral("6"), QStringLiteral("Mia"), QStringLiteral("Mijić"));
+
+    openEdit(2, second);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("izmjena"));
+    EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja3"))));
+    retype("scov", QStringLiteral("9"));
+    ok();
+    ASSERT_EQ(f.ui().asked.size(), 2u) << "once for each register that holds the code";
+    for (const auto& a : f.ui().asked) {
+        EXPECT_EQ(a.text, QStringLiteral("Šifra već postoji."));
+        EXPECT_EQ(a.icon, app::Icon::Information);
+        EXPECT_EQ(a.timeoutMs, 1500);
+    }
+    EXPECT_EQ(f.table(cov2).row(second).text(scov), QStringLiteral("2"));
+
+    f.ui().clear();
+    openEdit(2, second);
+    retype("scov", QStringLiteral("5"));  // only cov1 has it
+    ok();
+    EXPECT_EQ(f.ui().asked.size(), 1u);
+    EXPECT_EQ(f.table(cov2).row(second).text(scov), QStringLiteral("2"));
+
+    f.ui().clear();
+    openEdit(1, first);
+    retype("scov", QStringLiteral("6"));  // only cov2 has it: the first half does not look there
+    ok();
+    EXPECT_TRUE(f.ui().asked.empty());
+    EXPECT_EQ(f.table(cov1).row(first).text(scov), QStringLiteral("6"));
+
+    openEdit(1, first);
+    retype("scov", QStringLiteral("5"));
+    ok();
+    ASSERT_EQ(f.ui().asked.size(), 1u);
+    EXPECT_EQ(f.ui().asked[0].title, QStringLiteral("ljudi"));
+    EXPECT_EQ(f.ui().asked[0].timeoutMs, 0);
+    EXPECT_EQ(f.table(cov1).row(first).text(scov), QStringLiteral("6"));
+}
+
+TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
+{
+    const int pupil = f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
+                                 {{QStringLiteral("pet"), true}, {QStringLiteral("selekt"), true}});
+    const int gone = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    f.table(cov1).remove(gone, f.app().today());
+
+    openEdit(1, pupil);
+    retype("prezcov", QStringLiteral("Horvatić"));
+    retype("scov", QStringLiteral("   "));
+    ok();
+    ASSERT_EQ(f.ui().asked.size(), 1u);
+    EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Prazna šifra."));
+    EXPECT_EQ(f.ui().asked[0].title, QStringLiteral(" "));
+    EXPECT_EQ(f.table(cov1).row(pupil).text(QStringLiteral("prezcov")), QStringLiteral("Horvat")) << "nothing stored";
+
+    f.ui().clear();
+    openEdit(1, pupil);
+    retype("prezcov", QStringLiteral("Horvatić"));
+    retype("scov", QStringLiteral("4"));  // only a deleted pupil had it
+    ok();
+    EXPECT_TRUE(f.ui().asked.empty());
+    const store::Row p = f.table(cov1).row(pupil);
+    EXPECT_EQ(p.text(scov), QStringLiteral("4"));
+    EXPECT_EQ(p.text(QStringLiteral("prezcov")), QStringLiteral("Horvatić"));
+    EXPECT_TRUE(p.flag(QStringLiteral("pet")));
+    EXPECT_TRUE(p.flag(QStringLiteral("selekt")));
+    EXPECT_EQ(f.table(cov1).recno(), pupil);
+}
+
+TEST_F(PupilFormTest, MunicipalityLabelFollowsTheCodeAndTheChoice)
+{
+    const int known = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
+                                 {{QStringLiteral("sgrop"), QStringLiteral("03735")}});
+    const int none = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
+    openEdit(1, known);
+    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
+    openEdit(1, none);
+    EXPECT_TRUE(form->municipalityName()->text().isEmpty());
+
+    retype("sgrop", QStringLiteral("99999"));
+    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("***nepostojeća šifra***"));
+
+    WhenModal choice(QStringLiteral("trazi2suc"), [](QDialog* d) {
+        auto* rows = d->findChild<QTableWidget*>(QStringLiteral("list"));
+        EXPECT_EQ(rows->currentRow(), 0);
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->item(r, 0)->text() == QLatin1String("Bakar"))
+                rows->setCurrentCell(r, 0);
+        click(d, QStringLiteral("OK"));
+    });
+    click(form.get(), QStringLiteral("izbor općine"));
+    ASSERT_TRUE(choice.ran());
+    EXPECT_EQ(field("sgrop")->text(), QStringLiteral("00043"));
+    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Bakar"));
+    EXPECT_EQ(form->focusWidget(), field("sgrop"));
+    ok();
+    EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("00043"));
+
+    openEdit(1, none);
+    retype("sgrop", QStringLiteral("77777"));
+    ok();
+    EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("77777")) << "stored as typed";
+}
+
+TEST_F(PupilFormTest, ClassChoiceOpensOnTheClassOfTheRegistersCurrentPupil)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
+    f.table(cov1).first();
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("2");
+    open(1, FormKind::New, e);
+    WhenModal choice(QStringLiteral("trazi2suc"), [](QDialog* d) {
+        auto* rows = d->findChild<QTableWidget*>(QStringLiteral("list"));
+        EXPECT_EQ(rows->currentItem()->text(), QStringLiteral("2.B"));
+        QTest::keyClick(rows, Qt::Key_Down);
+        click(d, QStringLiteral("OK"));
+    });
+    click(form.get(), QStringLiteral("izbor razreda"));
+    ASSERT_TRUE(choice.ran());
+    EXPECT_EQ(field("razred")->text(), QStringLiteral("3.C"));
+    EXPECT_EQ(form->focusWidget(), field("razred"));
+}
+
+TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
+{
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("1");
+    open(1, FormKind::New, e);
+    retype("imecov", QStringLiteral("Ana"));
+    retype("datrod", QStringLiteral("30/02/2009"));
+    ok();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 30/02/2009")});
+    EXPECT_EQ(f.table(cov1).count(), 0);
+    EXPECT_EQ(field("imecov")->text(), QStringLiteral("Ana"));
+    retype("datrod", QStringLiteral("28/02/2009"));
+    ok();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(f.table(cov1).row(f.table(cov1).recno()).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
+}
+
+TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
+{
+    open(1, FormKind::New, pupils::blankEntry());
+    field("scov")->setFocus();
+    QStringList order{QStringLiteral("scov")};
+    for (int i = 0; i < 40 && order.size() < 21; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && line->objectName() != order.last())
+            order << line->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"scov", "imecov", "prezcov", "roditelj", "jmbgcov", "oib", "datrod", "razred", "sgrop",
+                                  "napomenaco", "zip", "a1", "a2", "a6", "zipb", "a1b", "a2b", "a6b", "borod", "bordo",
+                                  "scov"}));
+}
+
+TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)
+{
+    open(1, FormKind::New, pupils::blankEntry());
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_EQ(form->frameGeometry().right(), area.right());
+    EXPECT_EQ(form->frameGeometry().top(), area.top());
+}
+
+}  // namespace

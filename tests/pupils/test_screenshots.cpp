@@ -1,0 +1,43 @@
+// Pictures of the pupil screens on the demo school, to be looked at by a person; written only when
+// VESKORA_SCREENSHOTS names a folder, for example under a virtual display:
+//   VESKORA_SCREENSHOTS=/tmp/shots xvfb-run -a env QT_QPA_PLATFORM=xcb
+//       build/tests/test_pupils --gtest_filter=Screenshots.*
+#include <gtest/gtest.h>
+
+#include "testfolder.h"
+
+#include "pupils/pupilform.h"
+#include "pupils/pupillist.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
+{
+    const QString folder = qEnvironmentVariable("VESKORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VESKORA_SCREENSHOTS is not set";
+    QDir().mkpath(folder);
+    testing_support::TestFolder f(true);
+    f.start();
+    for (int half : {1, 2}) {
+        store::Table& reg = f.table(pupils::registerOf(half).table);
+        reg.first();
+        pupils::PupilList list(f.app(), nullptr, half);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        QCoreApplication::processEvents();
+        const QString file = QDir(folder).filePath(QStringLiteral("ucenici_%1.png").arg(half));
+        EXPECT_TRUE(list.grab().save(file)) << file.toStdString();
+    }
+    store::Table& reg = f.table(QStringLiteral("cov1"));
+    reg.first();
+    pupils::PupilForm edit(f.app(), nullptr, 1, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    EXPECT_TRUE(edit.grab().save(QDir(folder).filePath(QStringLiteral("izmjena.png"))));
+}
+
+}  // namespace
