@@ -55,6 +55,8 @@ public:
     int polazakcov = 1;            // the record number the register order returns to
     int brojreda = 0;              // record number of the current row of the list on screen
     QString trazi01, trazi02;      // the two search texts, kept from one search to the next
+    QString scov;                  // the pupil last handled: the pupil pick lists start at it
+    int prometorder = 1;           // the view of the practice-days screens: 1 by pupil, 2 as entered
 
     // --- the error handler
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is

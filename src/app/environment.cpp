@@ -5,6 +5,31 @@
 #include <cmath>
 
 namespace app {
+namespace {
+
+bool isEmptyDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("/  /") || t == QLatin1String("//");
+}
+
+// The date a text names; a null date for an empty text or one that is no date.
+QDate readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (isEmptyDate(t))
+        return QDate();
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[/.\\-](\\d{1,2})[/.\\-](\\d{2}|\\d{4})\\.?$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return QDate::fromString(t, Qt::ISODate);
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year >= 60 ? 1900 : 2000;
+    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+}  // namespace
 
 void setEnvironment()
 {
@@ -18,22 +43,12 @@ QString formatDate(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QDate parseDate(const QString& text)
+QDate parseDate(const QString& text, bool* ok)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QLatin1String("/  /") || t == QLatin1String("//"))
-        return QDate();
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[/.\\-](\\d{1,2})[/.\\-](\\d{2}|\\d{4})\\.?$"));
-    const auto m = re.match(t);
-    if (!m.hasMatch()) {
-        const QDate iso = QDate::fromString(t, Qt::ISODate);
-        return iso.isValid() ? iso : QDate(0, 0, 0);
-    }
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += year >= 60 ? 1900 : 2000;
-    const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
-    return d.isValid() ? d : QDate(0, 0, 0);
+    const QDate d = readDate(text);
+    if (ok)
+        *ok = d.isValid() || isEmptyDate(text);
+    return d.isValid() ? d : QDate();
 }
 
 QString formatNumber(double value, int decimals)

@@ -13,8 +13,9 @@ void setEnvironment();
 
 QString formatDate(const QDate& d);   // "03/09/2012", empty for an empty date
 // Reads dd/mm/yyyy, d/m/yy and the like; a two-digit year 60..99 is 19yy, 00..59 is 20yy.
-// An empty text gives an empty (null) date; a text that is no date gives an invalid one.
-QDate parseDate(const QString& text);
+// An empty text gives an empty (null) date with ok true; a text that is no date gives a null date
+// with ok false.
+QDate parseDate(const QString& text, bool* ok = nullptr);
 
 // A number with a decimal comma, grouped by thousands with points: 3.321,96.
 QString formatNumber(double value, int decimals);

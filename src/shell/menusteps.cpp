@@ -1,6 +1,7 @@
 #include "shell/menusteps.h"
 
 #include "app/app.h"
+#include "computation/practicedays.h"
 
 namespace shell {
 namespace {
@@ -32,12 +33,7 @@ void prepareComputation(app::App& app, int half)
     app.step(QStringLiteral("MENI.obracun.promet."), [&] {
         store::Table& promet = app.store.table(QStringLiteral("promet"));
         app.store.select(promet.name());
-        const QString period = app.sobr;
-        promet.setFilter(QStringLiteral("sobr=\"%1\"").arg(period),
-                         [period](const store::Row& r) { return r.text(QStringLiteral("sobr")) == period; });
-        promet.setOrder(QStringLiteral("porecov"));
-        if (!promet.first())
-            promet.append({{QStringLiteral("sobr"), period}});
+        computation::openPeriodRows(promet, app.sobr);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "computation/entryscreen.h"
 #include "computation/reportdialog.h"
 #include "pupils/pupillist.h"
 #include "settings/settingsscreen.h"
@@ -10,6 +11,7 @@ Screens programScreens()
 {
     Screens s;
     s.pupilList = [](app::App& a, QWidget* p, int half) { pupils::openPupilList(a, p, half); };
+    s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
     s.settings = [](app::App& a, QWidget* p) { settings::openSettingsScreen(a, p); };
     s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };
     return s;

@@ -104,13 +104,15 @@ std::vector<TableDef> makeTables()
 
 std::vector<TableDef> makeWorkTables()
 {
+    // The lists of the practice-days "upiši": classes and pupils to add, each with its mark dali
+    // and the collation key kljuc that orders it (of the class; of class, surname and first name).
     return {
-        {QStringLiteral("iisraz"), concat({text({{"razred", 10}}), {{QStringLiteral("oznacen"), K::L}}}),
-         {by("razred")}, {}, false},
+        {QStringLiteral("iisraz"),
+         concat({text({{"razred", 10}}), {{QStringLiteral("dali"), K::L}}, text({{"kljuc", 10}})}),
+         {by("kljuc")}, {}, false},
         {QStringLiteral("iis"),
-         concat({text({{"scov", 10}, {"imecov", 40}, {"prezcov", 40}, {"razred", 10}}),
-                 {{QStringLiteral("oznacen"), K::L}}}),
-         {}, {}, false},
+         concat({{{QStringLiteral("dali"), K::L}}, text({{"ime", 140}, {"scov", 10}, {"kljuc", 90}})}),
+         {by("kljuc")}, {}, false},
     };
 }
 

@@ -139,6 +139,11 @@ public:
     // Reloads the records from the file, keeping the cursor, order and filter.
     void reload();
 
+    // Changes whenever a record is appended, written, deleted or recalled, or the records are read
+    // again; never repeats, not even across tables, so a cache of derived data can tell whether it
+    // is still current.
+    quint64 revision() const { return rev; }
+
 private:
     friend class Store;
     friend class Row;
@@ -149,6 +154,7 @@ private:
     void ensureView() const;
     const std::vector<int>& sorted(const QString& orderName) const;
     bool passes(const Record& r) const;
+    static quint64 nextRevision();
     void checkRecno(int recno) const;
     std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
     Record withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const;
@@ -166,6 +172,7 @@ private:
     mutable std::vector<int> viewPos;   // recno -> position + 1, 0 when not visible
     mutable bool viewValid = false;
     mutable QHash<int, QHash<QString, std::vector<int>>> indexes;  // field -> value -> recnos
+    quint64 rev = nextRevision();
 };
 
 class Transaction {

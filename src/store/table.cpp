@@ -78,6 +78,12 @@ QString numberKey(const QString& s)
 }  // namespace
 
 Table::Table(Store& store, const TableDef& def) : s(store), d(&def) {}
+
+quint64 Table::nextRevision()
+{
+    static quint64 serial = 0;
+    return ++serial;
+}
 Table::~Table() = default;
 
 int Table::field(const QString& f) const
@@ -160,6 +166,7 @@ void Table::load()
         rows.push_back(std::move(r));
     }
     recs = std::move(rows);
+    rev = nextRevision();
     orderCache.clear();
     indexes.clear();
     viewValid = false;
@@ -239,6 +246,7 @@ void Table::ensureView() const
 
 void Table::changed(const std::vector<int>& fields)
 {
+    rev = nextRevision();
     viewValid = false;
     for (auto it = orderCache.begin(); it != orderCache.end();) {
         bool hit = false;
@@ -513,6 +521,7 @@ int Table::append(const QVariantMap& values)
         load();  // another process appended meanwhile
     } else {
         recs.push_back(std::move(r));
+        rev = nextRevision();
         orderCache.clear();
         indexes.clear();
         viewValid = false;

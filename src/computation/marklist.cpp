@@ -1,0 +1,171 @@
+#include "computation/marklist.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace computation {
+namespace {
+
+// The tint of a marked row: the colour of a selection mark in the pupil lists.
+const QColor markedTint(255, 198, 226);
+
+}  // namespace
+
+MarkListModel::MarkListModel(store::Table& t, const QString& text, const QString& header, QObject* parent)
+    : QAbstractTableModel(parent), table(t), textField(t.field(text)), markField(t.field(QStringLiteral("dali"))),
+      textHeader(header)
+{
+}
+
+int MarkListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(table.visible().size());
+}
+
+int MarkListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant MarkListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const store::Row r = table.row(table.visible()[size_t(index.row())]);
+    const bool marked = r.value(markField).toBool();
+    switch (role) {
+    case Qt::CheckStateRole:
+        return index.column() == Mark ? QVariant(marked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    case Qt::DisplayRole:
+        return index.column() == Text ? QVariant(r.value(textField).toString()) : QVariant();
+    case Qt::BackgroundRole:
+        return marked ? QVariant(markedTint) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant MarkListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == Mark ? QStringLiteral(" ?") : textHeader;
+}
+
+Qt::ItemFlags MarkListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == Mark)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool MarkListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != Mark || index.row() >= rowCount())
+        return false;
+    const bool mark = value.toInt() == Qt::Checked;
+    table.replace(table.visible()[size_t(index.row())], {{QStringLiteral("dali"), mark}});
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    return true;
+}
+
+void MarkListModel::markAll(bool mark)
+{
+    beginResetModel();
+    table.replaceWhere({}, QVariantMap{{QStringLiteral("dali"), mark}});
+    endResetModel();
+}
+
+MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog(parent), form(f)
+{
+    const bool classes = form == Form::Classes;
+    // k2 closes through its close box (meaning stop); dodajvp2 has none: only its buttons leave it.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (classes)
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setWindowTitle(classes ? QStringLiteral("izbor razreda") : QStringLiteral("izbor učenika"));
+    setObjectName(classes ? QStringLiteral("k2") : QStringLiteral("dodajvp2"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window,
+                 app::colourOf(app.settings.number(classes ? QStringLiteral("boja2") : QStringLiteral("boja1"))));
+    setPalette(pal);
+
+    store::Table& table = app.store.table(classes ? QStringLiteral("iisraz") : QStringLiteral("iis"));
+    table.setOrder(QStringLiteral("kljuc"));
+    table.first();
+    model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
+                              classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
+    grid_ = new QTableView(this);
+    grid_->setModel(model);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setSectionResizeMode(MarkListModel::Mark, QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setCurrentIndex(model->index(0, MarkListModel::Mark));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    if (!classes)
+        layout->addWidget(new QLabel(QStringLiteral("broj označenih:"), this));
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto add = [&](const QString& caption, auto onClick) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, onClick);
+        buttons->addWidget(b);
+        return b;
+    };
+    add(QStringLiteral("označi sve"), [this] { model->markAll(true); });
+    add(classes ? QStringLiteral("odznači sve") : QStringLiteral("makni sve oznake"), [this] {
+        model->markAll(false);
+        grid_->setCurrentIndex(model->index(0, MarkListModel::Mark));
+    });
+    QPushButton* go = add(classes ? QStringLiteral("dalje") : QStringLiteral("Dalje"), [this] {
+        goOn_ = true;
+        accept();
+    });
+    go->setDefault(true);
+    if (!classes)
+        add(QStringLiteral("X"), [this] { reject(); });
+    resize(classes ? 300 : 560, classes ? 360 : 480);
+}
+
+QPushButton* MarkListDialog::button(const QString& caption) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void MarkListDialog::reject()
+{
+    goOn_ = false;
+    QDialog::reject();
+}
+
+bool chooseClasses(app::App& app, QWidget* parent)
+{
+    MarkListDialog d(app, MarkListDialog::Form::Classes, parent);
+    d.exec();
+    return d.goOn();
+}
+
+bool choosePupils(app::App& app, QWidget* parent)
+{
+    MarkListDialog d(app, MarkListDialog::Form::Pupils, parent);
+    d.exec();
+    return d.goOn();
+}
+
+}  // namespace computation

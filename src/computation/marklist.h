@@ -1,0 +1,69 @@
+#pragma once
+// The two mark lists of "upiši": the class choice k2 over iisraz and the pupil choice dodajvp2 over
+// iis. One dialog: a grid with a tick-box column " ?" and one text column, marked rows tinted,
+// a button that marks every row, one that clears every mark and goes to the first row, and the
+// buttons that go on or stop. Every tick is written to the work table at once.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+
+namespace app { class App; }
+namespace store { class Table; }
+
+namespace computation {
+
+class MarkListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Mark, Text, ColumnCount };
+    MarkListModel(store::Table& table, const QString& textField, const QString& textHeader, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    void markAll(bool mark);
+
+private:
+    store::Table& table;
+    int textField;
+    int markField;
+    QString textHeader;
+};
+
+class MarkListDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The two forms: k2 over iisraz, dodajvp2 over iis.
+    enum class Form { Classes, Pupils };
+    MarkListDialog(app::App& app, Form form, QWidget* parent = nullptr);
+
+    // True when the user left with "dalje" / "Dalje".
+    bool goOn() const { return goOn_; }
+
+    QTableView* grid() const { return grid_; }
+    QPushButton* button(const QString& caption) const;
+
+protected:
+    void reject() override;
+
+private:
+    Form form;
+    bool goOn_ = false;
+    MarkListModel* model;
+    QTableView* grid_;
+};
+
+// k2: true when the user goes on with the classes marked in iisraz.
+bool chooseClasses(app::App& app, QWidget* parent);
+// dodajvp2: true when the user goes on with the pupils marked in iis.
+bool choosePupils(app::App& app, QWidget* parent);
+
+}  // namespace computation

@@ -1,0 +1,148 @@
+#include "computation/restore.h"
+
+#include "app/app.h"
+#include "app/environment.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace computation {
+
+RestoreModel::RestoreModel(app::App& a, const Period& p, QObject* parent)
+    : QAbstractTableModel(parent), app(a), period(p), promet(a.store.table(QStringLiteral("promet")))
+{
+    rows = promet.visible();
+}
+
+int RestoreModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+int RestoreModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+int RestoreModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
+
+QVariant RestoreModel::data(const QModelIndex& index, int role) const
+{
+    const int recno = recnoAt(index.row());
+    if (!recno || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const QString code = promet.row(recno).text(QStringLiteral("scov"));
+    if (index.column() == Code)
+        return code;
+    return store::rtrim(kojicov(app, period.half, code));
+}
+
+QVariant RestoreModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == Code ? QStringLiteral("šifra") : QStringLiteral("ime i prezime");
+}
+
+Qt::ItemFlags RestoreModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == Code)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RestoreModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int recno = recnoAt(index.row());
+    if (role != Qt::EditRole || index.column() != Code || !recno)
+        return false;
+    app.step(QStringLiteral("PROMET.povratak.sifra."), [&] {
+        promet.replace(recno, {{QStringLiteral("scov"), value.toString()}});
+    });
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+    return true;
+}
+
+void RestoreModel::reload()
+{
+    beginResetModel();
+    rows = promet.visible();
+    endResetModel();
+}
+
+RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QDialog(parent), app(a), sobr(p.sobr)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("povratak brisanih"));
+    setObjectName(QStringLiteral("povratak"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
+    setPalette(pal);
+
+    model = new RestoreModel(app, p, this);
+    grid_ = new QTableView(this);
+    grid_->setModel(model);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(RestoreModel::Code, 110);
+    grid_->setCurrentIndex(model->index(0, RestoreModel::Code));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    layout->addLayout(buttons);
+    auto* restore = new QPushButton(QStringLiteral("povratak"), this);
+    auto* close = new QPushButton(QStringLiteral("X"), this);
+    close->setToolTip(QStringLiteral("Kraj"));
+    for (QPushButton* b : {restore, close}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(restore, &QPushButton::clicked, this, &RestoreDialog::restoreCurrent);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    resize(520, 420);
+}
+
+QPushButton* RestoreDialog::button(const QString& caption) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void RestoreDialog::restoreCurrent()
+{
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
+    const int recno = model->recnoAt(row);
+    // A code emptied in the dialog makes the row a blank row, which is not brought back.
+    if (recno && restorable(app.store.table(QStringLiteral("promet")).row(recno), sobr))
+        app.step(QStringLiteral("PROMET.povratak.vrati."),
+                 [&] { app.store.table(QStringLiteral("promet")).recall(recno); });
+    model->reload();
+    const int next = std::min(std::max(row, 0), model->rowCount() - 1);
+    grid_->setCurrentIndex(model->index(next, RestoreModel::Code));
+    grid_->setFocus();
+}
+
+void povratakBrisanih(app::App& app, const Period& p, QWidget* parent)
+{
+    store::Table& promet = app.store.table(QStringLiteral("promet"));
+    app.store.setShowDeleted(true);
+    app.step(QStringLiteral("PROMET.povratak.dijalog."), [&] {
+        if (hasDeletedRows(promet, p.sobr)) {
+            promet.setFilter(restorableFilter(p.sobr));
+            RestoreDialog d(app, p, parent);
+            d.exec();
+        } else {
+            app.ui().message(QStringLiteral("Nema pobrisanih."), QStringLiteral("daziv"), app::Icon::Information);
+        }
+    });
+    app.store.setShowDeleted(false);
+    app.step(QStringLiteral("PROMET.povratak.filter."), [&] { promet.setFilter(periodFilter(p.sobr)); });
+}
+
+}  // namespace computation
