@@ -123,18 +123,6 @@ int monthLength(int month)
     return monthLengths[size_t(month - 1)];
 }
 
-QString monthCaption(int month)
-{
-    static const std::array<QString, 12> names{
-        QStringLiteral("siječanj"), QStringLiteral("veljača"), QStringLiteral("ožujak"),
-        QStringLiteral("travanj"),  QStringLiteral("svibanj"), QStringLiteral("lipanj"),
-        QStringLiteral("srpanj"),   QStringLiteral("kolovoz"), QStringLiteral("rujan"),
-        QStringLiteral("listopad"), QStringLiteral("studeni"), QStringLiteral("prosinac")};
-    if (month < 1 || month > 12)
-        throw std::out_of_range("month");
-    return names[size_t(month - 1)];
-}
-
 qint64 divideRounded(qint64 numerator, qint64 denominator)
 {
     const qint64 q = numerator / denominator;

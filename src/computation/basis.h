@@ -22,9 +22,6 @@ using Cents = qint64;
 // The fixed length of a month (1..12) in days; February counts 28 days in every year.
 int monthLength(int month);
 
-// The month's name as the columns of the computation prints are headed ("siječanj" ... "prosinac").
-QString monthCaption(int month);
-
 // numerator / denominator rounded to a whole number, halves away from zero; denominator > 0.
 qint64 divideRounded(qint64 numerator, qint64 denominator);
 

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/helpers.h"
 #include "app/viewer.h"
+#include "computation/practicedays.h"
 
 namespace computation {
 namespace {
@@ -24,8 +25,8 @@ void writeHeader(Printout& page, const YearlyComputation& year, double minimumMo
     for (const char* caption : {"r/b", "oib", "ime", "prezime", "razred<br>(1-8)", "razred<br>(9-12)"})
         td(row, headCentred, QString::fromUtf8(caption), bold);
     for (int m = 1; m <= 12; ++m)
-        td(row, headCentredWide, monthCaption(m), bold);
-    td(row, headCentredWide, u"ukupno", bold);
+        td(row, headCentredWide, monthName(m), bold);
+    td(row, headCentredWide, totalHeader(), bold);
     page.line(row + QStringLiteral("</tr>"));
 
     row = QStringLiteral("<tr>");

@@ -5,6 +5,9 @@
 
 #include "testfolder.h"
 
+#include "computation/entrygrid.h"
+#include "computation/entrymodel.h"
+#include "computation/entryscreen.h"
 #include "computation/halfyearprint.h"
 #include "computation/reportdialog.h"
 #include "shell/menusteps.h"
@@ -13,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 using computation::PrintDialog;
@@ -168,6 +173,36 @@ TEST_F(HalfYear, PageThatCannotBeWrittenLeavesTheEntryScreenOnItsRow)
     EXPECT_THROW(computation::writeHalfYearPrint(f.app(), 1), std::runtime_error);
     EXPECT_EQ(promet().recno(), 6);
     EXPECT_EQ(promet().order(), QStringLiteral("pozicija"));
+}
+
+TEST_F(HalfYear, EntryScreenButtonPrintsAndTheScreenStaysOnItsRow)
+{
+    fixture();
+    shell::prepareComputation(f.app(), 1);
+    computation::EntryScreen screen(f.app(), 1);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    const int standOn = 5;
+    const int row = screen.model()->rowOf(standOn);
+    ASSERT_GE(row, 0);
+    screen.grid()->setCurrentIndex(screen.model()->index(row, 2));
+    const QString orderBefore = promet().order();
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the print dialog is not open";
+        dialog->writeButton()->click();
+    });
+    QTest::mouseClick(screen.button(QStringLiteral("ispis obračuna")), Qt::LeftButton);
+
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0108/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0108.html")));
+    EXPECT_EQ(screen.model()->recnoAt(screen.grid()->currentIndex().row()), standOn);
+    EXPECT_EQ(screen.grid()->currentIndex().column(), 2);
+    EXPECT_EQ(promet().recno(), standOn);
+    EXPECT_EQ(promet().order(), orderBefore) << "the screen sets its own view order again";
+    ASSERT_EQ(f.os().calls.size(), 1u);
+    EXPECT_TRUE(f.ui().asked.empty());
 }
 
 TEST(HalfYearPeriods, PeriodCodes)
