@@ -45,14 +45,14 @@ int daysOf(const store::Record& r, int field)
                                                                    : v.toDouble()));
 }
 
-// What the list knows of one pupil code: its first record in each register (in record order) and
-// its days over every row of promet.
+// What the list knows of one pupil code: the pupil as its first record in each register (in
+// record order) gives it, and the first of its places in the order (its least key). The texts are
+// taken while the registers are read in record order; the list then works on these entries alone,
+// not on records spread over the registers.
 struct Code {
-    QString code;
-    const store::Record* inFirst = nullptr;
-    const store::Record* inSecond = nullptr;
-    std::array<int, 12> days{};
-    bool placed = false;  // already taken at an earlier place of the order
+    ReportedPupil pupil;
+    size_t place = 0;  // the number of its least key in the key buffer
+    bool inFirst = false, inSecond = false;
 };
 
 // The sort key of a pair: the collation key of surname and first name, each padded with blanks to
@@ -68,6 +68,8 @@ public:
     {
     }
     void reserve(size_t keys) { bytes.reserve(keys * width); }
+    size_t size() const { return bytes.size() / width; }
+    bool less(size_t a, size_t b) const { return std::memcmp(bytes.data() + a * width, bytes.data() + b * width, width) < 0; }
     void add(const QString& surname, const QString& first, const QString& code)
     {
         const size_t at = bytes.size();
@@ -173,15 +175,14 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         out.dailyBasis[size_t(m - 1)] = rule.daily(m);
 
     // Every pupil of both registers that is not deleted (in cov2 not flagged pobrisan either)
-    // gives a pair (code, key); its code gets an entry that remembers its first record there.
+    // gives a pair (code, key); its code gets an entry that remembers its first record there and
+    // its least key, the first of its places in the order of the pairs.
     const PupilFields f1(cov1), f2(cov2);
     const int registerSize = cov1.countAll() + cov2.countAll();
     std::vector<Code> codes;
     codes.reserve(size_t(registerSize));
     QHash<QString, int> codeIndex;
     codeIndex.reserve(registerSize);
-    std::vector<int> pairCodes;  // pair n: the index of its code; its key is key n of the buffer
-    pairCodes.reserve(size_t(registerSize));
     KeyBuffer keys(yu, std::max(f1.surnameWidth, f2.surnameWidth), std::max(f1.firstWidth, f2.firstWidth),
                    std::max(f1.codeWidth, f2.codeWidth));
     keys.reserve(size_t(registerSize));
@@ -192,17 +193,26 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
             if (r.deleted || (second && r.values[size_t(f.removed)].toBool()))
                 continue;
             const QString& code = textOf(r, f.scov);
+            keys.add(textOf(r, f.surname), textOf(r, f.first), code);
+            const size_t key = keys.size() - 1;
             auto it = codeIndex.constFind(code);
             if (it == codeIndex.cend()) {
                 it = codeIndex.insert(code, int(codes.size()));
-                codes.push_back({code});
+                codes.emplace_back().place = key;
+                codes.back().pupil.code = code;
             }
             Code& c = codes[size_t(*it)];
-            const store::Record*& first = second ? c.inSecond : c.inFirst;
-            if (!first)
-                first = &r;
-            pairCodes.push_back(*it);
-            keys.add(textOf(r, f.surname), textOf(r, f.first), code);
+            if (keys.less(key, c.place))
+                c.place = key;
+            bool& taken = second ? c.inSecond : c.inFirst;
+            if (taken)
+                continue;
+            taken = true;
+            // cov2's name and OIB stand over cov1's; each register gives its own class.
+            c.pupil.firstName = textOf(r, f.first);
+            c.pupil.surname = textOf(r, f.surname);
+            c.pupil.oib = textOf(r, f.oib);
+            (second ? c.pupil.class2 : c.pupil.class1) = textOf(r, f.cls);
         }
     };
     takeRegister(cov1, f1, false);
@@ -214,6 +224,7 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     std::array<int, 12> dayFields{};
     for (int m = 1; m <= 12; ++m)
         dayFields[size_t(m - 1)] = promet.field(QStringLiteral("dana%1").arg(m));
+    std::vector<std::array<int, 12>> daysOfCode(codes.size());
     const int rows = promet.countAll();
     for (int recno = 1; recno <= rows; ++recno) {
         const store::Record& r = promet.row(recno).record();
@@ -222,57 +233,44 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         const auto it = codeIndex.constFind(textOf(r, scovField));
         if (it == codeIndex.cend())
             continue;
-        std::array<int, 12>& days = codes[size_t(*it)].days;
+        std::array<int, 12>& days = daysOfCode[size_t(*it)];
         for (size_t m = 0; m < 12; ++m)
             days[m] += daysOf(r, dayFields[m]);
     }
 
-    // The pairs by key (equal keys by code); a code stands at the first of its places.
-    // Sorted with a prefix of each key beside its number, so most comparisons stay in that array.
+    // The codes by the first of their places (keys end in the code, so no two are equal), sorted
+    // with a prefix of each key beside it so that most comparisons stay in that array.
     struct Sorted {
         std::pair<quint64, quint64> prefix;
-        int pair;
+        size_t place;
+        size_t code;
     };
-    std::vector<Sorted> order(pairCodes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = {keys.prefix(i), int(i)};
+    std::vector<Sorted> order;
+    order.reserve(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        order.push_back({keys.prefix(codes[i].place), codes[i].place, i});
     std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return keys.lessAfterPrefix(size_t(a.pair), size_t(b.pair));
+        return keys.lessAfterPrefix(a.place, b.place);
     });
 
     out.pupils.reserve(codes.size());
     for (const Sorted& sorted : order) {
-        Code& c = codes[size_t(pairCodes[size_t(sorted.pair)])];
-        if (c.placed)
-            continue;
-        c.placed = true;
+        Code& c = codes[sorted.code];
         if (progress)
-            progress(c.code);
+            progress(c.pupil.code);
 
+        const std::array<int, 12>& days = daysOfCode[sorted.code];
         int totalDays = 0;
-        for (int d : c.days)
+        for (int d : days)
             totalDays += d;
         if (totalDays == 0)
             continue;
 
-        ReportedPupil& p = out.pupils.emplace_back();
+        ReportedPupil& p = out.pupils.emplace_back(std::move(c.pupil));
         p.number = int(out.pupils.size());
-        p.code = c.code;
-        if (const store::Record* r = c.inFirst) {
-            p.firstName = textOf(*r, f1.first);
-            p.surname = textOf(*r, f1.surname);
-            p.oib = textOf(*r, f1.oib);
-            p.class1 = textOf(*r, f1.cls);
-        }
-        if (const store::Record* r = c.inSecond) {
-            p.firstName = textOf(*r, f2.first);
-            p.surname = textOf(*r, f2.surname);
-            p.oib = textOf(*r, f2.oib);
-            p.class2 = textOf(*r, f2.cls);
-        }
-        p.days = c.days;
+        p.days = days;
         p.totalDays = totalDays;
         for (size_t m = 0; m < 12; ++m) {
             p.bases[m] = rule.monthly(int(m) + 1, p.days[m]);

@@ -5,6 +5,8 @@
 #include "app/viewer.h"
 #include "computation/practicedays.h"
 
+#include <algorithm>
+
 namespace computation {
 namespace {
 
@@ -57,22 +59,63 @@ void writeMonth(QString& row, int days, Cents bases, bool inBold)
     td(row, right, app::zarezCents(bases), inBold);
 }
 
-void writePupil(Printout& page, const ReportedPupil& p, QString& row)
+// The texts of a pupil's month cells, made once per page: a month's days run from 1 to 99 in one
+// row, so its bases take at most 99 values per month.
+class MonthTexts {
+public:
+    explicit MonthTexts(const YearlyComputation& year)
+    {
+        for (int d = 1; d < maxDays; ++d)
+            days[size_t(d)] = QString::number(d);
+        for (size_t m = 0; m < 12; ++m)
+            for (int d = 1; d < maxDays; ++d)
+                bases[m][size_t(d)] = app::zarezCents(Cents(d) * year.dailyBasis[m]);
+    }
+    void write(QString& row, const ReportedPupil& p, size_t m) const
+    {
+        const int d = p.days[m];
+        if (d == 0) {
+            row += emptyMonth;
+        } else if (d > 0 && d < maxDays) {
+            td(row, centred, days[size_t(d)]);
+            td(row, right, bases[m][size_t(d)]);
+        } else {  // two rows of one pupil in one month
+            writeMonth(row, d, p.bases[m], false);
+        }
+    }
+
+private:
+    static constexpr int maxDays = 100;
+    std::array<QString, maxDays> days;
+    std::array<std::array<QString, maxDays>, 12> bases;
+};
+
+// A value as HTML text; most values hold no markup character and are taken as they are.
+void tdValue(QString& row, QLatin1StringView attributes, const QString& value)
 {
-    row.clear();
-    row += QLatin1String("<tr>");
-    td(row, centred, QString(QStringLiteral("<i>") + QString::number(p.number) + QStringLiteral("</i>")));
-    td(row, {}, Printout::esc(p.oib));
-    td(row, {}, Printout::esc(p.firstName));
-    td(row, {}, Printout::esc(p.surname));
-    td(row, centred, Printout::esc(p.class1));
-    td(row, centred, Printout::esc(p.class2));
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>');
+    });
+    td(row, attributes, plain ? value : Printout::esc(value));
+}
+
+void writePupil(Printout& page, const ReportedPupil& p, const MonthTexts& months, QString& row)
+{
+    row.truncate(0);
+    row += QLatin1String("<tr><td align=center><i>");
+    row += QString::number(p.number);
+    row += QLatin1String("</i></td>");
+    tdValue(row, {}, p.oib);
+    tdValue(row, {}, p.firstName);
+    tdValue(row, {}, p.surname);
+    tdValue(row, centred, p.class1);
+    tdValue(row, centred, p.class2);
     for (size_t m = 0; m < 12; ++m)
-        writeMonth(row, p.days[m], p.bases[m], false);
+        months.write(row, p, m);
     td(row, centred, QString::number(p.totalDays), bold);
     td(row, right, app::zarezCents(p.yearlyBasis), bold);
     row += QLatin1String("</tr>");
-    page.line(QString(row.constData(), row.size()));  // an exact copy: the buffer keeps its room
+    page.line(row);  // the page encodes the line at once: the buffer serves the next row
 }
 
 void writeTotals(Printout& page, const YearlyComputation& year)
@@ -106,10 +149,11 @@ Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& sch
     writeHeader(page, year, minimumMonthlyBasis);
     page.line(QStringLiteral("</thead>"));
     page.line(QStringLiteral("<tbody>"));
+    const MonthTexts months(year);
     QString row;  // one buffer for every pupil's row
     row.reserve(2048);
     for (const ReportedPupil& p : year.pupils)
-        writePupil(page, p, row);
+        writePupil(page, p, months, row);
     writeTotals(page, year);
     writePageEnd(page, now);
     return page;

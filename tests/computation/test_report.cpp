@@ -142,6 +142,19 @@ TEST_F(Report, PageIsReplacedAndFollowsTheMinimumBasis)
     EXPECT_TRUE(page.contains(">103,33</td>"));
 }
 
+TEST_F(Report, MonthOfMoreThan99DaysOverTwoRows)
+{
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("1"));
+    row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 60}, {2, 99}});
+    row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 60}});
+    computation::writeYearlyReport(f.app());
+    const QByteArray page = readFile(f.path(QStringLiteral("ispis.html")));
+    // 120 x 107,16 and 99 x 118,64
+    EXPECT_TRUE(page.contains("<td align=center>120</td><td align=right>12.859,20</td>"
+                              "<td align=center>99</td><td align=right>11.745,36</td>"));
+    EXPECT_TRUE(page.contains("<td align=center><b>219</b></td><td align=right><b>24.604,56</b></td></tr>"));
+}
+
 TEST_F(Report, OptionsAreBoundToTheirSettingsAndTheViewerIsUsed)
 {
     schoolYear();
