@@ -5,9 +5,10 @@
 #include "shell/startup.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -19,25 +20,45 @@ std::unique_ptr<app::App> openApp(const QString& dir)
     return a;
 }
 
+// Runs the program until its main menu is shown; the time and the peak memory of that one process.
+struct StartUpRun {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+StartUpRun startProgram(const QString& dir)
+{
+    const QByteArray program = QByteArrayLiteral(VESKORA_BINARY);
+    const QByteArray folder = dir.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--workdir"),
+                    const_cast<char*>(folder.constData()), const_cast<char*>("--quit-after-start"), nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    StartUpRun run;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = double(t.nsecsElapsed()) / 1e9;
+    run.peakKb = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
 void StartUpToMainMenu(benchmark::State& state)
 {
     const QString dir = bench::largeFolder();
     long peakKb = 0;
     for (auto _ : state) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral(VESKORA_BINARY), {QStringLiteral("--workdir"), dir, QStringLiteral("--quit-after-start")});
-        p.waitForFinished(30000);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (p.exitCode() != 0)
+        const StartUpRun run = startProgram(dir);
+        state.SetIterationTime(run.seconds);
+        if (!run.ok)
             state.SkipWithError("the program did not start");
-        rusage usage{};
-        getrusage(RUSAGE_CHILDREN, &usage);
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        peakKb = std::max(peakKb, run.peakKb);
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
     state.SetLabel("target < 500 ms; peak memory target < 150 MB");
