@@ -159,6 +159,8 @@ private:
     std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
     Record withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const;
     Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
+    // After a transaction wrote them: memory takes the records, and the caches of the fields go.
+    int adopt(std::vector<Record>& updated, const std::vector<int>& fields);
 
     Store& s;
     const TableDef* d;

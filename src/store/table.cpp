@@ -617,8 +617,13 @@ int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(cons
                 fields.push_back(f);
         updated.push_back(std::move(next));
     }
-    s.touched.push_back(this);
     tx.commit();
+    return adopt(updated, fields);
+}
+
+int Table::adopt(std::vector<Record>& updated, const std::vector<int>& fields)
+{
+    s.touched.push_back(this);
     for (auto& r : updated)
         recs[size_t(r.recno - 1)] = std::move(r);
     changed(fields);
@@ -651,12 +656,8 @@ int Table::removeWhere(const Condition& c, const QDate& datdel)
         writeRecord(next, fields);
         updated.push_back(std::move(next));
     }
-    s.touched.push_back(this);
     tx.commit();
-    for (auto& r : updated)
-        recs[size_t(r.recno - 1)] = std::move(r);
-    changed(fields);
-    return int(updated.size());
+    return adopt(updated, fields);
 }
 
 void Table::recall(int recno)
