@@ -65,14 +65,21 @@ void StartUpToMainMenu(benchmark::State& state)
 }
 BENCHMARK(StartUpToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// obaze over the file as it is (after a copy to a memory stick), and after the file was closed
+// and opened again (after a load from one): every record read anew.
 void ObazeWithRenumbering(benchmark::State& state)
 {
+    const bool fileReopened = state.range(0) == 1;
     auto a = openApp(bench::largeFolder());
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (fileReopened)
+            a->store.close();
         a->obaze();
-    state.SetLabel("target < 150 ms");
+    }
+    state.SetLabel(fileReopened ? "file opened again, every record read; target < 150 ms"
+                                : "over the unchanged file; target < 150 ms");
 }
-BENCHMARK(ObazeWithRenumbering)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ObazeWithRenumbering)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void FindPupilByCode(benchmark::State& state)
 {

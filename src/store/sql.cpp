@@ -78,6 +78,12 @@ long long Statement::integer(int column) const { return sqlite3_column_int64(st,
 double Statement::real(int column) const { return sqlite3_column_double(st, column); }
 bool Statement::isNull(int column) const { return sqlite3_column_type(st, column) == SQLITE_NULL; }
 
+QByteArrayView Statement::bytes(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(st, column)) : QByteArrayView();
+}
+
 QString Statement::text(int column) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));

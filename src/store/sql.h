@@ -4,6 +4,7 @@
 
 #include "store/store.h"
 
+#include <QByteArrayView>
 #include <sqlite3.h>
 
 namespace store::sql {
@@ -27,6 +28,8 @@ public:
     long long integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The raw UTF-8 bytes of a text column, valid until the next step.
+    QByteArrayView bytes(int column) const;
     bool isNull(int column) const;
 
 private:

@@ -124,6 +124,7 @@ void Store::openDatabase()
 void Store::close()
 {
     closeTables();
+    parked.clear();
     statements.clear();
     if (db)
         sqlite3_close(db);
@@ -141,8 +142,16 @@ Table& Store::open(const QString& name)
     if (!def)
         throw StoreError(QStringLiteral("Nepoznata tablica %1.").arg(name));
     open_.erase(name);
-    auto t = std::make_unique<Table>(*this, *def);
-    t->load();
+    sync();  // forgets the kept records when another process has written since
+    std::unique_ptr<Table> t;
+    if (auto kept = parked.find(name); kept != parked.end()) {
+        t = std::move(kept->second);
+        parked.erase(kept);
+        t->resetState();
+    } else {
+        t = std::make_unique<Table>(*this, *def);
+        t->load();
+    }
     Table& ref = *t;
     open_[name] = std::move(t);
     sel = name;
@@ -151,6 +160,11 @@ Table& Store::open(const QString& name)
 
 void Store::closeTables()
 {
+    // The records stay in memory for a reopening over the same file: opening them again is then
+    // only a matter of a fresh cursor, order and filter.
+    for (auto& [name, t] : open_)
+        if (!findWorkTable(name))
+            parked[name] = std::move(t);
     open_.clear();
     touched.clear();
     sel.clear();
@@ -225,6 +239,7 @@ void Store::sync()
     if (dv == version)
         return;
     version = dv;
+    parked.clear();
     for (auto& [name, t] : open_)
         t->load();
 }

@@ -138,6 +138,8 @@ public:
 
     // Reloads the records from the file, keeping the cursor, order and filter.
     void reload();
+    // As freshly opened: no current record, record order, no filter.
+    void resetState();
 
     // Changes whenever a record is appended, written, deleted or recalled, or the records are read
     // again; never repeats, not even across tables, so a cache of derived data can tell whether it
@@ -206,10 +208,13 @@ public:
     // Opens the database file; throws when it is missing or not a database of ours.
     void openDatabase();
     bool databaseOpen() const { return db != nullptr; }
-    void close();  // closes every table and the file
+    void close();  // closes every table and the file, and forgets the records
 
     // Opens one table of the schema; throws (and leaves it closed) when it cannot.
     Table& open(const QString& name);
+    // Closes every table. Their records are kept while the file stays as it is, so that opening
+    // them again over the same file does not read it again; a file replaced from outside must be
+    // closed with close() first.
     void closeTables();
     bool isOpen(const QString& name) const;
     Table& table(const QString& name);  // throws when the table is closed
@@ -253,6 +258,7 @@ private:
     QString dir;
     sqlite3* db = nullptr;
     std::map<QString, std::unique_ptr<Table>> open_;
+    std::map<QString, std::unique_ptr<Table>> parked;  // closed tables whose records are still the file's
     std::vector<std::unique_ptr<TableDef>> workDefs;
     QString sel;
     bool showDel = false;

@@ -1,6 +1,7 @@
 #include "store/sql.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace store {
@@ -123,6 +124,32 @@ QVariant Table::normalise(int i, const QVariant& v) const
     return v;
 }
 
+namespace {
+
+// Texts of one column that repeat (classes, places, period codes, first names) are read once and
+// shared between the records: fewer allocations when a table is read, less memory afterwards.
+class RecentTexts {
+public:
+    QString take(QByteArrayView utf8)
+    {
+        if (utf8.isEmpty())
+            return {};
+        for (auto& [bytes, text] : kept)
+            if (bytes == utf8)
+                return text;
+        QString text = rtrim(QString::fromUtf8(utf8));
+        kept[oldest] = {QByteArray(utf8.data(), utf8.size()), text};
+        oldest = (oldest + 1) % kept.size();
+        return text;
+    }
+
+private:
+    std::array<std::pair<QByteArray, QString>, 8> kept;
+    size_t oldest = 0;
+};
+
+}  // namespace
+
 void Table::load()
 {
     sqlite3* db = s.handle();
@@ -138,6 +165,7 @@ void Table::load()
         cols << QStringLiteral("\"%1\"").arg(f.name);
     sql::Statement q(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(cols.join(QLatin1Char(',')), d->name));
     std::vector<Record> rows;
+    std::vector<RecentTexts> recent(d->fields.size());
     while (q.step()) {
         Record r;
         r.recno = int(q.integer(0));
@@ -146,7 +174,7 @@ void Table::load()
         for (size_t i = 0; i < d->fields.size(); ++i) {
             const int c = int(i) + 2;
             switch (d->fields[i].kind) {
-            case Kind::C: r.values.emplace_back(rtrim(q.text(c))); break;
+            case Kind::C: r.values.emplace_back(recent[i].take(q.bytes(c))); break;
             case Kind::N: r.values.emplace_back(q.real(c)); break;
             case Kind::D: r.values.emplace_back(QDate::fromString(q.text(c), Qt::ISODate)); break;
             case Kind::L: r.values.emplace_back(q.integer(c) != 0); break;
@@ -175,6 +203,15 @@ void Table::load()
 }
 
 void Table::reload() { load(); }
+
+void Table::resetState()
+{
+    cur = 0;
+    ord.clear();
+    filt = {};
+    viewValid = false;
+    rev = nextRevision();
+}
 
 bool Table::passes(const Record& r) const
 {

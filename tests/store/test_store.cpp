@@ -259,3 +259,33 @@ TEST_F(StoreTest, ValuesAreNormalisedToTheirFields)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreReopening, ObazeSeesWhatAnotherProcessWroteWhileTheTablesWereClosed)
+{
+    TestFolder f;
+    f.start();
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    f.app().store.closeTables();
+    {
+        store::Store other(f.dir());
+        other.openDatabase();
+        other.open(cov1).append({{QStringLiteral("scov"), QStringLiteral("2")}});
+        other.open(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QStringLiteral("4.C")}});
+    }
+    f.app().obaze();
+    EXPECT_EQ(f.table(cov1).count(), 2);
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 1);
+
+    // Over an unchanged file the tables come back as freshly opened: no filter, the opening order.
+    f.table(cov1).setFilter(QStringLiteral("nobody"), [](const store::Row&) { return false; });
+    f.table(QStringLiteral("razredi")).setOrder({});
+    f.app().obaze();
+    EXPECT_EQ(f.table(cov1).count(), 2);
+    EXPECT_FALSE(f.table(cov1).hasFilter());
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).order(), QStringLiteral("razred"));
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).recno(), 1);
+}
+
+}  // namespace
