@@ -1,4 +1,5 @@
 #include "computation/entryscreen.h"
+#include "app/screencolour.h"
 
 #include "app/environment.h"
 #include "computation/addpupils.h"
@@ -215,9 +216,7 @@ void EntryScreen::activated()
     applyViewOrder();
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja2"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja2"));
     model_->redraw();
 }
 

@@ -1,4 +1,5 @@
 #include "computation/marklist.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -92,11 +93,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     setWindowFlags(flags);
     setWindowTitle(classes ? QStringLiteral("izbor razreda") : QStringLiteral("izbor učenika"));
     setObjectName(classes ? QStringLiteral("k2") : QStringLiteral("dodajvp2"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window,
-                 app::colourOf(app.settings.number(classes ? QStringLiteral("boja2") : QStringLiteral("boja1"))));
-    setPalette(pal);
+    app::paintBackground(*this, app, classes ? QStringLiteral("boja2") : QStringLiteral("boja1"));
 
     store::Table& table = app.store.table(classes ? QStringLiteral("iisraz") : QStringLiteral("iis"));
     table.setOrder(QStringLiteral("kljuc"));

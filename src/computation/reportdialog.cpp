@@ -1,4 +1,5 @@
 #include "computation/reportdialog.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "computation/workbookfill.h"
@@ -39,6 +40,7 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
 {
     setWindowTitle(QStringLiteral("ispis"));
     setModal(true);
+    app::paintBackground(*this, app, QStringLiteral("boja3"));
 
     auto* layout = new QHBoxLayout(this);
     auto* buttons = new QVBoxLayout;

@@ -1,4 +1,5 @@
 #include "computation/restore.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -75,10 +76,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
     setWindowTitle(QStringLiteral("povratak brisanih"));
     setObjectName(QStringLiteral("povratak"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(pal);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
 
     model = new RestoreModel(app, p, this);
     grid_ = new QTableView(this);

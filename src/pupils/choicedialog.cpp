@@ -1,4 +1,5 @@
 #include "pupils/choicedialog.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -28,10 +29,7 @@ ChoiceDialog::ChoiceDialog(app::App& app, QWidget* parent, const QString& captio
 {
     setWindowTitle(caption);
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
 
     list_ = new QTableWidget(0, shown, this);
     list_->setObjectName(QStringLiteral("list"));

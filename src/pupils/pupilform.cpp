@@ -1,4 +1,5 @@
 #include "pupils/pupilform.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -52,10 +53,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     setObjectName((isNew ? QStringLiteral("novi") : QStringLiteral("edit")) + reg.table);
     setWindowTitle(isNew ? txt("novi") : txt("izmjena"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(isNew ? QStringLiteral("boja4") : QStringLiteral("boja3"))));
-    setPalette(p);
+    app::paintBackground(*this, app, isNew ? QStringLiteral("boja4") : QStringLiteral("boja3"));
 
     auto* top = new QFormLayout;
     top->addRow(txt("šifra:"), addLine(codeField, 0));

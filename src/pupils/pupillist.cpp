@@ -1,4 +1,5 @@
 #include "pupils/pupillist.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -178,9 +179,7 @@ QPushButton* PupilList::button(const QString& caption) const
 
 void PupilList::paintBackground()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
 }
 
 void PupilList::showEvent(QShowEvent* event)

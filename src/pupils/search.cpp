@@ -1,4 +1,5 @@
 #include "pupils/search.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -48,10 +49,7 @@ SearchDialog::SearchDialog(app::App& a, QWidget* parent) : QDialog(parent), app(
     setObjectName(QStringLiteral("trazicov"));
     setWindowTitle(QStringLiteral("upišite što želite pronaći"));
     setModal(true);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
 
     code = new QLineEdit(app.trazi01, this);
     name = new QLineEdit(app.trazi02, this);

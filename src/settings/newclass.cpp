@@ -2,6 +2,7 @@
 // with the kind as its parameter.
 
 #include "settings/newclass.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -26,10 +27,7 @@ public:
         setObjectName(kind == NewClassKind::ClassPage ? QStringLiteral("noviraz") : QStringLiteral("noviraz1"));
         setWindowTitle(QStringLiteral("novi razred"));
         setModal(true);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja4"))));
-        setPalette(p);
+        app::paintBackground(*this, app, QStringLiteral("boja4"));
 
         auto* layout = new QVBoxLayout(this);
         name = new QLineEdit(typed, this);

@@ -1,4 +1,5 @@
 #include "settings/settingsscreen.h"
+#include "app/screencolour.h"
 
 #include "settings/settingspages.h"
 
@@ -79,9 +80,7 @@ void SettingsScreen::changeEvent(QEvent* event)
 
 void SettingsScreen::paintBackground()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
 }
 
 void openSettingsScreen(app::App& app, QWidget* parent)

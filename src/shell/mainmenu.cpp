@@ -1,4 +1,5 @@
 #include "shell/mainmenu.h"
+#include "app/screencolour.h"
 
 #include "app/app.h"
 #include "app/environment.h"
@@ -78,9 +79,7 @@ void MainMenu::activated()
         mainWindow->hide();
         mainWindow->setWindowState(Qt::WindowMinimized);
     }
-    QPalette p = palette();
-    p.setColor(QPalette::Window, app::colourOf(app.settings.number(QStringLiteral("boja1"))));
-    setPalette(p);
+    app::paintBackground(*this, app, QStringLiteral("boja1"));
     if (firstActivation) {
         firstActivation = false;
         setWindowTitle(menuCaption(app.workdir, windowTitle()));
