@@ -206,13 +206,16 @@ TEST_F(Report, MainMenuButtonOpensTheDialog)
     shell::Program program(f.app(), shell::programScreens());
     program.show();
     QString caption;
+    QColor background;
     bool hasWorkbookButton = false;
     onDialog([&](PrintDialog& d) {
         caption = d.windowTitle();
+        background = d.palette().color(QPalette::Window);
         hasWorkbookButton = d.workbookButton() && d.workbookButton()->text() == QStringLiteral("popuni excel obrazac");
     });
     program.menu()->button(QStringLiteral("ispis obračuna"))->click();
     EXPECT_EQ(caption, QStringLiteral("ispis"));
+    EXPECT_EQ(background, QColor(255, 217, 179)) << "the print dialogs are in boja3";
     EXPECT_TRUE(hasWorkbookButton);
 }
 
