@@ -1,0 +1,18 @@
+#pragma once
+// Inside the workbook writer: an old .xls workbook filled through LibreOffice.
+
+#include "computation/workbook.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace computation::workbook_detail {
+
+// Converts the original .xls to .xlsx in a temporary folder, fills it and converts it back; the
+// workbook at path is replaced only by a finished .xls.
+void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
+                        const OfficeConverter& office);
+
+}  // namespace computation::workbook_detail
