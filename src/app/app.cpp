@@ -95,6 +95,13 @@ bool codeLess(const QString& a, const QString& b)
 
 }  // namespace
 
+QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName)
+{
+    const QString first = firstName.trimmed();
+    return byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
+                  : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+}
+
 std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRemoved) const
 {
     std::vector<ChoiceRow> rows;
@@ -104,13 +111,10 @@ std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRem
         if (skipRemoved && r.flag(QStringLiteral("pobrisan")))
             return;
         const QString code = r.text(QStringLiteral("scov"));
-        const QString first = r.text(QStringLiteral("imecov")).trimmed();
-        const QString surname = r.text(QStringLiteral("prezcov"));
         ChoiceRow row;
         row.code = code;
         row.key = yu.key(r.text(QStringLiteral("imecov")));
-        row.text = byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
-                          : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+        row.text = choiceRowText(code, r.text(QStringLiteral("imecov")), r.text(QStringLiteral("prezcov")), byName);
         rows.push_back(std::move(row));
     });
     std::stable_sort(rows.begin(), rows.end(), [&](const ChoiceRow& a, const ChoiceRow& b) {

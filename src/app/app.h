@@ -26,6 +26,10 @@ struct ChoiceRow {
     bool operator==(const ChoiceRow&) const = default;
 };
 
+// The display text of a pupil in a choice list: by code "<code> <first name> <surname>", by name
+// the first name and surname in 40 characters followed by the code.
+QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName);
+
 class App {
 public:
     App(const QString& workdir, std::unique_ptr<platform::Platform> os, std::unique_ptr<Interaction> ui);

@@ -1,7 +1,6 @@
 #include "computation/entryscreen.h"
 #include "app/screencolour.h"
 
-#include "app/environment.h"
 #include "computation/addpupils.h"
 #include "computation/entrygrid.h"
 #include "computation/entrymodel.h"

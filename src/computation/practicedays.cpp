@@ -130,14 +130,10 @@ std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const Period& p)
         const store::Row r = reg.row(recno);
         if (r.deleted() || r.flag(QStringLiteral("pobrisan")))
             continue;
-        const QString code = r.text(QStringLiteral("scov"));
-        const QString first = r.text(QStringLiteral("imecov")).trimmed();
-        const QString surname = r.text(QStringLiteral("prezcov"));
         app::ChoiceRow row;
-        row.code = code;
+        row.code = r.text(QStringLiteral("scov"));
         row.key = app.yu.key(r.padded(QStringLiteral("prezcov")) + r.padded(QStringLiteral("imecov")));
-        row.text = byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
-                          : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+        row.text = app::choiceRowText(row.code, r.text(QStringLiteral("imecov")), r.text(QStringLiteral("prezcov")), byName);
         rows.push_back(std::move(row));
     }
     std::stable_sort(rows.begin(), rows.end(), [](const app::ChoiceRow& a, const app::ChoiceRow& b) { return a.key < b.key; });

@@ -5,7 +5,6 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
-#include "app/environment.h"
 #include "settings/classlist.h"
 
 #include <QDialog>

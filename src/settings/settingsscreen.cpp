@@ -4,7 +4,6 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
-#include "app/environment.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,6 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
-#include "app/environment.h"
 #include "shell/menusteps.h"
 
 #include <QCloseEvent>

@@ -72,9 +72,8 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     EXPECT_EQ(label->mapTo(&screen, QPoint(0, 0)).x(), columnX);
     EXPECT_EQ(label->width(), screen.grid()->columnWidth(model->columnOf(lastMonth)));
 
-    const QString folder = qEnvironmentVariable("VESKORA_SCREENSHOTS");
+    const QString folder = testing_support::screenshotFolder();
     if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
         const QString file = QDir(folder).filePath(QStringLiteral("entryscreen_%1.png").arg(QString::fromLatin1(c.sobr)));
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     }

@@ -16,10 +16,9 @@ namespace {
 
 TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
 {
-    const QString folder = qEnvironmentVariable("VESKORA_SCREENSHOTS");
+    const QString folder = testing_support::screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VESKORA_SCREENSHOTS is not set";
-    QDir().mkpath(folder);
     testing_support::TestFolder f(true);
     f.start();
     for (int half : {1, 2}) {

@@ -54,6 +54,14 @@ int TestFolder::addPupil(const QString& reg, const QString& code, const QString&
     return table(reg).append(v);
 }
 
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("VESKORA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
 QString goldenPath(const QString& relative)
 {
     return QDir(QStringLiteral(VESKORA_TEST_SOURCE_DIR)).filePath(relative);

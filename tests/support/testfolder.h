@@ -41,6 +41,10 @@ private:
     platform::RecordingPlatform* os_ = nullptr;
 };
 
+// The folder named by VESKORA_SCREENSHOTS (made when missing), where screen tests leave pictures
+// for a person to look at; empty when no pictures are wanted.
+QString screenshotFolder();
+
 // A golden file of the tests' source tree: tests/<relative>.
 QString goldenPath(const QString& relative);
 QByteArray readFile(const QString& path);
