@@ -1,0 +1,36 @@
+#pragma once
+// The one way the program replaces a file: the bytes go to a temporary file beside the target,
+// every write is checked, the data is flushed and synced to the disk, and only then is the
+// temporary file renamed over the target. A failure leaves the old file byte for byte as it was
+// and throws SaveError with a Croatian message that names the file and the cause.
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+enum class SaveFailure {
+    DiskFull,   // no space left, or the file-size limit reached
+    ReadOnly,   // the folder or the file may not be written
+    Missing,    // the folder does not exist
+    Other,
+};
+
+class SaveError : public std::runtime_error {
+public:
+    SaveError(const QString& message, SaveFailure failure);
+    SaveFailure failure() const { return failure_; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    SaveFailure failure_;
+};
+
+// Writes bytes as the whole new content of path (made when missing). Throws SaveError.
+void saveFileSafely(const QString& path, const QByteArray& bytes);
+
+// The Croatian words for a failure: "disk je pun", "mapa ili datoteka je samo za čitanje" ...
+QString describeSaveFailure(SaveFailure failure);
+
+}  // namespace platform
