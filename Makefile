@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench demo clean
+.PHONY: all deps build run test bench demo screenshots clean
 
 all: build
 
@@ -26,6 +26,11 @@ test: build
 
 bench: build
 	$(BUILD)/bench/veskora_bench
+
+# Pictures of the screens on the demo school under a virtual display, into screenshots/.
+screenshots: build
+	mkdir -p screenshots
+	VESKORA_SCREENSHOTS=$(CURDIR)/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x900x24" $(BUILD)/tests/veskora_screenshots
 
 clean:
 	rm -rf $(BUILD)

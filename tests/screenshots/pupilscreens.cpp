@@ -1,7 +1,5 @@
-// Pictures of the pupil screens on the demo school, to be looked at by a person; written only when
-// VESKORA_SCREENSHOTS names a folder, for example under a virtual display:
-//   VESKORA_SCREENSHOTS=/tmp/shots xvfb-run -a env QT_QPA_PLATFORM=xcb
-//       build/tests/test_pupils --gtest_filter=Screenshots.*
+// Pictures of the pupil screens on the demo school, to be looked at by a person. Taken by
+// `make screenshots` (a virtual display, the pictures in screenshots/), not by ctest.
 #include <gtest/gtest.h>
 
 #include "testfolder.h"

@@ -1,7 +1,5 @@
-// Pictures of every page of the settings screen on the demo school, for looking at by eye. Runs
-// only when VESKORA_SCREENSHOTS names a folder, e.g. under a virtual display:
-//   VESKORA_SCREENSHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a
-//       build/tests/test_settings --gtest_filter=Screenshots.*
+// Pictures of every page of the settings screen on the demo school, for looking at by eye. Taken
+// by `make screenshots` (a virtual display, the pictures in screenshots/), not by ctest.
 
 #include <gtest/gtest.h>
 
