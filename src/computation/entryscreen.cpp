@@ -5,6 +5,7 @@
 #include "computation/entrygrid.h"
 #include "computation/entrymodel.h"
 #include "computation/halfyearprint.h"
+#include "computation/reportdialog.h"
 #include "computation/marklist.h"
 #include "computation/restore.h"
 

@@ -5,7 +5,6 @@
 #include "app/viewer.h"
 #include "computation/computationpage.h"
 #include "computation/practicedays.h"
-#include "computation/reportdialog.h"
 
 #include <QDir>
 #include <stdexcept>
@@ -139,18 +138,6 @@ void openHalfYearPrint(app::App& app, int half)
 {
     app.settings.set(QStringLiteral("korexcel"), periodOf(half).sobr.trimmed() + QLatin1Char('\\') + pageFile());
     app::hitivanka(app, app.settings.integer(QStringLiteral("korpr_kispisplace")));
-}
-
-void kispisplace(app::App& app, QWidget* parent, int half)
-{
-    const QString name = QStringLiteral("kispisplace%1.").arg(half);
-    PrintDialog::Actions actions;
-    actions.write = [&app, half, name](PrintDialog&) {
-        if (app.step(name + QStringLiteral("pisi."), [&] { writeHalfYearPrint(app, half); }))
-            app.step(name + QStringLiteral("pregled."), [&] { openHalfYearPrint(app, half); });
-    };
-    PrintDialog dialog(app, std::move(actions), parent);
-    dialog.exec();
 }
 
 }  // namespace computation

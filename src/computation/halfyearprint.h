@@ -1,17 +1,12 @@
 #pragma once
-// The half-year print of a computation period: the dialog kispisplace1 / kispisplace2 and the page
-// ispisplace.html in the period's folder ("0108" or "0912").
+// The half-year print of a computation period: the page ispisplace.html in the period's folder
+// ("0108" or "0912"). Its print dialog kispisplace1 / kispisplace2 is in reportdialog.h.
 
 #include <QString>
 
-class QWidget;
 namespace app { class App; }
 
 namespace computation {
-
-// Opens the print dialog of the period (half 1: "0108", half 2: "0912"); the entry screen calls it
-// from "ispis obračuna" and stands on the same row afterwards.
-void kispisplace(app::App& app, QWidget* parent, int half);
 
 // 1 for the period "0108", 2 for "0912", 0 for anything else.
 int halfOfPeriod(const QString& period);

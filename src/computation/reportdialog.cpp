@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "computation/halfyearprint.h"
 #include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
 
@@ -92,6 +93,18 @@ void kispisplace(app::App& app, QWidget* parent)
     actions.workbook = [&app](PrintDialog& dialog) {
         popuniObrazac(app, [&dialog](const QString& code) { dialog.setWindowTitle(code); });
         dialog.setWindowTitle(QString());
+    };
+    PrintDialog dialog(app, std::move(actions), parent);
+    dialog.exec();
+}
+
+void kispisplace(app::App& app, QWidget* parent, int half)
+{
+    const QString name = QStringLiteral("kispisplace%1.").arg(half);
+    PrintDialog::Actions actions;
+    actions.write = [&app, half, name](PrintDialog&) {
+        if (app.step(name + QStringLiteral("pisi."), [&] { writeHalfYearPrint(app, half); }))
+            app.step(name + QStringLiteral("pregled."), [&] { openHalfYearPrint(app, half); });
     };
     PrintDialog dialog(app, std::move(actions), parent);
     dialog.exec();
