@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace app {
@@ -34,7 +35,8 @@ public:
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
-    virtual QString choosePrinter() = 0;
+    // The printer dialog sets up printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     // A short text that shows for ms milliseconds ("Gotovo"), or until a key for the diagnostic.
     virtual void flash(const QString& text, int ms) = 0;
 };
@@ -52,7 +54,9 @@ struct Asked {
 // stopu gets "X" and choosers are cancelled.
 class ScriptedInteraction : public Interaction {
 public:
-    std::deque<QString> answers;  // "yes"/"no" for questions, "Da"/"X" for stopu, a path, a colour name
+    // "yes"/"no" for questions, "Da"/"X" for stopu, a path, a colour name; for the printer dialog a
+    // printer's name, or a path ending in ".pdf" that the printer writes to.
+    std::deque<QString> answers;
     std::vector<Asked> asked;
 
     void answer(const QString& a) { answers.push_back(a); }
@@ -68,7 +72,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
-    QString choosePrinter() override;
+    bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
 
 private:
@@ -85,7 +89,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
-    QString choosePrinter() override;
+    bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
 
     // The background colour of stopu: boja1 as it is now, asked each time the dialog opens.

@@ -1,5 +1,7 @@
 #include "app/interaction.h"
 
+#include <QPrinter>
+
 namespace app {
 
 QString ScriptedInteraction::take()
@@ -72,10 +74,19 @@ std::optional<QColor> ScriptedInteraction::chooseColour(const QColor& initial)
     return QColor(a);
 }
 
-QString ScriptedInteraction::choosePrinter()
+bool ScriptedInteraction::choosePrinter(QPrinter& printer)
 {
     asked.push_back({QStringLiteral("printer"), {}, {}, Icon::None, 0});
-    return take();
+    const QString a = take();
+    if (a.isEmpty())
+        return false;
+    if (a.endsWith(QLatin1String(".pdf"))) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(a);
+    } else {
+        printer.setPrinterName(a);
+    }
+    return true;
 }
 
 void ScriptedInteraction::flash(const QString& text, int ms)
