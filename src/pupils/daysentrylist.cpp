@@ -1,6 +1,7 @@
 #include "pupils/daysentrylist.h"
 
 #include "app/app.h"
+#include "app/pagekit.h"
 #include "app/printout.h"
 #include "pupils/pupilrecords.h"
 
@@ -19,9 +20,6 @@ QStringList monthsOf(int half)
             txt("svibanj"),  txt("lipanj"),  txt("srpanj"), txt("kolovoz")};
 }
 
-const QString font3 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=3><B>");
-const QString font2 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2><B>");
-const QString fontEnd = QStringLiteral("</B></FONT><BR>");
 const QString headCell = QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER");
 
 }  // namespace
@@ -57,18 +55,12 @@ app::Printout daysEntryList(app::App& app, int half)
     const int classWidth = reg.def().fields[size_t(razred)].width;
 
     Printout page;
-    page.line(QStringLiteral("<HTML>"));
-    page.line(QStringLiteral("<HEAD>"));
-    page.line(QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
-    page.line(txt("<TITLE>popis učenika na praksi</TITLE>"));
-    page.line(QStringLiteral("<link rel=stylesheet href=\"stil.css\" type=\"text/css\">"));
-    page.line(QStringLiteral("</HEAD>"));
-    page.line(QStringLiteral("<BODY>"));
+    app::writePageHead(page, app::PageHead{txt("popis učenika na praksi"), QStringLiteral("stil.css"), false}, app.now());
     for (qsizetype c = 0; c < classes.size(); ++c) {
         const QString& cls = classes[c];
-        page.line(font3 + Printout::esc(school) + fontEnd);
-        page.line(font2 + Printout::esc(address) + fontEnd);
-        page.line(font3 + Printout::esc(cls.leftJustified(classWidth)) + fontEnd);
+        page.line(app::fontHeading(3, Printout::esc(school)));
+        page.line(app::fontHeading(2, Printout::esc(address)));
+        page.line(app::fontHeading(3, Printout::esc(cls.leftJustified(classWidth))));
         page.tableOpening(korcrte, app::Border::Black);
         page.line(QStringLiteral("<TBODY>"));
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
