@@ -62,9 +62,9 @@ public:
     void title(const QString& line1, const QString& line2, const QString& mark)
     {
         font(40, true);
-        painter.drawText(QRectF(0, y, pageWidth - 300, 60), Qt::AlignLeft | Qt::AlignVCenter, line1);
+        painter.drawText(QRectF(0, y, pageWidth - 500, 60), Qt::AlignLeft | Qt::AlignVCenter, line1);
         font(32, true);
-        painter.drawText(QRectF(pageWidth - 300, y, 300, 60), Qt::AlignRight | Qt::AlignVCenter, mark);
+        painter.drawText(QRectF(pageWidth - 500, y, 500, 60), Qt::AlignRight | Qt::AlignVCenter, mark);
         y += 60;
         font(34, true);
         painter.drawText(QRectF(0, y, pageWidth, 55), Qt::AlignLeft | Qt::AlignVCenter, line2);
@@ -101,6 +101,7 @@ public:
     // The twelve boxes 13.a.1 to 13.a.12 in two rows of six, a ticked one with an X.
     void boxes(const std::array<bool, 12>& ticked)
     {
+        painter.drawRect(QRectF(0, y, pageWidth, 220));
         font(22, false);
         painter.drawText(QRectF(12, y + 6, pageWidth, 40), Qt::AlignLeft | Qt::AlignTop,
                          QStringLiteral("13.a. osnova osiguranja (označiti)"));
