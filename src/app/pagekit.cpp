@@ -56,6 +56,22 @@ QString cell(const QString& align, const QString& markup, bool bold)
            (bold ? QStringLiteral("</B>") : QString()) + QStringLiteral("</TD>");
 }
 
+void appendCell(QString& row, QLatin1StringView attributes, QStringView text, bool bold)
+{
+    row += QLatin1String("<td");
+    if (!attributes.isEmpty()) {
+        row += QLatin1Char(' ');
+        row += attributes;
+    }
+    row += QLatin1Char('>');
+    if (bold)
+        row += QLatin1String("<b>");
+    row += text;
+    if (bold)
+        row += QLatin1String("</b>");
+    row += QLatin1String("</td>");
+}
+
 QString whiteCellOpening(const QString& align)
 {
     return QStringLiteral("<TD BGCOLOR=\"#ffffff\" ALIGN=") + align + QLatin1Char('>');

@@ -39,6 +39,10 @@ void writeHeadingRow(Printout& page, const QStringList& captions);
 
 // A cell "<TD ALIGN=align>markup</TD>", the markup in "<B>" when bold.
 QString cell(const QString& align, const QString& markup, bool bold = false);
+// Appends "<td ATTRIBUTES>TEXT</td>" to a row that is built in one buffer (the large computation
+// prints), the text in "<b>" when bold. The text is markup: values are escaped before.
+void appendCell(QString& row, QLatin1StringView attributes, QStringView text, bool bold = false);
+
 // A white cell "<TD BGCOLOR="#ffffff" ALIGN=align>markup</TD>".
 QString whiteCell(const QString& align, const QString& markup);
 // The opening of a white cell alone, for a cell whose content takes lines of its own.

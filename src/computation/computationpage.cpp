@@ -45,18 +45,7 @@ void writePageEnd(Printout& page, const QDateTime& now)
 
 void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold)
 {
-    row += QLatin1String("<td");
-    if (!attributes.isEmpty()) {
-        row += QLatin1Char(' ');
-        row += attributes;
-    }
-    row += QLatin1Char('>');
-    if (bold)
-        row += QLatin1String("<b>");
-    row += text;
-    if (bold)
-        row += QLatin1String("</b>");
-    row += QLatin1String("</td>");
+    app::appendCell(row, attributes, text, bold);
 }
 
 }  // namespace computation

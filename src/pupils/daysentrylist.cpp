@@ -81,14 +81,13 @@ app::Printout daysEntryList(app::App& app, int half)
             if (!row.value(selekt).toBool() || !store::same(row.value(razred).toString(), cls))
                 continue;
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-            page.line(QStringLiteral("<TD ALIGN=CENTER>%1</TD>").arg(++number));
-            page.line(QStringLiteral("<TD ALIGN=LEFT>") + Printout::esc(row.padded(QStringLiteral("scov"))) +
-                      QStringLiteral("</TD>"));
-            page.line(QStringLiteral("<TD ALIGN=LEFT><B>") +
-                      Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))) +
-                      QStringLiteral("</B></TD>"));
+            page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
+            page.line(app::cell(QStringLiteral("LEFT"), Printout::esc(row.padded(QStringLiteral("scov")))));
+            page.line(app::cell(QStringLiteral("LEFT"),
+                                Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))),
+                                true));
             for (qsizetype m = 0; m <= months.size(); ++m)
-                page.line(QStringLiteral("<TD ALIGN=CENTER><br>_____________</TD>"));
+                page.line(app::cell(QStringLiteral("CENTER"), QStringLiteral("<br>_____________")));
             page.line(QStringLiteral("</TR>"));
         }
         page.line(QStringLiteral("</TBODY>"));

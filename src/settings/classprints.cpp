@@ -52,10 +52,9 @@ Printout classListPage(app::App& app)
     FilterLifted all(classes);
     int number = 0;
     classes.forEach([&](const store::Row& r) {
-        const QString white = QStringLiteral("<TD BGCOLOR=\"#ffffff\" ALIGN=CENTER>");
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-        page.line(white + QString::number(++number) + QStringLiteral("</TD>"));
-        page.line(white + Printout::esc(r.padded(QStringLiteral("razred"))) + QStringLiteral("</TD>"));
+        page.line(app::whiteCell(QStringLiteral("CENTER"), QString::number(++number)));
+        page.line(app::whiteCell(QStringLiteral("CENTER"), Printout::esc(r.padded(QStringLiteral("razred")))));
         page.line(QStringLiteral("</TR>"));
     });
 
@@ -93,7 +92,7 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
         [&](const store::Row& r) {
             const auto f = [&r](const char* field) { return r.padded(QString::fromLatin1(field)); };
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-            page.line(QStringLiteral("<TD ALIGN=CENTER>") + QString::number(++number) + QStringLiteral("</TD>"));
+            page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
             page.line(cell(QStringLiteral("LEFT"), f("scov")));
             if (half == 2) {
                 page.line(cell(QStringLiteral("LEFT"), f("imecov"), true));
