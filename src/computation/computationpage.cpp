@@ -43,9 +43,5 @@ void writePageEnd(Printout& page, const QDateTime& now)
     page.line(QStringLiteral("</HTML>"));
 }
 
-void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold)
-{
-    app::appendCell(row, attributes, text, bold);
-}
 
 }  // namespace computation
