@@ -1,11 +1,11 @@
 #include "registration/formscreen.h"
 
 #include "app/app.h"
-#include "app/environment.h"
 #include "app/fieldadvance.h"
 #include "app/screencolour.h"
 #include "registration/formlayout.h"
 #include "registration/registrationfile.h"
+#include "registration/screenfields.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,34 +20,6 @@ namespace registration {
 namespace {
 
 const QString selekt = QStringLiteral("selekt");
-
-QLineEdit* dateField(app::App& app, const QString& setting, QWidget* owner)
-{
-    auto* field = new QLineEdit(owner);
-    field->setObjectName(setting);
-    field->setInputMask(QStringLiteral("99/99/9999"));
-    field->setText(app::formatDate(app.settings.date(setting)));
-    QObject::connect(field, &QLineEdit::textChanged, owner, [&app, setting, field] {
-        if (QString(field->text()).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-            app.settings.set(setting, QDate());
-            return;
-        }
-        bool ok = false;
-        const QDate d = app::parseDate(field->text(), &ok);
-        if (ok && d.isValid())
-            app.settings.set(setting, d);
-    });
-    return field;
-}
-
-QLineEdit* textField(app::App& app, const QString& setting, int width, QWidget* owner)
-{
-    auto* field = new QLineEdit(app.settings.text(setting), owner);
-    field->setObjectName(setting);
-    field->setMaxLength(width);
-    QObject::connect(field, &QLineEdit::textChanged, owner, [&app, setting](const QString& t) { app.settings.set(setting, t); });
-    return field;
-}
 
 QLabel* heading(const QString& text, QWidget* owner)
 {
@@ -87,11 +59,11 @@ FormScreen::FormScreen(app::App& a, int h, QWidget* parent) : QDialog(parent), a
         ++row;
     };
     grid->addWidget(heading(QStringLiteral("RAZDOBLJE KORIŠTENJA OSIGURANJA"), this), row++, 0, 1, 2);
-    labelled("datum početka osiguranja:", dateField(app, QStringLiteral("kordpo"), this));
-    labelled("datum prestanka osiguranja:", dateField(app, QStringLiteral("kordpro"), this));
+    labelled("datum početka osiguranja:", boundDateField(app, QStringLiteral("kordpo"), this));
+    labelled("datum prestanka osiguranja:", boundDateField(app, QStringLiteral("kordpro"), this));
     grid->addWidget(heading(QStringLiteral("PODATCI O OSIGURANOJ OSOBI"), this), row++, 0, 1, 2);
-    labelled("oznaka osnove osiguranja:", textField(app, QStringLiteral("koroos"), 3, this));
-    labelled("oznaka kriterija obveze:", textField(app, QStringLiteral("koroko"), 2, this));
+    labelled("oznaka osnove osiguranja:", boundTextField(app, QStringLiteral("koroos"), 3, this));
+    labelled("oznaka kriterija obveze:", boundTextField(app, QStringLiteral("koroko"), 2, this));
 
     auto* boxes = new QGridLayout;
     for (int n = 1; n <= 12; ++n) {
@@ -103,15 +75,15 @@ FormScreen::FormScreen(app::App& a, int h, QWidget* parent) : QDialog(parent), a
         boxes->addWidget(b, (n - 1) / 6, (n - 1) % 6);
     }
     grid->addLayout(boxes, row++, 0, 1, 2);
-    labelled("datum početka osiguranja:", dateField(app, QStringLiteral("kordpo1"), this));
-    labelled("datum prestanka osiguranja:", dateField(app, QStringLiteral("kordpro1"), this));
-    labelled("datum podnošenja:", dateField(app, QStringLiteral("kordattp"), this));
-    labelled("datum promjene:", dateField(app, QStringLiteral("kordatpro"), this));
+    labelled("datum početka osiguranja:", boundDateField(app, QStringLiteral("kordpo1"), this));
+    labelled("datum prestanka osiguranja:", boundDateField(app, QStringLiteral("kordpro1"), this));
+    labelled("datum podnošenja:", boundDateField(app, QStringLiteral("kordattp"), this));
+    labelled("datum promjene:", boundDateField(app, QStringLiteral("kordatpro"), this));
 
     grid->addWidget(heading(QStringLiteral("PODATCI O OBVEZNIKU UPLATE DOPRINOSA"), this), row++, 0, 1, 2);
     auto* obligation = new QHBoxLayout;
-    obligation->addWidget(textField(app, QStringLiteral("korobv1"), 3, this));
-    obligation->addWidget(textField(app, QStringLiteral("korobv2"), 8, this));
+    obligation->addWidget(boundTextField(app, QStringLiteral("korobv1"), 3, this));
+    obligation->addWidget(boundTextField(app, QStringLiteral("korobv2"), 8, this));
     grid->addWidget(new QLabel(QStringLiteral("broj obveze:"), this), row, 0);
     grid->addLayout(obligation, row++, 1);
     layout->addLayout(grid);

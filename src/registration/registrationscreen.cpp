@@ -1,78 +1,23 @@
 #include "registration/registrationscreen.h"
 
 #include "app/app.h"
-#include "app/environment.h"
 #include "app/screencolour.h"
 #include "registration/coverletter.h"
 #include "registration/oib.h"
 #include "registration/registrationfile.h"
 #include "registration/registrationlist.h"
+#include "registration/screenfields.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace registration {
-namespace {
-
-// One option group bound to a numeric setting: option n sets the setting to n.
-QButtonGroup* boundOptions(app::App& app, const QString& setting, const QString& title, const QStringList& captions,
-                           QWidget* owner, QBoxLayout* into)
-{
-    auto* frame = new QGroupBox(title, owner);
-    auto* layout = new QVBoxLayout(frame);
-    auto* group = new QButtonGroup(frame);
-    group->setObjectName(setting);
-    const int current = app.settings.integer(setting);
-    for (int n = 1; n <= captions.size(); ++n) {
-        auto* option = new QRadioButton(captions[n - 1], frame);
-        option->setChecked(n == current);
-        group->addButton(option, n);
-        layout->addWidget(option);
-    }
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [&app, setting](int n) { app.settings.set(setting, n); });
-    into->addWidget(frame);
-    return group;
-}
-
-// A date field dd/mm/yyyy bound to a date setting: a whole date or an empty field reaches the
-// setting as it is typed.
-QLineEdit* boundDate(app::App& app, const QString& setting, QWidget* owner)
-{
-    auto* field = new QLineEdit(owner);
-    field->setObjectName(setting);
-    field->setInputMask(QStringLiteral("99/99/9999"));
-    field->setText(app::formatDate(app.settings.date(setting)));
-    QObject::connect(field, &QLineEdit::textChanged, owner, [&app, setting, field] {
-        const QString typed = field->text();
-        if (QString(typed).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-            app.settings.set(setting, QDate());
-            return;
-        }
-        bool ok = false;
-        const QDate d = app::parseDate(typed, &ok);
-        if (ok && d.isValid())
-            app.settings.set(setting, d);
-    });
-    return field;
-}
-
-QPushButton* addButton(QWidget* owner, QBoxLayout* into, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setAutoDefault(false);
-    into->addWidget(b);
-    return b;
-}
-
-}  // namespace
 
 RegistrationScreen::RegistrationScreen(app::App& a, int h, int marked, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), oznacenih(marked)
@@ -131,7 +76,7 @@ QWidget* RegistrationScreen::filePage()
                                          std::pair{"kordatpreos", "datum prestanka osiguranja:"},
                                          std::pair{"kordatum", "datum predaje magnetnog medija:"}}) {
         dates->addWidget(new QLabel(QString::fromUtf8(label), page), row, 0);
-        dates->addWidget(boundDate(app, QString::fromLatin1(setting), page), row, 1);
+        dates->addWidget(boundDateField(app, QString::fromLatin1(setting), page), row, 1);
         ++row;
     }
     middle->addLayout(dates);

@@ -199,12 +199,19 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
         EXPECT_EQ(screen->windowTitle(), QStringLiteral("Tiskanica 5"));
         QTest::mouseClick(screen->box(2), Qt::LeftButton);
         retype(screen->field(QStringLiteral("kordpro")), QStringLiteral("30062027"));
+        QLineEdit* second = screen->field(QStringLiteral("kordpo1"));
+        second->setFocus();
+        second->selectAll();
+        QTest::keyClick(second, Qt::Key_Delete);  // an emptied date is an empty setting
+        retype(screen->field(QStringLiteral("kordattp")), QStringLiteral("15"));  // over the day of the start
         QTest::mouseClick(screen->button(QStringLiteral("piši")), Qt::LeftButton);
     });
     click(&list, QStringLiteral("tiskanica 5"));
     ASSERT_TRUE(kt1.ran());
     EXPECT_TRUE(f.app().settings.flag(QStringLiteral("kor13a2")));
     EXPECT_EQ(f.app().settings.date(QStringLiteral("kordpro")), QDate(2027, 6, 30));
+    EXPECT_FALSE(f.app().settings.date(QStringLiteral("kordpo1")).isValid());
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordattp")), f.app().today().addDays(15 - f.app().today().day()));
     EXPECT_EQ(pdfPageCount(pdf), 4);
 }
 
