@@ -49,13 +49,23 @@ int runWindows(const QString& workdir, bool quitAfterStart)
 
 int run(int argc, char** argv)
 {
-    bool windows = argc < 2 || argv[1][0] == '-';
+    // The command is the first argument that is neither an option nor an option's value, so
+    // "--workdir DIR report" runs without windows as "report --workdir DIR" does.
+    QByteArray named;
+    for (int i = 1; i < argc && named.isEmpty(); ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--workdir" || a == "--pdf")
+            ++i;
+        else if (!a.startsWith('-'))
+            named = a;
+    }
+    bool windows = named.isEmpty();
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--open")
             windows = true;
     // init (the form's second page) and registration (the form) draw pages, which needs fonts:
     // a Gui application, on the offscreen platform where no other is asked for.
-    const bool draws = !windows && (QByteArray(argv[1]) == "init" || QByteArray(argv[1]) == "registration");
+    const bool draws = !windows && (named == "init" || named == "registration");
     std::unique_ptr<QCoreApplication> qapp;
     if (windows) {
         qapp = std::make_unique<QApplication>(argc, argv);

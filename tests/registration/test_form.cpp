@@ -154,6 +154,17 @@ TEST_F(Form, CommandsWriteTheListFileLetterAndFormOnTheStoredMarks)
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
+{
+    saveSettings();
+    const QString pdf = f.path(QStringLiteral("t5.pdf"));
+    const Outcome r = veskora({QStringLiteral("--workdir"), f.dir(), QStringLiteral("registration"), QStringLiteral("cov1"),
+                               QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+                              QDir::tempPath());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf).size(), 4);
+}
+
 TEST_F(Form, WrongUseOfTheCommandExitsWithTwo)
 {
     for (const QStringList& args : {QStringList{"registration"}, QStringList{"registration", "cov3", "list"},
