@@ -59,6 +59,15 @@ public:
         painter.setFont(f);
     }
 
+    // The value's font: smaller for a long value, so that all of it stands in its box.
+    void fitted(const QString& value, double width)
+    {
+        int size = 32;
+        font(size, false);
+        while (size > 18 && painter.fontMetrics().horizontalAdvance(value) > width)
+            font(--size, false);
+    }
+
     void title(const QString& line1, const QString& line2, const QString& mark)
     {
         font(40, true);
@@ -91,7 +100,7 @@ public:
             painter.drawRect(box);
             font(22, false);
             painter.drawText(box.adjusted(12, 6, -12, 0), Qt::AlignLeft | Qt::AlignTop, label);
-            font(32, false);
+            fitted(value, width - 24);
             painter.drawText(box.adjusted(12, 0, -12, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, value);
             x += width;
         }

@@ -78,6 +78,8 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
     f.app().settings.set(QStringLiteral("kor13a3"), true);
     f.app().settings.set(QStringLiteral("kor13a12"), true);
     f.app().settings.set(QStringLiteral("korobv2"), QStringLiteral("00675361"));
+    const QString longStreet = QStringLiteral("Ulica Kneza Branimira i Hrvatskih branitelja Domovinskog rata 123");
+    reg().replace(school.ana, {{QStringLiteral("a2"), longStreet}});
     const QString pdf = f.path(QStringLiteral("forma.pdf"));
     registration::writeFormsPdf(f.app(), 1, pdf);
     const QStringList pages = pdfPages(pdf);
@@ -101,7 +103,8 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
             EXPECT_EQ(ticked(page, box), box == 3 || box == 12) << "page " << i << " box " << box;
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("05.03.2008.")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Rijeka Korzo 1 51000")));
+    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Rijeka ") + longStreet + QStringLiteral(" 51000")))
+        << "a long address stands whole in its box";
     EXPECT_TRUE(pages[0].contains(txt("Ž")));
 }
 
