@@ -47,13 +47,12 @@ void startDiscBurner(app::App& app, const QString& path)
 {
     platform::Platform& os = app.os();
     if (os.isWindows()) {
-        const QStringList arguments{QStringLiteral("/mode"),        QStringLiteral("build"),   QStringLiteral("/buildmode"),
-                                    QStringLiteral("device"),       QStringLiteral("/src"),    QDir::toNativeSeparators(path),
-                                    QStringLiteral("/start"),       QStringLiteral("/eject"),  QStringLiteral("yes"),
-                                    QStringLiteral("/portable"),    QStringLiteral("/overwrite"), QStringLiteral("yes"),
-                                    QStringLiteral("/verify"),      QStringLiteral("yes"),     QStringLiteral("/volumelabel"),
-                                    QStringLiteral("hub"),          QStringLiteral("/closesuccess"),
-                                    QStringLiteral("/waitformedia")};
+        // ImgBurn's fixed command line, the file's path as one argument of its own.
+        const QStringList arguments = QStringLiteral("/mode build /buildmode device /src").split(QLatin1Char(' ')) +
+                                      QStringList{QDir::toNativeSeparators(path)} +
+                                      QStringLiteral("/start /eject yes /portable /overwrite yes /verify yes "
+                                                     "/volumelabel hub /closesuccess /waitformedia")
+                                          .split(QLatin1Char(' '));
         os.startDetached(QStringLiteral("imgburn.exe"), arguments);  // its outcome is not followed
         return;
     }
