@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace app {
@@ -34,7 +35,8 @@ public:
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
-    virtual QString choosePrinter() = 0;
+    // The printer dialog sets up printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
     // A short text that shows for ms milliseconds ("Gotovo"), or until a key for the diagnostic.
     virtual void flash(const QString& text, int ms) = 0;
 };
@@ -52,8 +54,14 @@ struct Asked {
 // stopu gets "X" and choosers are cancelled.
 class ScriptedInteraction : public Interaction {
 public:
-    std::deque<QString> answers;  // "yes"/"no" for questions, "Da"/"X" for stopu, a path, a colour name
+    // "yes"/"no" for questions, "Da"/"X" for stopu, a path, a colour name; for the printer dialog a
+    // printer's name, or a path ending in ".pdf" that the printer writes to.
+    std::deque<QString> answers;
     std::vector<Asked> asked;
+
+    // Sets up the printer from the answer taken for the printer dialog (the test support makes an
+    // answer ending in ".pdf" a PDF file), so the double itself needs no printing library.
+    std::function<void(QPrinter&, const QString& answer)> setUpPrinter;
 
     void answer(const QString& a) { answers.push_back(a); }
     // The texts of every message shown so far, in order.
@@ -68,7 +76,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
-    QString choosePrinter() override;
+    bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
 
 private:
@@ -85,7 +93,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
-    QString choosePrinter() override;
+    bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
 
     // The background colour of stopu: boja1 as it is now, asked each time the dialog opens.

@@ -105,13 +105,10 @@ std::optional<QColor> QtInteraction::chooseColour(const QColor& initial)
     return chosen;
 }
 
-QString QtInteraction::choosePrinter()
+bool QtInteraction::choosePrinter(QPrinter& printer)
 {
-    QPrinter printer;
     QPrintDialog dialog(&printer, dialogParent());
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return printer.printerName();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtInteraction::flash(const QString& text, int ms)

@@ -72,10 +72,15 @@ std::optional<QColor> ScriptedInteraction::chooseColour(const QColor& initial)
     return QColor(a);
 }
 
-QString ScriptedInteraction::choosePrinter()
+bool ScriptedInteraction::choosePrinter(QPrinter& printer)
 {
     asked.push_back({QStringLiteral("printer"), {}, {}, Icon::None, 0});
-    return take();
+    const QString a = take();
+    if (a.isEmpty())
+        return false;
+    if (setUpPrinter)
+        setUpPrinter(printer, a);
+    return true;
 }
 
 void ScriptedInteraction::flash(const QString& text, int ms)

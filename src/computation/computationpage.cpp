@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "app/pagekit.h"
 
 namespace computation {
 
@@ -19,15 +20,7 @@ QString printTime(const QDateTime& moment) { return moment.time().toString(QStri
 
 void writePageHead(Printout& page, const QDateTime& now, const QString& stylesheet)
 {
-    page.line(QStringLiteral("<HTML>"));
-    page.line(QStringLiteral("<HEAD>"));
-    page.line(QStringLiteral("\t<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
-    page.line(QStringLiteral("\t<TITLE>Ispis obračuna</TITLE>"));
-    page.line(QStringLiteral("\t<META NAME=\"GENERATOR\" CONTENT=\"MORVELA\">"));
-    page.line(QStringLiteral("\t<META NAME=\"CREATED\" CONTENT=") + printDate(now) + printTime(now) + QLatin1Char('>'));
-    page.line(QStringLiteral("\t<link rel=stylesheet href=\"") + stylesheet + QStringLiteral("\" type=\"text/css\">"));
-    page.line(QStringLiteral("</HEAD>"));
-    page.line(QStringLiteral("<BODY>"));
+    app::writePageHead(page, app::PageHead{QStringLiteral("Ispis obračuna"), stylesheet, true, QStringLiteral("\t")}, now);
 }
 
 void writeSchoolAndTable(Printout& page, const SchoolHeader& school)
@@ -45,26 +38,10 @@ void writePageEnd(Printout& page, const QDateTime& now)
 {
     page.line(QStringLiteral("</tbody>"));
     page.line(QStringLiteral("</table>"));
-    page.line(QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2>") + printDate(now) + QLatin1Char('@') +
-              printTime(now) + QStringLiteral("</FONT><BR>"));
+    page.line(app::dateTimeFooter(now));
     page.line(QStringLiteral("</BODY>"));
     page.line(QStringLiteral("</HTML>"));
 }
 
-void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold)
-{
-    row += QLatin1String("<td");
-    if (!attributes.isEmpty()) {
-        row += QLatin1Char(' ');
-        row += attributes;
-    }
-    row += QLatin1Char('>');
-    if (bold)
-        row += QLatin1String("<b>");
-    row += text;
-    if (bold)
-        row += QLatin1String("</b>");
-    row += QLatin1String("</td>");
-}
 
 }  // namespace computation

@@ -2,6 +2,7 @@
 // The parts that the yearly report page and the half-year print share: the head with its creation
 // stamp, the school header, the fully ruled table and the footer with the date and time.
 
+#include "app/pagekit.h"
 #include "app/printout.h"
 
 #include <QDateTime>
@@ -30,6 +31,9 @@ void writePageEnd(app::Printout& page, const QDateTime& now);
 
 // Appends the cell "<td ATTRIBUTES>TEXT</td>" to a row, with the text in "<b>" when bold. The text
 // is markup: values are escaped before.
-void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold = false);
+inline void td(QString& row, QLatin1StringView attributes, QStringView text, bool bold = false)
+{
+    app::appendCell(row, attributes, text, bold);
+}
 
 }  // namespace computation

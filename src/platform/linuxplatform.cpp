@@ -203,7 +203,7 @@ public:
         case int(Folder::ProgramFiles):
             path = QStringLiteral("/usr/bin");
             break;
-        case 40:  // the user's own folder
+        case int(Folder::Home):
             path = QDir::homePath();
             break;
         default:

@@ -17,6 +17,7 @@ enum class Folder : int {
     Desktop = 0,
     Documents = 5,
     ProgramFiles = 38,
+    Home = 40,  // the user's own folder
 };
 
 struct Drive {
@@ -71,7 +72,7 @@ public:
     bool windows = false;
     QStringList titles;
     std::vector<Drive> drives;
-    QString desktop, documents, programFiles;
+    QString desktop, documents, programFiles, home;
     std::vector<Call> calls;
     QStringList programsOnPath;  // names findProgram knows, each answered as /usr/bin/NAME
 

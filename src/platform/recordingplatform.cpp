@@ -11,6 +11,7 @@ QString RecordingPlatform::specialFolder(int number, bool create) const
     case int(Folder::Desktop): path = desktop; break;
     case int(Folder::Documents): path = documents; break;
     case int(Folder::ProgramFiles): path = programFiles; break;
+    case int(Folder::Home): path = home; break;
     default: break;
     }
     if (create && !path.isEmpty())

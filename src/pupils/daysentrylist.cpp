@@ -1,6 +1,7 @@
 #include "pupils/daysentrylist.h"
 
 #include "app/app.h"
+#include "app/pagekit.h"
 #include "app/printout.h"
 #include "pupils/pupilrecords.h"
 
@@ -19,9 +20,6 @@ QStringList monthsOf(int half)
             txt("svibanj"),  txt("lipanj"),  txt("srpanj"), txt("kolovoz")};
 }
 
-const QString font3 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=3><B>");
-const QString font2 = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2><B>");
-const QString fontEnd = QStringLiteral("</B></FONT><BR>");
 const QString headCell = QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER");
 
 }  // namespace
@@ -57,18 +55,12 @@ app::Printout daysEntryList(app::App& app, int half)
     const int classWidth = reg.def().fields[size_t(razred)].width;
 
     Printout page;
-    page.line(QStringLiteral("<HTML>"));
-    page.line(QStringLiteral("<HEAD>"));
-    page.line(QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
-    page.line(txt("<TITLE>popis učenika na praksi</TITLE>"));
-    page.line(QStringLiteral("<link rel=stylesheet href=\"stil.css\" type=\"text/css\">"));
-    page.line(QStringLiteral("</HEAD>"));
-    page.line(QStringLiteral("<BODY>"));
+    app::writePageHead(page, app::PageHead{txt("popis učenika na praksi"), QStringLiteral("stil.css"), false}, app.now());
     for (qsizetype c = 0; c < classes.size(); ++c) {
         const QString& cls = classes[c];
-        page.line(font3 + Printout::esc(school) + fontEnd);
-        page.line(font2 + Printout::esc(address) + fontEnd);
-        page.line(font3 + Printout::esc(cls.leftJustified(classWidth)) + fontEnd);
+        page.line(app::fontHeading(3, Printout::esc(school)));
+        page.line(app::fontHeading(2, Printout::esc(address)));
+        page.line(app::fontHeading(3, Printout::esc(cls.leftJustified(classWidth))));
         page.tableOpening(korcrte, app::Border::Black);
         page.line(QStringLiteral("<TBODY>"));
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
@@ -89,14 +81,13 @@ app::Printout daysEntryList(app::App& app, int half)
             if (!row.value(selekt).toBool() || !store::same(row.value(razred).toString(), cls))
                 continue;
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-            page.line(QStringLiteral("<TD ALIGN=CENTER>%1</TD>").arg(++number));
-            page.line(QStringLiteral("<TD ALIGN=LEFT>") + Printout::esc(row.padded(QStringLiteral("scov"))) +
-                      QStringLiteral("</TD>"));
-            page.line(QStringLiteral("<TD ALIGN=LEFT><B>") +
-                      Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))) +
-                      QStringLiteral("</B></TD>"));
+            page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
+            page.line(app::cell(QStringLiteral("LEFT"), Printout::esc(row.padded(QStringLiteral("scov")))));
+            page.line(app::cell(QStringLiteral("LEFT"),
+                                Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))),
+                                true));
             for (qsizetype m = 0; m <= months.size(); ++m)
-                page.line(QStringLiteral("<TD ALIGN=CENTER><br>_____________</TD>"));
+                page.line(app::cell(QStringLiteral("CENTER"), QStringLiteral("<br>_____________")));
             page.line(QStringLiteral("</TR>"));
         }
         page.line(QStringLiteral("</TBODY>"));

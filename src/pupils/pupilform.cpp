@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/environment.h"
 #include "pupils/choicelists.h"
+#include "registration/oib.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace pupils {
 namespace {
@@ -61,7 +63,19 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     top->addRow(txt("prezime:"), addLine(QStringLiteral("prezcov"), 0));
     top->addRow(txt("ime roditelja:"), addLine(QStringLiteral("roditelj"), 0));
     top->addRow(txt("jmbg:"), addLine(QStringLiteral("jmbgcov"), 13));
-    top->addRow(txt("OIB:"), addLine(QStringLiteral("oib"), 11));
+    QLineEdit* oib = addLine(QStringLiteral("oib"), 11);
+    top->addRow(txt("OIB:"), oib);
+    // An OIB that fails its check is told once as it is left, and kept as typed.
+    auto warned = std::make_shared<QString>(e.text(QStringLiteral("oib")).trimmed());
+    connect(oib, &QLineEdit::editingFinished, this, [this, oib, warned] {
+        const QString typed = oib->text().trimmed();
+        if (typed == *warned)
+            return;
+        *warned = typed;
+        const QString warning = registration::typedOibWarning(typed);
+        if (!warning.isEmpty())
+            app.ui().message(warning, QString(), app::Icon::Exclamation);
+    });
     top->addRow(txt("datum rođenja:"), addLine(QStringLiteral("datrod"), 10));
 
     male = new QRadioButton(txt("M"), this);

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "app/pagekit.h"
 #include "settings/classlist.h"
 
 namespace settings {
@@ -9,35 +10,17 @@ namespace {
 
 using app::Printout;
 
-const QString contentType =
-    QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">");
-const QString styleSheet = QStringLiteral("<link rel=stylesheet href=\"stil.css\" type=\"text/css\">");
-const QString heading = QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=3><B>%1</B></FONT><BR>");
+QString heading(const QString& markup) { return app::fontHeading(3, markup); }
 
-QString headingCell(const QString& text)
-{
-    return QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER><B>") + text + QStringLiteral("</B></TD>");
-}
-
-void headingRow(Printout& page, const QStringList& captions)
-{
-    page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-    for (const QString& c : captions)
-        page.line(headingCell(c));
-    page.line(QStringLiteral("</TR>"));
-}
+void headingRow(Printout& page, const QStringList& captions) { app::writeHeadingRow(page, captions); }
 
 QString cell(const QString& align, const QString& value, bool bold = false)
 {
-    return QStringLiteral("<TD ALIGN=") + align + QLatin1Char('>') + (bold ? QStringLiteral("<B>") : QString()) +
-           Printout::esc(value) + (bold ? QStringLiteral("</B>") : QString()) + QStringLiteral("</TD>");
+    return app::cell(align, Printout::esc(value), bold);
 }
 
 // A date as dd/mm/yyyy; an empty date keeps its slashes between blanks.
 QString printedDate(const QDate& d) { return d.isValid() ? app::formatDate(d) : QStringLiteral("  /  /    "); }
-
-QString day(const QDateTime& t) { return t.toString(QStringLiteral("dd/MM/yyyy")); }
-QString clock(const QDateTime& t) { return t.toString(QStringLiteral("hh:mm:ss")); }
 
 int lineStyle(app::App& app) { return app.settings.integer(QStringLiteral("korcrte")); }
 
@@ -58,16 +41,8 @@ Printout classListPage(app::App& app)
 {
     const QDateTime now = app.now();
     Printout page;
-    page.line(QStringLiteral("<HTML>"));
-    page.line(QStringLiteral("<HEAD>"));
-    page.line(contentType);
-    page.line(QStringLiteral("<TITLE>razredi</TITLE>"));
-    page.line(QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"MORVELA\">"));
-    page.line(QStringLiteral("<META NAME=\"CREATED\" CONTENT=") + day(now) + clock(now) + QLatin1Char('>'));
-    page.line(styleSheet);
-    page.line(QStringLiteral("</HEAD>"));
-    page.line(QStringLiteral("<BODY>"));
-    page.line(heading.arg(QStringLiteral("razredi")));
+    app::writePageHead(page, app::PageHead::titled(QStringLiteral("razredi")), now);
+    page.line(heading(QStringLiteral("razredi")));
     page.tableOpening(lineStyle(app), app::Border::Grey);
     page.line(QStringLiteral("<TBODY>"));
     headingRow(page, {QStringLiteral("Po."), QStringLiteral("razred")});
@@ -77,10 +52,9 @@ Printout classListPage(app::App& app)
     FilterLifted all(classes);
     int number = 0;
     classes.forEach([&](const store::Row& r) {
-        const QString white = QStringLiteral("<TD BGCOLOR=\"#ffffff\" ALIGN=CENTER>");
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-        page.line(white + QString::number(++number) + QStringLiteral("</TD>"));
-        page.line(white + Printout::esc(r.padded(QStringLiteral("razred"))) + QStringLiteral("</TD>"));
+        page.line(app::whiteCell(QStringLiteral("CENTER"), QString::number(++number)));
+        page.line(app::whiteCell(QStringLiteral("CENTER"), Printout::esc(r.padded(QStringLiteral("razred")))));
         page.line(QStringLiteral("</TR>"));
     });
 
@@ -95,15 +69,12 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
 {
     const QDateTime now = app.now();
     Printout page;
-    for (const QString& l : {QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"), contentType,
-                             QStringLiteral("<TITLE>ispis učenika</TITLE>"), styleSheet, QStringLiteral("</HEAD>"),
-                             QStringLiteral("<BODY>")})
-        page.line(l);
+    app::writePageHead(page, app::PageHead{QStringLiteral("ispis učenika"), QStringLiteral("stil.css"), false}, now);
     if (half == 2) {
-        page.line(heading.arg(QStringLiteral("popis učenika ") + Printout::esc(cls) + QStringLiteral(" razreda")));
+        page.line(heading(QStringLiteral("popis učenika ") + Printout::esc(cls) + QStringLiteral(" razreda")));
     } else {
-        page.line(heading.arg(QStringLiteral("popis učenika")));
-        page.line(heading.arg(Printout::esc(cls)));
+        page.line(heading(QStringLiteral("popis učenika")));
+        page.line(heading(Printout::esc(cls)));
     }
     page.tableOpening(lineStyle(app), app::Border::Black);
     page.line(QStringLiteral("<TBODY>"));
@@ -121,7 +92,7 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
         [&](const store::Row& r) {
             const auto f = [&r](const char* field) { return r.padded(QString::fromLatin1(field)); };
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
-            page.line(QStringLiteral("<TD ALIGN=CENTER>") + QString::number(++number) + QStringLiteral("</TD>"));
+            page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
             page.line(cell(QStringLiteral("LEFT"), f("scov")));
             if (half == 2) {
                 page.line(cell(QStringLiteral("LEFT"), f("imecov"), true));
@@ -137,8 +108,7 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
 
     page.line(QStringLiteral("</TBODY>"));
     page.line(QStringLiteral("</TABLE>"));
-    page.line(QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2>") + day(now) + QLatin1Char('@') + clock(now) +
-              QStringLiteral("</FONT><BR>"));
+    page.line(app::dateTimeFooter(now));
     page.line(QStringLiteral("</BODY>"));
     page.line(QStringLiteral("</HTML>"));
     return page;

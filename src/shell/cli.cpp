@@ -4,11 +4,13 @@
 #include "app/environment.h"
 #include "shell/computationcommands.h"
 #include "shell/program.h"
+#include "shell/registrationcommands.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibraryInfo>
@@ -47,28 +49,49 @@ int runWindows(const QString& workdir, bool quitAfterStart)
 
 int run(int argc, char** argv)
 {
-    bool windows = argc < 2 || argv[1][0] == '-';
+    // The command is the first argument that is neither an option nor an option's value, so
+    // "--workdir DIR report" runs without windows as "report --workdir DIR" does.
+    QByteArray named;
+    for (int i = 1; i < argc && named.isEmpty(); ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--workdir" || a == "--pdf")
+            ++i;
+        else if (!a.startsWith('-'))
+            named = a;
+    }
+    bool windows = named.isEmpty();
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]) == "--open")
             windows = true;
+    // init (the form's second page) and registration (the form) draw pages, which needs fonts:
+    // a Gui application, on the offscreen platform where no other is asked for.
+    const bool draws = !windows && (named == "init" || named == "registration");
     std::unique_ptr<QCoreApplication> qapp;
-    if (windows)
+    if (windows) {
         qapp = std::make_unique<QApplication>(argc, argv);
-    else
+    } else if (draws) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qapp = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
         qapp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("veskora"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA"));
+    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA | "
+                                                                   "registration cov1|cov2 list|file|letter|form"));
     QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
     QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Otvara napisanu datoteku."));
     QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
                                   QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
-    parser.addOptions({workdirOption, demoOption, openOption, quitOption});
+    QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("S registration ... form: PDF datoteka tiskanice."),
+                                 QStringLiteral("DATOTEKA"));
+    parser.addOptions({workdirOption, demoOption, openOption, quitOption, pdfOption});
     parser.process(*qapp);
 
     const QStringList args = parser.positionalArguments();
@@ -84,6 +107,8 @@ int run(int argc, char** argv)
     const QString command = args.first();
     if (isComputationCommand(command))
         return runComputationCommand(workdir, args, parser.isSet(openOption));
+    if (isRegistrationCommand(command))
+        return runRegistrationCommand(workdir, args, parser.value(pdfOption), parser.isSet(openOption));
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {

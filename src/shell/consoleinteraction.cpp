@@ -37,7 +37,7 @@ QString ConsoleInteraction::openFile(const QString&, const QString&, const QStri
 QString ConsoleInteraction::saveFile(const QString&, const QString&, const QString&) { return {}; }
 QString ConsoleInteraction::chooseFolder(const QString&, const QString&) { return {}; }
 std::optional<QColor> ConsoleInteraction::chooseColour(const QColor&) { return std::nullopt; }
-QString ConsoleInteraction::choosePrinter() { return {}; }
+bool ConsoleInteraction::choosePrinter(QPrinter&) { return false; }
 void ConsoleInteraction::flash(const QString&, int) {}
 
 std::unique_ptr<app::App> startWithoutWindows(const QString& workdir)

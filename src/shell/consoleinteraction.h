@@ -15,7 +15,7 @@ public:
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
-    QString choosePrinter() override;
+    bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
 };
 

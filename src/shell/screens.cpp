@@ -3,6 +3,7 @@
 #include "computation/entryscreen.h"
 #include "computation/reportdialog.h"
 #include "pupils/pupillist.h"
+#include "registration/registrationlinks.h"
 #include "settings/settingsscreen.h"
 
 namespace shell {
@@ -10,7 +11,9 @@ namespace shell {
 Screens programScreens()
 {
     Screens s;
-    s.pupilList = [](app::App& a, QWidget* p, int half) { pupils::openPupilList(a, p, half); };
+    s.pupilList = [](app::App& a, QWidget* p, int half) {
+        pupils::openPupilList(a, p, half, registration::pupilListLinks());
+    };
     s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
     s.settings = [](app::App& a, QWidget* p) { settings::openSettingsScreen(a, p); };
     s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };

@@ -2,6 +2,7 @@
 
 #include "app/collation.h"
 #include "app/settings.h"
+#include "registration/formlayout.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ void createWorkfolder(const QString& dir, bool demo)
     writeFile(d.filePath(app::collationFile()), app::Collation::croatianTable());
     initTemplateResources();
     copyResource(QStringLiteral(":/template/stil.css"), d.filePath(QStringLiteral("stil.css")));
+    registration::writeDeclarationPage(d.filePath(registration::declarationPageFile()));
     writeFile(d.filePath(QStringLiteral("listfile.txt")), dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     if (demo)
         fillDemoSchool(dir);

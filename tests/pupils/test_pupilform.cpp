@@ -352,3 +352,20 @@ TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)
 }
 
 }  // namespace
+
+TEST_F(PupilFormTest, AnOibThatFailsItsCheckIsToldOnceAndKept)
+{
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("7");
+    open(1, FormKind::New, e);
+    retype("oib", QStringLiteral("12345678904"));  // wrong check digit
+    retype("prezcov", QStringLiteral("Kos"));      // leaving the field
+    ASSERT_EQ(f.ui().messages().size(), 1);
+    EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("12345678904")));
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Exclamation);
+    retype("oib", QStringLiteral("12345678903"));
+    retype("imecov", QStringLiteral("Ana"));
+    EXPECT_EQ(f.ui().messages().size(), 1) << "a valid OIB is not told";
+    ok();
+    EXPECT_FALSE(form->isVisible()) << "the warning never blocks";
+}

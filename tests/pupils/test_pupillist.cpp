@@ -507,6 +507,7 @@ TEST_F(PupilListTest, TopAndBottomButtonsAndTheSecondPageOfTheForm)
     clickButton(QStringLiteral("vrh"));
     EXPECT_EQ(reg().recno(), ana);
 
+    ASSERT_TRUE(QFile::remove(f.path(QStringLiteral("str2.pdf"))));  // init writes it; a folder may have lost it
     clickButton(QStringLiteral("tisk.5 str.2"));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("str2.pdf")));

@@ -6,6 +6,7 @@
 #include "shell/workfolder.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QFile>
 
 namespace testing_support {
@@ -24,6 +25,15 @@ void TestFolder::makeApp()
 {
     auto os = std::make_unique<platform::RecordingPlatform>();
     auto ui = std::make_unique<app::ScriptedInteraction>();
+    // The printer dialog's answer: a path ending in ".pdf" is a PDF file, anything else a printer.
+    ui->setUpPrinter = [](QPrinter& printer, const QString& answer) {
+        if (answer.endsWith(QLatin1String(".pdf"))) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(answer);
+        } else {
+            printer.setPrinterName(answer);
+        }
+    };
     os->desktop = QDir(tmp.path()).filePath(QStringLiteral("Desktop"));
     os->documents = QDir(tmp.path()).filePath(QStringLiteral("Documents"));
     os_ = os.get();

@@ -1,0 +1,175 @@
+#include "registration/formscreen.h"
+
+#include "app/app.h"
+#include "app/fieldadvance.h"
+#include "app/screencolour.h"
+#include "registration/formlayout.h"
+#include "registration/registrationfile.h"
+#include "registration/screenfields.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace registration {
+namespace {
+
+const QString selekt = QStringLiteral("selekt");
+
+QLabel* heading(const QString& text, QWidget* owner)
+{
+    auto* label = new QLabel(text, owner);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+bool anyMarked(const store::Table& reg)
+{
+    const int fSelekt = reg.field(selekt);
+    for (int r = 1; r <= reg.countAll(); ++r) {
+        const store::Row row = reg.row(r);
+        if (!row.deleted() && row.value(fSelekt).toBool())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+FormScreen::FormScreen(app::App& a, int h, QWidget* parent) : QDialog(parent), app(a), half(h)
+{
+    setObjectName(QStringLiteral("kt1"));
+    setWindowTitle(QStringLiteral("Tiskanica 5"));
+    setModal(true);
+    app::paintBackground(*this, app, QStringLiteral("boja3"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    const auto labelled = [&](const char* label, QWidget* w) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        grid->addWidget(w, row, 1);
+        ++row;
+    };
+    grid->addWidget(heading(QStringLiteral("RAZDOBLJE KORIŠTENJA OSIGURANJA"), this), row++, 0, 1, 2);
+    labelled("datum početka osiguranja:", boundDateField(app, QStringLiteral("kordpo"), this));
+    labelled("datum prestanka osiguranja:", boundDateField(app, QStringLiteral("kordpro"), this));
+    grid->addWidget(heading(QStringLiteral("PODATCI O OSIGURANOJ OSOBI"), this), row++, 0, 1, 2);
+    labelled("oznaka osnove osiguranja:", boundTextField(app, QStringLiteral("koroos"), 3, this));
+    labelled("oznaka kriterija obveze:", boundTextField(app, QStringLiteral("koroko"), 2, this));
+
+    auto* boxes = new QGridLayout;
+    for (int n = 1; n <= 12; ++n) {
+        const QString setting = QStringLiteral("kor13a%1").arg(n);
+        auto* b = new QCheckBox(QStringLiteral("13.a.%1.").arg(n), this);
+        b->setObjectName(setting);
+        b->setChecked(app.settings.flag(setting));
+        connect(b, &QCheckBox::toggled, this, [this, setting](bool on) { app.settings.set(setting, on); });
+        boxes->addWidget(b, (n - 1) / 6, (n - 1) % 6);
+    }
+    grid->addLayout(boxes, row++, 0, 1, 2);
+    labelled("datum početka osiguranja:", boundDateField(app, QStringLiteral("kordpo1"), this));
+    labelled("datum prestanka osiguranja:", boundDateField(app, QStringLiteral("kordpro1"), this));
+    labelled("datum podnošenja:", boundDateField(app, QStringLiteral("kordattp"), this));
+    labelled("datum promjene:", boundDateField(app, QStringLiteral("kordatpro"), this));
+
+    grid->addWidget(heading(QStringLiteral("PODATCI O OBVEZNIKU UPLATE DOPRINOSA"), this), row++, 0, 1, 2);
+    auto* obligation = new QHBoxLayout;
+    obligation->addWidget(boundTextField(app, QStringLiteral("korobv1"), 3, this));
+    obligation->addWidget(boundTextField(app, QStringLiteral("korobv2"), 8, this));
+    grid->addWidget(new QLabel(QStringLiteral("broj obveze:"), this), row, 0);
+    grid->addLayout(obligation, row++, 1);
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    auto* write = new QPushButton(QStringLiteral("piši"), this);
+    auto* close = new QPushButton(QStringLiteral("X"), this);
+    write->setAutoDefault(false);
+    close->setAutoDefault(false);
+    buttons->addWidget(write);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(write, &QPushButton::clicked, this, &FormScreen::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* FormScreen::field(const QString& setting) const { return findChild<QLineEdit*>(setting); }
+
+QCheckBox* FormScreen::box(int number) const { return findChild<QCheckBox*>(QStringLiteral("kor13a%1").arg(number)); }
+
+QPushButton* FormScreen::button(const QString& caption) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+void FormScreen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    app::switchOnFieldAdvance();
+}
+
+void FormScreen::print()
+{
+    app.step(QStringLiteral("kt1.pisi."), [&] { printRegistrationForms(app, half); });
+    accept();
+}
+
+bool printRegistrationForms(app::App& app, int half)
+{
+    store::Table& reg = app.store.table(registerTable(half));
+    const int remembered = reg.recno();
+    const auto markRemembered = [&] {
+        if (remembered > 0)
+            reg.replace(remembered, {{selekt, true}});
+    };
+    if (!anyMarked(reg))
+        markRemembered();
+
+    const store::Filter saved = reg.filter();
+    const int fSelekt = reg.field(selekt);
+    reg.setFilter(QStringLiteral("selekt"), [fSelekt](const store::Row& r) { return r.value(fSelekt).toBool(); });
+    bool printed = false;
+    const auto restore = [&] {
+        reg.setFilter(saved);
+        bool markedVisible = false;
+        for (int recno : reg.visible())
+            markedVisible = markedVisible || reg.row(recno).value(fSelekt).toBool();
+        if (!markedVisible)
+            markRemembered();
+        if (remembered > 0)
+            reg.go(remembered);
+    };
+    try {
+        std::vector<InsuredPerson> people;
+        for (int recno : reg.visible())
+            people.push_back(InsuredPerson::of(reg.row(recno)));
+        QPrinter printer(QPrinter::HighResolution);
+        if (!people.empty() && app.ui().choosePrinter(printer)) {
+            paintForms(printer, FormContent::of(app), people);
+            printed = true;
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return printed;
+}
+
+void openFormScreen(app::App& app, QWidget* parent, int half)
+{
+    FormScreen screen(app, half, parent);
+    screen.exec();
+}
+
+}  // namespace registration

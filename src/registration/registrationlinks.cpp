@@ -1,0 +1,18 @@
+#include "registration/registrationlinks.h"
+
+#include "registration/formscreen.h"
+#include "registration/registrationscreen.h"
+
+namespace registration {
+
+pupils::PupilListLinks pupilListLinks()
+{
+    pupils::PupilListLinks links;
+    links.registrationForm = [](app::App& a, QWidget* parent, int half) { openFormScreen(a, parent, half); };
+    links.registrationList = [](app::App& a, QWidget* parent, int half, int oznacenih) {
+        openRegistrationScreen(a, parent, half, oznacenih);
+    };
+    return links;
+}
+
+}  // namespace registration

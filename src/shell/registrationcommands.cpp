@@ -1,0 +1,79 @@
+#include "shell/registrationcommands.h"
+
+#include "app/app.h"
+#include "registration/coverletter.h"
+#include "registration/formlayout.h"
+#include "registration/oib.h"
+#include "registration/registrationfile.h"
+#include "registration/registrationlist.h"
+#include "shell/consoleinteraction.h"
+#include "shell/workfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace shell {
+namespace {
+
+void printPath(const QString& path)
+{
+    std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+int halfOf(const QString& reg)
+{
+    if (reg == QLatin1String("cov1"))
+        return 1;
+    if (reg == QLatin1String("cov2"))
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
+bool isRegistrationCommand(const QString& command) { return command == QLatin1String("registration"); }
+
+int runRegistrationCommand(const QString& workdir, const QStringList& args, const QString& pdf, bool open)
+{
+    const QStringList what{QStringLiteral("list"), QStringLiteral("file"), QStringLiteral("letter"), QStringLiteral("form")};
+    const int half = args.size() == 3 ? halfOf(args[1]) : 0;
+    if (half == 0 || !what.contains(args[2]) || (args[2] == QLatin1String("form")) == pdf.isEmpty()) {
+        printError(QStringLiteral("upotreba: veskora registration cov1|cov2 list|file|letter [--workdir DIR] [--open]\n"
+                                  "         veskora registration cov1|cov2 form --pdf DATOTEKA [--workdir DIR]"));
+        return 2;
+    }
+    const QString& action = args[2];
+    try {
+        const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
+        store::Table& reg = a->store.table(registration::registerTable(half));
+        if (action == QLatin1String("list")) {
+            printPath(registration::writeRegistrationList(*a, half));
+            if (open)
+                registration::openRegistrationPage(*a, registration::registrationListFile());
+        } else if (action == QLatin1String("file")) {
+            const QString warning = registration::invalidOibWarning(registration::pupilsWithInvalidOib(reg));
+            if (!warning.isEmpty())
+                printError(warning);
+            printPath(registration::writeRegistrationFile(*a, half));
+        } else if (action == QLatin1String("letter")) {
+            const int oznacenih = int(registration::markedPupils(reg).size());
+            printPath(registration::writeCoverLetter(*a, oznacenih));
+            if (open)
+                registration::openRegistrationPage(*a, registration::coverLetterFile());
+        } else {
+            const QString path = QFileInfo(pdf).absoluteFilePath();
+            registration::writeFormsPdf(*a, half, path);
+            printPath(path);
+            if (open)
+                a->os().openWithAssociated(path, false);
+        }
+    } catch (const std::exception& e) {
+        printError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace shell

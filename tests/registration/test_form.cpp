@@ -1,0 +1,179 @@
+// The printed form tiskanica5 read back from its PDF with pdftotext, its second page str2.pdf, and
+// the registration commands of the command line.
+
+#include <gtest/gtest.h>
+
+#include "registrationschool.h"
+
+#include "app/cp1250.h"
+#include "registration/formlayout.h"
+#include "registration/registrationfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace registration_test;
+using testing_support::TestFolder;
+
+namespace {
+
+// The text of a PDF file, page by page.
+QStringList pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+bool ticked(const QString& page, int box)
+{
+    return page.contains(QRegularExpression(QStringLiteral("X\\s+13\\.a\\.%1\\.(\\s|$)").arg(box)));
+}
+
+struct Outcome {
+    int code;
+    QString out, err;
+};
+
+Outcome veskora(const QStringList& arguments, const QString& workdir)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(VESKORA_BINARY));
+    p.setArguments(arguments);
+    p.setWorkingDirectory(workdir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the command finds its own way to draw
+    p.setProcessEnvironment(env);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+struct Form : ::testing::Test {
+    TestFolder f;
+    School school;
+    void SetUp() override
+    {
+        f.start();
+        school.fill(f);
+    }
+    store::Table& reg() { return f.table(QStringLiteral("cov1")); }
+    // The settings as the commands read them: from the settings file.
+    void saveSettings() { f.app().settings.save(f.path(app::settingsFile())); }
+};
+
+TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
+{
+    f.app().settings.set(QStringLiteral("kor13a1"), false);
+    f.app().settings.set(QStringLiteral("kor13a3"), true);
+    f.app().settings.set(QStringLiteral("kor13a12"), true);
+    f.app().settings.set(QStringLiteral("korobv2"), QStringLiteral("00675361"));
+    const QString longStreet = QStringLiteral("Ulica Kneza Branimira i Hrvatskih branitelja Domovinskog rata 123");
+    reg().replace(school.ana, {{QStringLiteral("a2"), longStreet}});
+    const QString pdf = f.path(QStringLiteral("forma.pdf"));
+    registration::writeFormsPdf(f.app(), 1, pdf);
+    const QStringList pages = pdfPages(pdf);
+    const struct {
+        const char* surname;
+        const char* first;
+        QString oib;
+    } pupils[] = {{"Babić", "Ana", oibAna}, {"Šarić", "Ivo", QStringLiteral("12345")}, {"Čović", "Mia", oibMia},
+                  {"Novak", "Tea", oibIvo}};
+    ASSERT_EQ(pages.size(), 4) << "Luka is not marked";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString& page = pages[i];
+        EXPECT_TRUE(page.contains(txt(pupils[i].surname))) << i;
+        EXPECT_TRUE(page.contains(txt(pupils[i].first))) << i;
+        EXPECT_TRUE(page.contains(pupils[i].oib)) << i;
+        EXPECT_TRUE(page.contains(txt("Strukovna škola & obrt")));
+        EXPECT_TRUE(page.contains(oibSchool));
+        EXPECT_TRUE(page.contains(QStringLiteral("00675361")));
+        EXPECT_TRUE(page.contains(QStringLiteral("07.09.2026")) == false) << "the form's own dates, not the file's";
+        for (int box = 1; box <= 12; ++box)
+            EXPECT_EQ(ticked(page, box), box == 3 || box == 12) << "page " << i << " box " << box;
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("05.03.2008.")));
+    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Rijeka ") + longStreet + QStringLiteral(" 51000")))
+        << "a long address stands whole in its box";
+    EXPECT_TRUE(pages[0].contains(txt("Ž")));
+}
+
+TEST_F(Form, TheSecondPageIsWrittenByInitAsAOnePageDeclaration)
+{
+    const QString str2 = f.path(registration::declarationPageFile());
+    ASSERT_TRUE(QFileInfo::exists(str2));
+    const QStringList pages = pdfPages(str2);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("IZJAVA PODNOSITELJA PRIJAVE")));
+    EXPECT_TRUE(pages[0].contains(txt("potpis ovlaštene osobe podnositelja prijave")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("M. P.")));
+}
+
+TEST_F(Form, CommandsWriteTheListFileLetterAndFormOnTheStoredMarks)
+{
+    saveSettings();
+    const QString dir = f.dir();
+
+    Outcome r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("file")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString file = QDir::toNativeSeparators(f.path(oibSchool + QStringLiteral("_t5.txt")));
+    EXPECT_EQ(r.out, file + QLatin1Char('\n'));
+    EXPECT_TRUE(testing_support::sameAsGolden(file, QStringLiteral("registration/golden/t5.txt")));
+    EXPECT_TRUE(r.err.contains(txt("Ivo Šarić (12345)"))) << r.err.toStdString();
+
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("letter")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html"))).contains("<b>         4</b>"));
+
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("list")}, dir);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString list = app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popis_ucenika.html"))));
+    EXPECT_TRUE(list.contains(txt("Babić"))) << "active and marked";
+    EXPECT_FALSE(list.contains(txt("Čović"))) << "inactive: only with korcovradi 2";
+
+    const QString pdf = f.path(QStringLiteral("t5.pdf"));
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+                dir);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf).size(), 4);
+    EXPECT_FALSE(reg().row(school.luka).flag(QStringLiteral("selekt"))) << "the command marks nothing";
+
+    reg().replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
+    QFile::remove(pdf);
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+                dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(txt("nije označen nijedan učenik"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
+{
+    saveSettings();
+    const QString pdf = f.path(QStringLiteral("t5.pdf"));
+    const Outcome r = veskora({QStringLiteral("--workdir"), f.dir(), QStringLiteral("registration"), QStringLiteral("cov1"),
+                               QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+                              QDir::tempPath());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(pdfPages(pdf).size(), 4);
+}
+
+TEST_F(Form, WrongUseOfTheCommandExitsWithTwo)
+{
+    for (const QStringList& args : {QStringList{"registration"}, QStringList{"registration", "cov3", "list"},
+                                    QStringList{"registration", "cov1", "print"}, QStringList{"registration", "cov1", "form"},
+                                    QStringList{"registration", "cov1", "list", "--pdf", "x.pdf"}})
+        EXPECT_EQ(veskora(args, f.dir()).code, 2) << args.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
