@@ -19,12 +19,15 @@ enum class SaveFailure {
 
 class SaveError : public std::runtime_error {
 public:
-    SaveError(const QString& message, SaveFailure failure);
+    SaveError(const QString& message, SaveFailure failure, const QString& cause);
     SaveFailure failure() const { return failure_; }
     QString message() const { return QString::fromStdString(what()); }
+    // The cause alone, in Croatian: "disk je pun".
+    QString cause() const { return cause_; }
 
 private:
     SaveFailure failure_;
+    QString cause_;
 };
 
 // Writes bytes as the whole new content of path (made when missing). Throws SaveError.
