@@ -120,7 +120,8 @@ QByteArray Secrets::key(bool create) const
         || file.write(fresh) != keyBytes || !file.flush())
         throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se zapisati.").arg(keyFile()));
 #ifdef Q_OS_UNIX
-    ::fsync(file.handle());
+    if (::fsync(file.handle()) != 0)  // a key that is not on the disk would be lost with the next crash
+        throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se zapisati.").arg(keyFile()));
     file.close();
     // link() never replaces an existing name; the temporary file goes when `file` does.
     ::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFile()).constData());

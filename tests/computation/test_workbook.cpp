@@ -221,11 +221,18 @@ QString convert(const QString& input, const QString& filter, const QString& outp
 
     const QString out = outputFolder + QStringLiteral("/out%1").arg(runs);
     QDir().mkpath(out);
+    const QString temporary = outputFolder + QStringLiteral("/tmp%1").arg(runs);
+    QDir().mkpath(temporary);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);  // nothing shared with another run
+    process.setProcessEnvironment(environment);
     process.start(office(), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                             QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, input});
+                             QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+                             QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                             QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
+                             QStringLiteral("--outdir"), out, input});
     EXPECT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
     const QStringList made = QDir(out).entryList(QDir::Files);
     EXPECT_EQ(made.size(), 1) << process.readAll().toStdString();
