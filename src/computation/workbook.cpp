@@ -12,7 +12,7 @@ WorkbookError::WorkbookError(const QString& message) : std::runtime_error(messag
 
 void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, platform::Platform& os)
 {
-    fillWorkbook(path, lines, findOfficeConverter(), os);
+    fillWorkbook(path, lines, findOfficeConverter(os), os);
 }
 
 void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office,

@@ -55,7 +55,7 @@ struct OfficeConverter {
 };
 
 // LibreOffice's soffice where it is installed (the search path, and its usual folders on Windows).
-OfficeConverter findOfficeConverter();
+OfficeConverter findOfficeConverter(const platform::Platform& os);
 
 // Fills the workbook at path with the lines and saves it in place. Throws WorkbookError.
 // An old .xls goes through LibreOffice, which os starts.

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -125,20 +123,23 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
 
 }  // namespace workbook_detail
 
-OfficeConverter findOfficeConverter()
+OfficeConverter findOfficeConverter(const platform::Platform& os)
 {
     OfficeConverter office;
-    office.program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-#ifdef Q_OS_WIN
-    if (office.program.isEmpty()) {
+    office.program = os.findProgram(QStringLiteral("soffice"));
+    if (office.program.isEmpty() && os.isWindows()) {
         QStringList folders;
-        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"})
-            if (const QString folder = environment.value(QString::fromLatin1(variable)); !folder.isEmpty())
-                folders << folder + QStringLiteral("/LibreOffice/program");
-        office.program = QStandardPaths::findExecutable(QStringLiteral("soffice"), folders);
+        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles)); !installed.isEmpty())
+            folders << installed;
+        folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
+        for (const QString& folder : folders) {
+            const QString candidate = folder + QStringLiteral("/LibreOffice/program/soffice.exe");
+            if (QFileInfo(candidate).isFile()) {
+                office.program = candidate;
+                break;
+            }
+        }
     }
-#endif
     return office;
 }
 

@@ -583,7 +583,7 @@ TEST_F(Workbook, OldXlsIsFilledThroughLibreOffice)
     const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xls"));
     ASSERT_TRUE(QFile::copy(converted, path));
 
-    computation::fillWorkbook(path, fourPupils, computation::findOfficeConverter(), *os);
+    computation::fillWorkbook(path, fourPupils, computation::findOfficeConverter(*os), *os);
 
     EXPECT_TRUE(isOleFile(path)) << "no longer an .xls workbook";
     const SheetReadBack sheet(path, reader.path());
