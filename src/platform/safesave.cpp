@@ -8,7 +8,9 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <stdio.h>
 #include <windows.h>
 
 #include <string>
@@ -85,7 +87,17 @@ int closeFile(Handle h) { return ::_close(h); }
 int removeFile(const Name& name) { return ::_wremove(name.c_str()); }
 bool replaceFile(const Name& from, const Name& to)
 {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    switch (GetLastError()) {  // the system's code, in the words the message is chosen by
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT: errno = EACCES; break;
+    default: errno = EIO; break;
+    }
+    return false;
 }
 bool mayWrite(const Name& name) { return ::_waccess(name.c_str(), 2) == 0 || errno == ENOENT; }
 void syncFolder(const Name&) {}
