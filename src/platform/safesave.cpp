@@ -33,6 +33,7 @@ QString describeSaveFailure(SaveFailure failure)
     case SaveFailure::DiskFull: return QStringLiteral("disk je pun");
     case SaveFailure::ReadOnly: return QStringLiteral("mapa ili datoteka je samo za čitanje");
     case SaveFailure::Missing: return QStringLiteral("mapa ne postoji");
+    case SaveFailure::InUse: return QStringLiteral("datoteku drži otvorenu drugi program");
     case SaveFailure::Other: break;
     }
     return QStringLiteral("pisanje nije uspjelo");
@@ -56,6 +57,9 @@ SaveFailure failureOf(int error)
     case ENOENT:
     case ENOTDIR:
         return SaveFailure::Missing;
+    case EBUSY:
+    case ETXTBSY:
+        return SaveFailure::InUse;
     default:
         return SaveFailure::Other;
     }
@@ -92,8 +96,9 @@ bool replaceFile(const Name& from, const Name& to)
     switch (GetLastError()) {  // the system's code, in the words the message is chosen by
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
-    case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: errno = EBUSY; break;  // open in another program
+    case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT: errno = EACCES; break;
     default: errno = EIO; break;
     }

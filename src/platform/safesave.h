@@ -14,6 +14,7 @@ enum class SaveFailure {
     DiskFull,   // no space left, or the file-size limit reached
     ReadOnly,   // the folder or the file may not be written
     Missing,    // the folder does not exist
+    InUse,      // another program holds the file open (Windows)
     Other,
 };
 
