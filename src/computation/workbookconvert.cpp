@@ -63,7 +63,9 @@ QString convertWithOffice(const Conversion& conversion, const QString& input, co
                      QStringLiteral("--outdir"), QDir::toNativeSeparators(outputFolder),
                      QDir::toNativeSeparators(input)};
     run.timeout = conversion.office.timeout;
-    run.environment = {QStringLiteral("TMPDIR=") + conversion.temporaryFolder};
+    const QString temporary = QDir::toNativeSeparators(conversion.temporaryFolder);
+    run.environment = {QStringLiteral("TMPDIR=") + temporary, QStringLiteral("TMP=") + temporary,
+                       QStringLiteral("TEMP=") + temporary};
     const platform::ProgramResult result = conversion.os.runAndWait(run);
 
     const QString& path = conversion.workbookPath;
@@ -72,7 +74,7 @@ QString convertWithOffice(const Conversion& conversion, const QString& input, co
     case platform::ProgramResult::End::NotStarted:
         cannotConvert(path, QStringLiteral("program %1 se ne može pokrenuti: %2").arg(shown(run.program), result.problem));
     case platform::ProgramResult::End::TimedOut:
-        cannotConvert(path, QStringLiteral("pretvorba nije završila za %1 s").arg(run.timeout.count() / 1000));
+        cannotConvert(path, QStringLiteral("pretvorba nije završila za %1 s").arg((run.timeout.count() + 999) / 1000));
     case platform::ProgramResult::End::Crashed:
         cannotConvert(path, QStringLiteral("LibreOffice se srušio tijekom pretvorbe%1")
                                 .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
