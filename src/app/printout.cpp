@@ -28,8 +28,8 @@ void Printout::line(const QString& markup)
         // Control characters have no place in a page: a NUL in a name would end it for some readers.
         if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u < 0xA0))
             continue;
-        if (cp1250::has(c)) {
-            out[n++] = static_cast<char>(cp1250::byte(c));
+        if (const unsigned char b = cp1250::byte(c); b != '?') {  // '?' itself took the fast way
+            out[n++] = static_cast<char>(b);
             continue;
         }
         char32_t code = u;
