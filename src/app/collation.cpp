@@ -1,6 +1,7 @@
 #include "app/collation.h"
 
 #include "app/cp1250.h"
+#include "platform/readwhole.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -53,11 +54,14 @@ void Collation::useBuiltIn() { table = croatianTable(); }
 
 void Collation::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Datoteka %1 ne postoji ili se ne može pročitati.")
-                                     .arg(path).toStdString());
-    const QByteArray data = f.readAll();
+    QByteArray data;
+    try {
+        data = platform::readWholeFile(path, 256);  // a table is 256 bytes: more is no table
+    } catch (const platform::ReadError& e) {
+        if (e.failure() != platform::ReadFailure::TooLarge)
+            throw std::runtime_error(QStringLiteral("Datoteka %1 ne postoji ili se ne može pročitati.")
+                                         .arg(path).toStdString());
+    }
     if (data.size() != 256)
         throw std::runtime_error(QStringLiteral("Datoteka %1 nije ispravna tablica poretka.").arg(path).toStdString());
     table = data;

@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 
 #include "app/settings.h"
+#include "platform/readwhole.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,12 +35,15 @@ QString configurationFile()
 QHash<QString, QString> configuredValues()
 {
     QHash<QString, QString> values;
-    QFile file(configurationFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(configurationFile(), 1024 * 1024);
+    } catch (const platform::ReadError&) {
         return values;
+    }
     // Lines "name = value"; blank lines and lines starting with # are ignored. The value is the
     // rest of the line without surrounding blanks, taken literally (no quotes, no escapes).
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes).remove(u'\r');
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))

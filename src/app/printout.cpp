@@ -2,22 +2,48 @@
 
 #include "app/cp1250.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <stdexcept>
+#include "platform/safesave.h"
+
+#include <cstring>
 
 namespace app {
 
 void Printout::line(const QString& markup)
 {
-    // Encoded at once, so a page of many megabytes is held once, in its final form.
-    const qsizetype at = bytes_.size();
-    bytes_.resize(at + 2 + markup.size());
-    char* o = bytes_.data() + at;
-    *o++ = '\r';
-    *o++ = '\n';
-    for (QChar c : markup)
-        *o++ = static_cast<char>(cp1250::byte(c));
+    // Encoded at once, so a page of many megabytes is held once, in its final form. Each character
+    // takes one byte, except one the code page lacks, which becomes a numeric reference.
+    qsizetype n = bytes_.size();
+    bytes_.resize(n + 2 + markup.size());
+    char* out = bytes_.data();  // written through a pointer: the big pages are the common case
+    out[n++] = '\r';
+    out[n++] = '\n';
+    const qsizetype length = markup.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = markup[i];
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            out[n++] = static_cast<char>(u);
+            continue;
+        }
+        // Control characters have no place in a page: a NUL in a name would end it for some readers.
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u < 0xA0))
+            continue;
+        if (const unsigned char b = cp1250::byte(c); b != '?') {  // '?' itself took the fast way
+            out[n++] = static_cast<char>(b);
+            continue;
+        }
+        char32_t code = u;
+        if (c.isHighSurrogate() && i + 1 < length && markup[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, markup[++i]);
+        else if (c.isSurrogate())
+            code = 0xFFFD;  // half a pair is no character
+        const QByteArray reference = "&#x" + QByteArray::number(uint(code), 16).toUpper() + ';';
+        bytes_.resize(bytes_.size() + reference.size());
+        out = bytes_.data();
+        std::memcpy(out + n, reference.constData(), size_t(reference.size()));
+        n += reference.size();
+    }
+    bytes_.resize(n);
 }
 
 QStringList Printout::lines() const
@@ -51,18 +77,7 @@ QString Printout::esc(const QString& value)
 
 void Printout::save(const QString& path) const
 {
-    const auto fail = [&](const QString& reason) {
-        const QString message = QStringLiteral("Ne mogu zapisati datoteku %1: %2").arg(QDir::toNativeSeparators(path), reason);
-        throw std::runtime_error(message.toStdString());
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    const QByteArray& data = bytes_;
-    if (file.write(data) != data.size())
-        fail(file.errorString());
-    if (!file.commit())
-        fail(file.errorString());
+    platform::saveFileSafely(path, bytes_);
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #pragma once
 // The writer of every HTML page the program prints: the page is collected line by line and
 // written in windows-1250 with a carriage return and line feed before every line, so a page begins
-// with an empty line and ends without a line break. Characters the code page lacks become '?'.
+// with an empty line and ends without a line break. A character the code page lacks is written as
+// a numeric character reference (&#x2192;), so every name prints as it was typed; control
+// characters other than tab, carriage return and line feed are left out.
 //
 // Markup is written as given; every value that comes from the data goes through esc(), so a name
 // from an import file can never become markup:
@@ -28,8 +30,8 @@ public:
     QStringList lines() const;
     const QByteArray& bytes() const { return bytes_; }
 
-    // Writes the page to a temporary file beside path and renames it over path, so a failed
-    // write never leaves half a page. Throws std::runtime_error with a Croatian message.
+    // Writes the page safely over path: a failed write leaves the old page as it was. Throws
+    // platform::SaveError (a std::runtime_error) with a Croatian message.
     void save(const QString& path) const;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "app/configuration.h"
 #include "app/settingsdefaults.h"
+#include "platform/readwhole.h"
+#include "platform/safesave.h"
 #include "platform/secrets.h"
 
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <vector>
@@ -161,9 +162,14 @@ QString keepAside(const QString& path)
         const QString candidate = path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
         if (QFileInfo::exists(candidate))
             continue;
-        if (QFile::rename(path, candidate) || QFile::copy(path, candidate))
+        if (QFile::rename(path, candidate))
             return candidate;
-        return {};
+        try {
+            platform::saveFileSafely(candidate, platform::readWholeFile(path, platform::settingsFileLimit));
+            return candidate;
+        } catch (const std::runtime_error&) {
+            return {};
+        }
     }
     return {};
 }
@@ -184,13 +190,19 @@ QString keepAside(const QString& path)
 // nothing in memory. A missing, unreadable or damaged file throws; a damaged one is kept aside.
 std::vector<std::pair<QString, Setting>> readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw SettingsError(QStringLiteral("Datoteka postavki %1 ne postoji.").arg(fileName(path)));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = platform::readWholeFile(path, platform::settingsFileLimit);
+    } catch (const platform::ReadError& e) {
+        switch (e.failure()) {
+        case platform::ReadFailure::Missing:
+            throw SettingsError(QStringLiteral("Datoteka postavki %1 ne postoji.").arg(fileName(path)));
+        case platform::ReadFailure::TooLarge:
+            throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati: %2.").arg(fileName(path), e.cause()));
+        case platform::ReadFailure::Unreadable: break;
+        }
         throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati.").arg(fileName(path)));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    }
 
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -213,11 +225,14 @@ std::vector<std::pair<QString, Setting>> readFile(const QString& path)
     return entries;
 }
 
+// A failed write leaves the old file as it was; the message names the file and the cause.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se zapisati.").arg(fileName(path)));
+    try {
+        platform::saveFileSafely(path, bytes);
+    } catch (const platform::SaveError& e) {
+        throw SettingsError(e.message());
+    }
 }
 
 QByteArray document(const QString& format, const QJsonArray& list)
@@ -248,6 +263,7 @@ void Settings::setDefaults()
 {
     values.clear();
     locked.clear();
+    keyProblem.clear();
     for (const SettingDefault& d : settingDefaults())
         values[QString::fromLatin1(d.name)] = {d.kind, defaultValue(d)};
     const QHash<QString, QString> configured = configuredValues();
@@ -365,6 +381,8 @@ void Settings::load(const QString& path)
         locked.erase(name);
         values[name] = std::move(s);
     }
+    if (!lockedNow.empty())
+        keyProblem = secrets.keyProblem();
     locked.merge(lockedNow);
 }
 

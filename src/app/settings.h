@@ -73,10 +73,14 @@ public:
     // computer): they read as empty, and saves write the stored text back unchanged until the
     // setting is given a new value.
     QStringList lockedPasswords() const;
+    // Why they could not be read when this user's key file is missing, unreadable or damaged (a
+    // sentence naming the key file); empty when the key is sound and they belong to another key.
+    QString lockedPasswordsKeyProblem() const { return keyProblem; }
 
 private:
     std::map<QString, Setting> values;
     std::map<QString, QString> locked;  // name -> the protected text as stored
+    QString keyProblem;
 };
 
 class App;

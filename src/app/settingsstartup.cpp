@@ -145,7 +145,12 @@ void loadSettingsAtStartup(App& app)
     }
 
     const QStringList locked = s.lockedPasswords();
-    if (!locked.isEmpty())
+    const QString keyProblem = s.lockedPasswordsKeyProblem();
+    if (!locked.isEmpty() && !keyProblem.isEmpty())
+        app.grjeska(QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
+                                   "postavkama ili vratite ključ.")
+                        .arg(locked.join(QStringLiteral(", ")), keyProblem));
+    else if (!locked.isEmpty())
         app.grjeska(QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
                                    "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
                         .arg(locked.join(QStringLiteral(", "))));

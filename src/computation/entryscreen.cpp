@@ -135,7 +135,14 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     goTo(promet.recno(), EntryModel::Code);
 }
 
-EntryScreen::~EntryScreen() = default;
+EntryScreen::~EntryScreen()
+{
+    // An edit still open is written now, while the screen is whole; left to the editor's own end
+    // among the children, its write would reach this screen half destroyed.
+    app.step(QStringLiteral("PROMET.kraj."), [this] { grid_->finishEditing(); });
+    disconnect(model_, nullptr, this, nullptr);
+    disconnect(grid_->selectionModel(), nullptr, this, nullptr);
+}
 
 void EntryScreen::buildButtons()
 {

@@ -10,12 +10,13 @@ namespace computation {
 
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines)
+void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, platform::Platform& os)
 {
-    fillWorkbook(path, lines, findOfficeConverter());
+    fillWorkbook(path, lines, findOfficeConverter(os), os);
 }
 
-void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office)
+void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
+                  platform::Platform& os)
 {
     using namespace workbook_detail;
     const QFileInfo info(path);
@@ -33,7 +34,7 @@ void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, c
     case Container::Ole:
         if (info.suffix().compare(QStringLiteral("xls"), Qt::CaseInsensitive) != 0)
             cannotOpen(path, QStringLiteral("radna knjiga je zaštićena lozinkom ili nije u obliku .xlsx"));
-        fillLegacyWorkbook(path, original, lines, office);
+        fillLegacyWorkbook(path, original, lines, office, os);
         return;
     case Container::Other:
         cannotOpen(path, QStringLiteral("nije radna knjiga programa Excel (.xlsx, .xlsm ili .xls)"));

@@ -16,6 +16,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace platform {
+class Platform;
+}
+
 namespace computation {
 
 // The ministry's workbook is open when a window title holds this text (letter case ignored); the
@@ -51,11 +55,13 @@ struct OfficeConverter {
 };
 
 // LibreOffice's soffice where it is installed (the search path, and its usual folders on Windows).
-OfficeConverter findOfficeConverter();
+OfficeConverter findOfficeConverter(const platform::Platform& os);
 
 // Fills the workbook at path with the lines and saves it in place. Throws WorkbookError.
-void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines);
-void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office);
+// An old .xls goes through LibreOffice, which os starts.
+void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, platform::Platform& os);
+void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
+                  platform::Platform& os);
 
 // A formula moved by the given number of rows and columns, as a spreadsheet program moves it when the
 // formula is copied: relative references move, absolute ones ($) stay, and a reference moved off the

@@ -2,20 +2,13 @@
 
 #include "computation/workbookpackage.h"
 #include "computation/workbooksheet.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace computation {
 
@@ -28,6 +21,16 @@ namespace {
     throw WorkbookError(
         QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 (%2)").arg(shown(path), reason));
 }
+
+// One conversion's LibreOffice, with its profile and temporary folder, for the workbook at
+// workbookPath (named in the messages).
+struct Conversion {
+    const OfficeConverter& office;
+    platform::Platform& os;
+    QString profile;
+    QString temporaryFolder;
+    QString workbookPath;
+};
 
 // A fresh profile for each run (runs on one profile fail), set to recalculate formulas when it
 // loads the filled workbook, so the .xls it writes holds up-to-date results.
@@ -44,52 +47,49 @@ void prepareOfficeProfile(const QString& profile, const QString& workbookPath)
 }
 
 // Converts input into outputFolder with the filter ("xlsx:Calc MS Excel 2007 XML"); returns the
-// path of the converted file.
-QString convertWithOffice(const OfficeConverter& office, const QString& profile, const QString& input,
-                          const QString& filter, const QString& outputFolder, const QString& workbookPath)
+// path of the converted file. The run has a temporary folder of its own, beside its profile.
+QString convertWithOffice(const Conversion& conversion, const QString& input, const QString& filter,
+                          const QString& outputFolder)
 {
     const QString extension = filter.section(u':', 0, 0);
     const QString output = outputFolder + u'/' + QFileInfo(input).completeBaseName() + u'.' + extension;
 
-    QProcess process;
-    process.setProgram(office.program);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-                          QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                          QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
-                          QStringLiteral("--outdir"), QDir::toNativeSeparators(outputFolder),
-                          QDir::toNativeSeparators(input)});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-#ifdef Q_OS_UNIX
-    // Its own process group, so that a conversion that hangs can be stopped with all it started.
-    process.setChildProcessModifier([] { ::setsid(); });
-#endif
-    process.start();
-    if (!process.waitForStarted())
-        cannotConvert(workbookPath, QStringLiteral("program %1 se ne može pokrenuti: %2")
-                                        .arg(shown(office.program), process.errorString()));
-    if (!process.waitForFinished(int(office.timeout.count()))) {
-#ifdef Q_OS_UNIX
-        ::kill(-pid_t(process.processId()), SIGKILL);
-#endif
-        process.kill();
-        process.waitForFinished();
-        cannotConvert(workbookPath,
-                      QStringLiteral("pretvorba nije završila za %1 s").arg(office.timeout.count() / 1000));
+    platform::ProgramRun run;
+    run.program = conversion.office.program;
+    run.arguments = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(conversion.profile).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+                     QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                     QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
+                     QStringLiteral("--outdir"), QDir::toNativeSeparators(outputFolder),
+                     QDir::toNativeSeparators(input)};
+    run.timeout = conversion.office.timeout;
+    const QString temporary = QDir::toNativeSeparators(conversion.temporaryFolder);
+    run.environment = {QStringLiteral("TMPDIR=") + temporary, QStringLiteral("TMP=") + temporary,
+                       QStringLiteral("TEMP=") + temporary};
+    const platform::ProgramResult result = conversion.os.runAndWait(run);
+
+    const QString& path = conversion.workbookPath;
+    const QString said = QString::fromLocal8Bit(result.output + ' ' + result.errors).simplified();
+    switch (result.end) {
+    case platform::ProgramResult::End::NotStarted:
+        cannotConvert(path, QStringLiteral("program %1 se ne može pokrenuti: %2").arg(shown(run.program), result.problem));
+    case platform::ProgramResult::End::TimedOut:
+        cannotConvert(path, QStringLiteral("pretvorba nije završila za %1 s").arg((run.timeout.count() + 999) / 1000));
+    case platform::ProgramResult::End::Crashed:
+        cannotConvert(path, QStringLiteral("LibreOffice se srušio tijekom pretvorbe%1")
+                                .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+    case platform::ProgramResult::End::Finished: break;
     }
     const QFileInfo converted(output);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !converted.isFile() ||
-        converted.size() == 0) {
-        const QString said = QString::fromLocal8Bit(process.readAll()).simplified();
-        cannotConvert(workbookPath, said.isEmpty() ? QStringLiteral("pretvorba nije uspjela") : said);
-    }
+    if (result.exitCode != 0 || !converted.isFile() || converted.size() == 0)
+        cannotConvert(path, said.isEmpty() ? QStringLiteral("pretvorba nije uspjela") : said);
     return output;
 }
 
 }  // namespace
 
 void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
-                        const OfficeConverter& office)
+                        const OfficeConverter& office, platform::Platform& os)
 {
     if (office.program.isEmpty())
         throw WorkbookError(QStringLiteral("Radna knjiga %1 je u starom obliku .xls, a LibreOffice nije "
@@ -102,20 +102,21 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
     QTemporaryDir temporary;
     if (!temporary.isValid())
         cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti: %1").arg(temporary.errorString()));
-    const QString profile = temporary.filePath(QStringLiteral("profil"));
-    prepareOfficeProfile(profile, path);
+    const Conversion conversion{office, os, temporary.filePath(QStringLiteral("profil")),
+                                temporary.filePath(QStringLiteral("tmp")), path};
+    prepareOfficeProfile(conversion.profile, path);
     const QString source = temporary.filePath(QStringLiteral("radna_knjiga.xls"));
     writeFile(source, original, path);
-    for (const char* folder : {"xlsx", "xls"})
+    for (const char* folder : {"xlsx", "xls", "tmp"})
         if (!QDir(temporary.path()).mkdir(QString::fromLatin1(folder)))
             cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti"));
 
-    const QString modern = convertWithOffice(office, profile, source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
-                                             temporary.filePath(QStringLiteral("xlsx")), path);
+    const QString modern = convertWithOffice(conversion, source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                                             temporary.filePath(QStringLiteral("xlsx")));
     if (const auto filledArchive = fillArchive(readWorkbook(modern), path, lines))
         writeFile(modern, *filledArchive, path);
-    const QString filled = convertWithOffice(office, profile, modern, QStringLiteral("xls:MS Excel 97"),
-                                             temporary.filePath(QStringLiteral("xls")), path);
+    const QString filled = convertWithOffice(conversion, modern, QStringLiteral("xls:MS Excel 97"),
+                                             temporary.filePath(QStringLiteral("xls")));
     const QByteArray bytes = readWorkbook(filled);
     if (containerOf(bytes) != Container::Ole)
         cannotConvert(path, QStringLiteral("pretvorba nije dala radnu knjigu .xls"));
@@ -124,20 +125,23 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
 
 }  // namespace workbook_detail
 
-OfficeConverter findOfficeConverter()
+OfficeConverter findOfficeConverter(const platform::Platform& os)
 {
     OfficeConverter office;
-    office.program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-#ifdef Q_OS_WIN
-    if (office.program.isEmpty()) {
+    office.program = os.findProgram(QStringLiteral("soffice"));
+    if (office.program.isEmpty() && os.isWindows()) {
         QStringList folders;
-        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"})
-            if (const QString folder = environment.value(QString::fromLatin1(variable)); !folder.isEmpty())
-                folders << folder + QStringLiteral("/LibreOffice/program");
-        office.program = QStandardPaths::findExecutable(QStringLiteral("soffice"), folders);
+        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles)); !installed.isEmpty())
+            folders << installed;
+        folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
+        for (const QString& folder : folders) {
+            const QString candidate = folder + QStringLiteral("/LibreOffice/program/soffice.exe");
+            if (QFileInfo(candidate).isFile()) {
+                office.program = candidate;
+                break;
+            }
+        }
     }
-#endif
     return office;
 }
 

@@ -8,11 +8,15 @@
 
 #include <vector>
 
+namespace platform {
+class Platform;
+}
+
 namespace computation::workbook_detail {
 
-// Converts the original .xls to .xlsx in a temporary folder, fills it and converts it back; the
-// workbook at path is replaced only by a finished .xls.
+// Converts the original .xls to .xlsx in a temporary folder, fills it and converts it back, with
+// LibreOffice run through the platform; the workbook at path is replaced only by a finished .xls.
 void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
-                        const OfficeConverter& office);
+                        const OfficeConverter& office, platform::Platform& os);
 
 }  // namespace computation::workbook_detail

@@ -30,7 +30,7 @@ void fillMinistryWorkbook(app::App& app, const QString& path, const PupilProgres
     app.settings.set(QStringLiteral("kordirproracxls"), folder);
 
     app.store.table(QStringLiteral("promet")).clearFilter();
-    fillWorkbook(path, workbookLines(computeYear(app, progress)));
+    fillWorkbook(path, workbookLines(computeYear(app, progress)), app.os());
 }
 
 void popuniObrazac(app::App& app, const PupilProgress& progress)

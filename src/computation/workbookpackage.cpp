@@ -1,8 +1,10 @@
 #include "computation/workbookpackage.h"
 
+#include "platform/readwhole.h"
+#include "platform/safesave.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -201,18 +203,32 @@ std::optional<QByteArray> Package::read(const QString& part) const
     const zip_int64_t index = locate(part);
     if (index < 0)
         return std::nullopt;
-    zip_stat_t stat;
-    zip_file_t* file = zip_stat_index(zip_, zip_uint64_t(index), 0, &stat) == 0
-                           ? zip_fopen_index(zip_, zip_uint64_t(index), 0)
-                           : nullptr;
+    zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(index), 0);
     if (!file)
         cannotOpen(workbookPath_, QStringLiteral("dio %1 se ne može pročitati: %2")
                                       .arg(part, QString::fromUtf8(zip_strerror(zip_))));
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
+    // The size the archive declares is not believed: a small archive can inflate to gigabytes.
+    // The part is read in pieces and refused once it passes the limit.
+    QByteArray bytes;
+    const qsizetype piece = 256 * 1024;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + piece);
+        const zip_int64_t got = zip_fread(file, bytes.data() + at, zip_uint64_t(piece));
+        if (got < 0) {
+            zip_fclose(file);
+            cannotOpen(workbookPath_, QStringLiteral("dio %1 se ne može pročitati").arg(part));
+        }
+        bytes.resize(at + qsizetype(got));
+        if (bytes.size() > platform::workbookPartLimit) {
+            zip_fclose(file);
+            cannotOpen(workbookPath_, QStringLiteral("dio %1 je veći od %2")
+                                          .arg(part, platform::describeLimit(platform::workbookPartLimit)));
+        }
+        if (got == 0)
+            break;
+    }
     zip_fclose(file);
-    if (got < 0 || zip_uint64_t(got) != stat.size)
-        cannotOpen(workbookPath_, QStringLiteral("dio %1 se ne može pročitati").arg(part));
     return bytes;
 }
 
@@ -322,27 +338,25 @@ const Relationship* findByType(const std::vector<Relationship>& relationships, Q
 
 QByteArray readWorkbook(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        cannotOpen(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        cannotOpen(path, file.errorString());
-    return bytes;
+    try {
+        return platform::readWholeFile(path, platform::workbookFileLimit);
+    } catch (const platform::ReadError& e) {
+        cannotOpen(path, e.cause());
+    }
 }
 
 void writeFile(const QString& path, const QByteArray& bytes, const QString& workbookPath)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        cannotSave(workbookPath, file.errorString());
+    try {
+        platform::saveFileSafely(path, bytes);
+    } catch (const platform::SaveError& e) {
+        cannotSave(workbookPath, e.cause());
+    }
 }
 
 void replaceWorkbook(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        cannotSave(path, file.errorString());
+    writeFile(path, bytes, path);
 }
 
 Container containerOf(const QByteArray& bytes)

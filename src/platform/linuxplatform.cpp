@@ -180,7 +180,7 @@ bool isRemovableBlockDevice(const QString& device, const QString& sysRoot)
     QFile removable(disk + QStringLiteral("/removable"));
     if (!removable.open(QIODevice::ReadOnly))
         return false;
-    return removable.readAll().trimmed() == "1";
+    return removable.read(16).trimmed() == "1";
 }
 
 namespace {
@@ -225,6 +225,8 @@ public:
     {
         return QProcess::startDetached(program, arguments);
     }
+
+    ProgramResult runAndWait(const ProgramRun& run) override { return runWithQProcess(run); }
 
     QStringList windowTitles() const override { return x11WindowTitles(); }
 

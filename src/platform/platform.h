@@ -4,8 +4,10 @@
 // one implementation per system, and a recording one for the tests, so no subsystem makes a system
 // call of its own.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +28,28 @@ struct Drive {
     bool removable = false;
 };
 
+// A program run to its end: what to start, and how long to wait for it.
+struct ProgramRun {
+    QString program;
+    QStringList arguments;
+    std::chrono::milliseconds timeout{std::chrono::minutes(2)};
+    QStringList environment;  // NAME=value entries set over the program's own environment
+};
+
+struct ProgramResult {
+    enum class End {
+        Finished,    // it ended by itself; exitCode says how
+        Crashed,     // it died of a signal or an unhandled fault
+        TimedOut,    // it ran past the time-out and was stopped, with all it started
+        NotStarted,  // it could not be started; problem says why
+    };
+    End end = End::NotStarted;
+    int exitCode = -1;
+    QByteArray output;  // standard output
+    QByteArray errors;  // standard error
+    QString problem;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -41,6 +65,10 @@ public:
 
     // Starts a program with an argument list, without waiting and without a shell.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+
+    // Starts a program with an argument list, without a shell, and waits for it to end; a program
+    // still running at the time-out is stopped.
+    virtual ProgramResult runAndWait(const ProgramRun& run) = 0;
 
     // Titles of the open top-level windows, the active one first, then down the window order.
     virtual QStringList windowTitles() const = 0;
@@ -59,11 +87,14 @@ public:
 // The implementation for the system the program was built on.
 std::unique_ptr<Platform> makeSystemPlatform();
 
+// runAndWait as both systems' platforms do it, through QProcess.
+ProgramResult runWithQProcess(const ProgramRun& run);
+
 // The tests' implementation: it records every call instead of acting, and answers from fields.
 class RecordingPlatform : public Platform {
 public:
     struct Call {
-        QString what;  // "open" or "start"
+        QString what;  // "open", "start" or "run"
         QString program;
         QStringList arguments;
         bool maximised = false;
@@ -80,6 +111,9 @@ public:
     QString specialFolder(int number, bool create = false) const override;
     bool openWithAssociated(const QString& path, bool maximised) override;
     bool startDetached(const QString& program, const QStringList& arguments) override;
+    // Records the run and answers with answerRun; without one, as a program that cannot be started.
+    ProgramResult runAndWait(const ProgramRun& run) override;
+    std::function<ProgramResult(const ProgramRun&)> answerRun;
     QStringList windowTitles() const override { return titles; }
     std::vector<Drive> removableDrives() const override { return drives; }
     QString findProgram(const QString& name) const override;

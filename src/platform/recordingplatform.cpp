@@ -31,6 +31,16 @@ bool RecordingPlatform::startDetached(const QString& program, const QStringList&
     return true;
 }
 
+ProgramResult RecordingPlatform::runAndWait(const ProgramRun& run)
+{
+    calls.push_back({QStringLiteral("run"), run.program, run.arguments, false});
+    if (answerRun)
+        return answerRun(run);
+    ProgramResult result;
+    result.problem = QStringLiteral("no answer given");
+    return result;
+}
+
 QString RecordingPlatform::findProgram(const QString& name) const
 {
     return programsOnPath.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();

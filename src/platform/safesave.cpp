@@ -3,12 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <stdio.h>
 #include <windows.h>
+
+#include <string>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,8 +22,8 @@
 
 namespace platform {
 
-SaveError::SaveError(const QString& message, SaveFailure failure)
-    : std::runtime_error(message.toStdString()), failure_(failure)
+SaveError::SaveError(const QString& message, SaveFailure failure, const QString& cause)
+    : std::runtime_error(message.toStdString()), failure_(failure), cause_(cause)
 {
 }
 
@@ -28,6 +33,7 @@ QString describeSaveFailure(SaveFailure failure)
     case SaveFailure::DiskFull: return QStringLiteral("disk je pun");
     case SaveFailure::ReadOnly: return QStringLiteral("mapa ili datoteka je samo za čitanje");
     case SaveFailure::Missing: return QStringLiteral("mapa ne postoji");
+    case SaveFailure::InUse: return QStringLiteral("datoteku drži otvorenu drugi program");
     case SaveFailure::Other: break;
     }
     return QStringLiteral("pisanje nije uspjelo");
@@ -51,6 +57,9 @@ SaveFailure failureOf(int error)
     case ENOENT:
     case ENOTDIR:
         return SaveFailure::Missing;
+    case EBUSY:
+    case ETXTBSY:
+        return SaveFailure::InUse;
     default:
         return SaveFailure::Other;
     }
@@ -64,29 +73,53 @@ SaveFailure failureOf(int error)
         cause += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
     throw SaveError(QStringLiteral("Ne mogu zapisati datoteku %1: %2. Prijašnji sadržaj datoteke ostao je nepromijenjen.")
                         .arg(QDir::toNativeSeparators(path), cause),
-                    failure);
+                    failure, cause);
 }
 
 #ifdef _WIN32
+// Wide names: a Croatian letter in a folder's name does not survive the ANSI code page.
 using Handle = int;
-Handle openTemporary(const QByteArray& name, int) { return ::_open(name.constData(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666); }
-long long writeSome(Handle h, const char* data, long long size) { return ::_write(h, data, static_cast<unsigned>(size)); }
+using Name = std::wstring;
+Name nativeName(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+Handle openTemporary(const Name& name, int) { return ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666); }
+long long writeSome(Handle h, const char* data, long long size)
+{
+    return ::_write(h, data, static_cast<unsigned>(std::min<long long>(size, 1 << 30)));
+}
 bool syncFile(Handle h) { return ::_commit(h) == 0; }
 int closeFile(Handle h) { return ::_close(h); }
-bool replaceFile(const QByteArray& from, const QByteArray& to)
+int removeFile(const Name& name) { return ::_wremove(name.c_str()); }
+bool replaceFile(const Name& from, const Name& to)
 {
-    return MoveFileExA(from.constData(), to.constData(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    switch (GetLastError()) {  // the system's code, in the words the message is chosen by
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: errno = EBUSY; break;  // open in another program
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: errno = EACCES; break;
+    default: errno = EIO; break;
+    }
+    return false;
 }
-void syncFolder(const QByteArray&) {}
+bool mayWrite(const Name& name) { return ::_waccess(name.c_str(), 2) == 0 || errno == ENOENT; }
+void syncFolder(const Name&) {}
 #else
 using Handle = int;
-Handle openTemporary(const QByteArray& name, int mode) { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); }
+using Name = QByteArray;
+Name nativeName(const QString& path) { return QFile::encodeName(path); }
+Handle openTemporary(const Name& name, int mode) { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); }
 long long writeSome(Handle h, const char* data, long long size) { return ::write(h, data, static_cast<size_t>(size)); }
 bool syncFile(Handle h) { return ::fsync(h) == 0; }
 int closeFile(Handle h) { return ::close(h); }
-bool replaceFile(const QByteArray& from, const QByteArray& to) { return ::rename(from.constData(), to.constData()) == 0; }
+int removeFile(const Name& name) { return ::unlink(name.constData()); }
+bool replaceFile(const Name& from, const Name& to) { return ::rename(from.constData(), to.constData()) == 0; }
+// A file the user made read-only stays so, as it would for any other program of the system.
+bool mayWrite(const Name& name) { return ::access(name.constData(), W_OK) == 0 || errno == ENOENT; }
 // The rename itself is durable only once the folder's entry is on the disk.
-void syncFolder(const QByteArray& folder)
+void syncFolder(const Name& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -101,18 +134,23 @@ void syncFolder(const QByteArray& folder)
 void saveFileSafely(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    int mode = 0644;
+    const Name targetName = nativeName(target.absoluteFilePath());
+    const Name folder = nativeName(target.absolutePath());
+    if (!mayWrite(targetName))
+        fail(path, errno);
+    int mode = 0666;  // a new file gets what the user's umask allows
+    bool keepMode = false;
 #ifndef _WIN32
     struct stat old {};
-    if (::stat(targetName.constData(), &old) == 0)
+    if (::stat(targetName.constData(), &old) == 0) {
         mode = static_cast<int>(old.st_mode & 07777);  // a replaced file keeps its permissions
+        keepMode = true;
+    }
 #endif
-    QByteArray temporary;
+    Name temporary;
     Handle h = -1;
     for (int attempt = 0; attempt < 100 && h < 0; ++attempt) {
-        temporary = targetName + ".tmp" + QByteArray::number(attempt);
+        temporary = nativeName(target.absoluteFilePath() + QStringLiteral(".tmp%1").arg(attempt));
         h = openTemporary(temporary, mode);
         if (h < 0 && errno != EEXIST)
             fail(path, errno);
@@ -122,9 +160,15 @@ void saveFileSafely(const QString& path, const QByteArray& bytes)
 
     const auto abandon = [&](int error) {
         closeFile(h);
-        ::remove(temporary.constData());
+        removeFile(temporary);
         fail(path, error);
     };
+#ifndef _WIN32
+    if (keepMode && ::fchmod(h, static_cast<mode_t>(mode)) != 0)  // open() took the umask off
+        abandon(errno);
+#else
+    (void)keepMode;
+#endif
     long long done = 0;
     while (done < bytes.size()) {
         const long long n = writeSome(h, bytes.constData() + done, bytes.size() - done);
@@ -138,12 +182,12 @@ void saveFileSafely(const QString& path, const QByteArray& bytes)
         abandon(errno);
     if (closeFile(h) != 0) {
         const int error = errno;
-        ::remove(temporary.constData());
+        removeFile(temporary);
         fail(path, error);
     }
     if (!replaceFile(temporary, targetName)) {
         const int error = errno;
-        ::remove(temporary.constData());
+        removeFile(temporary);
         fail(path, error);
     }
     syncFolder(folder);

@@ -14,17 +14,21 @@ enum class SaveFailure {
     DiskFull,   // no space left, or the file-size limit reached
     ReadOnly,   // the folder or the file may not be written
     Missing,    // the folder does not exist
+    InUse,      // another program holds the file open (Windows)
     Other,
 };
 
 class SaveError : public std::runtime_error {
 public:
-    SaveError(const QString& message, SaveFailure failure);
+    SaveError(const QString& message, SaveFailure failure, const QString& cause);
     SaveFailure failure() const { return failure_; }
     QString message() const { return QString::fromStdString(what()); }
+    // The cause alone, in Croatian: "disk je pun".
+    QString cause() const { return cause_; }
 
 private:
     SaveFailure failure_;
+    QString cause_;
 };
 
 // Writes bytes as the whole new content of path (made when missing). Throws SaveError.

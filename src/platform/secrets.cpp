@@ -43,17 +43,60 @@ Secrets::Secrets(const QString& keyDir) : dir(keyDir.isEmpty() ? defaultKeyDir()
 
 QString Secrets::keyFile() const { return dir + QStringLiteral("/key"); }
 
+namespace {
+
+QString keyMessage(Secrets::KeyState state, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (state) {
+    case Secrets::KeyState::Usable: break;
+    case Secrets::KeyState::Missing: return QStringLiteral("Ključ za lozinke %1 ne postoji.").arg(shown);
+    case Secrets::KeyState::Unreadable: return QStringLiteral("Ključ za lozinke %1 ne može se pročitati.").arg(shown);
+    case Secrets::KeyState::Damaged: return QStringLiteral("Ključ za lozinke %1 je oštećen.").arg(shown);
+    }
+    return {};
+}
+
+}  // namespace
+
 QByteArray Secrets::readKey() const
 {
+    QByteArray bytes;
+    const KeyState state = readKeyFile(bytes);
+    if (state == KeyState::Usable || state == KeyState::Missing)
+        return bytes;
+    throw SecretsError(keyMessage(state, keyFile()));
+}
+
+Secrets::KeyState Secrets::readKeyFile(QByteArray& bytes) const
+{
+    const QFileInfo info(keyFile());
+    if (!info.exists() && !info.isSymLink())
+        return KeyState::Missing;
     QFile file(keyFile());
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se pročitati.").arg(keyFile()));
-    const QByteArray bytes = file.read(keyBytes + 1);
-    if (bytes.size() != keyBytes)
-        throw SecretsError(QStringLiteral("Ključ za lozinke %1 je oštećen.").arg(keyFile()));
-    return bytes;
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return KeyState::Unreadable;
+    bytes = file.read(keyBytes + 1);  // a key is short: never more is read
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return KeyState::Unreadable;
+    }
+    if (bytes.size() != keyBytes) {
+        bytes.clear();
+        return KeyState::Damaged;
+    }
+    return KeyState::Usable;
+}
+
+Secrets::KeyState Secrets::keyState() const
+{
+    QByteArray bytes;
+    return readKeyFile(bytes);
+}
+
+QString Secrets::keyProblem() const
+{
+    return keyMessage(keyState(), keyFile());
 }
 
 QByteArray Secrets::key(bool create) const
@@ -77,7 +120,8 @@ QByteArray Secrets::key(bool create) const
         || file.write(fresh) != keyBytes || !file.flush())
         throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se zapisati.").arg(keyFile()));
 #ifdef Q_OS_UNIX
-    ::fsync(file.handle());
+    if (::fsync(file.handle()) != 0)  // a key that is not on the disk would be lost with the next crash
+        throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se zapisati.").arg(keyFile()));
     file.close();
     // link() never replaces an existing name; the temporary file goes when `file` does.
     ::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFile()).constData());

@@ -39,9 +39,17 @@ public:
 
     QString keyFile() const;
 
+    // Whether this user's key can be used. A text that unprotect() refuses while the key is usable
+    // was protected with another key (another computer or user).
+    enum class KeyState { Usable, Missing, Unreadable, Damaged };
+    KeyState keyState() const;
+    // The Croatian sentence for a key that cannot be used, naming the key file; empty when usable.
+    QString keyProblem() const;
+
 private:
     QByteArray key(bool create) const;
     QByteArray readKey() const;  // empty when there is no key yet
+    KeyState readKeyFile(QByteArray& bytes) const;
     QString dir;
 };
 

@@ -60,6 +60,8 @@ public:
         return QProcess::startDetached(program, arguments);
     }
 
+    ProgramResult runAndWait(const ProgramRun& run) override { return runWithQProcess(run); }
+
     QStringList windowTitles() const override
     {
         QStringList titles;

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/environment.h"
 #include "shell/computationcommands.h"
+#include "shell/consoleinteraction.h"
 #include "shell/program.h"
 #include "shell/registrationcommands.h"
 #include "shell/mainmenu.h"
@@ -31,17 +32,32 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     QTranslator qtHr;
     if (qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtHr);
-    auto ui = std::make_unique<app::QtInteraction>();
-    app::QtInteraction* qtUi = ui.get();
+    // A start that must end by itself has nobody to click: its messages go to stderr, answered
+    // by their defaults, and any of them makes the exit code 1.
+    std::unique_ptr<app::Interaction> ui;
+    app::QtInteraction* qtUi = nullptr;
+    ConsoleInteraction* unattended = nullptr;
+    if (quitAfterStart) {
+        auto console = std::make_unique<ConsoleInteraction>();
+        unattended = console.get();
+        ui = std::move(console);
+    } else {
+        auto dialogs = std::make_unique<app::QtInteraction>();
+        qtUi = dialogs.get();
+        ui = std::move(dialogs);
+    }
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
-    qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
+    if (qtUi)
+        qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
     startUp(a);
     Program program(a, programScreens());
     program.show();
-    if (quitAfterStart)  // for timing the start-up: end as soon as the menu has been shown
+    if (quitAfterStart)  // for checking a folder and timing the start-up: end once the menu is shown
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     const int rc = QApplication::exec();
     program.closeProgram();
+    if (unattended && unattended->shown() > 0)
+        return 1;
     return rc;
 }
 

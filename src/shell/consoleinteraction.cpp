@@ -18,6 +18,7 @@ void printError(const QString& text)
 
 void ConsoleInteraction::message(const QString& text, const QString& title, app::Icon, int)
 {
+    ++shown_;
     printError(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
 }
 

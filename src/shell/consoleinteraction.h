@@ -1,6 +1,7 @@
 #pragma once
-// The user of the commands of the command line: nobody is there to answer, so every message is
-// written to stderr, every question is answered "no", stopu "X", and every chooser is cancelled.
+// The user of the commands of the command line, and of a start with --quit-after-start: nobody is
+// there to answer, so every message is written to stderr and answered by its default: every
+// question "no", stopu "X", and every chooser is cancelled.
 
 #include "app/interaction.h"
 
@@ -17,6 +18,12 @@ public:
     std::optional<QColor> chooseColour(const QColor& initial) override;
     bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
+
+    // How many messages, questions and confirmations were written so far.
+    int shown() const { return shown_; }
+
+private:
+    int shown_ = 0;
 };
 
 // A line of text on stderr, prefixed with the program's name.

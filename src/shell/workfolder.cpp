@@ -2,12 +2,13 @@
 
 #include "app/collation.h"
 #include "app/settings.h"
+#include "platform/safesave.h"
 #include "registration/formlayout.h"
 #include "store/store.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <stdexcept>
 
@@ -17,19 +18,28 @@ static void initTemplateResources() { Q_INIT_RESOURCE(data); }
 namespace shell {
 namespace {
 
-void copyResource(const QString& resource, const QString& target)
-{
-    QFile::remove(target);
-    if (!QFile::copy(resource, target))
-        throw std::runtime_error(QStringLiteral("Datoteka %1 se ne može zapisati.").arg(target).toStdString());
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-}
-
 void writeFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Datoteka %1 se ne može zapisati.").arg(path).toStdString());
+    platform::saveFileSafely(path, data);  // throws SaveError, a std::runtime_error
+}
+
+void copyResource(const QString& resource, const QString& target)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Datoteka %1 nedostaje u programu.").arg(resource).toStdString());
+    writeFile(target, f.readAll());  // a resource compiled into the program, of a known size
+}
+
+// What a new working folder consists of; an init that fails removes those it made, so that the
+// next init after the cause is gone finds the folder as it was.
+QStringList madeByInit()
+{
+    const QString database = store::Store::databaseName();
+    return {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
+            database + QStringLiteral("-journal"), app::settingsFile(), app::safetyCopyFile(),
+            app::coloursFile(), app::collationFile(), QStringLiteral("stil.css"), QStringLiteral("listfile.txt"),
+            registration::declarationPageFile()};
 }
 
 void fillMunicipalities(store::Store& st)
@@ -51,20 +61,9 @@ void fillMunicipalities(store::Store& st)
     tx.commit();
 }
 
-}  // namespace
-
-QStringList dataFiles()
+void fillWorkfolder(const QString& dir, bool demo)
 {
-    return {store::Store::databaseName(), app::settingsFile(), app::safetyCopyFile(), app::coloursFile(),
-            app::collationFile(), QStringLiteral("stil.css")};
-}
-
-void createWorkfolder(const QString& dir, bool demo)
-{
-    if (!QDir().mkpath(dir))
-        throw std::runtime_error(QStringLiteral("Mapa %1 se ne može napraviti.").arg(dir).toStdString());
     QDir d(dir);
-    store::Store::create(dir);  // refuses a folder that has a database already
     {
         store::Store st(dir);
         st.openDatabase();
@@ -77,6 +76,39 @@ void createWorkfolder(const QString& dir, bool demo)
     writeFile(d.filePath(QStringLiteral("listfile.txt")), dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     if (demo)
         fillDemoSchool(dir);
+}
+
+}  // namespace
+
+QStringList dataFiles()
+{
+    return {store::Store::databaseName(), app::settingsFile(), app::safetyCopyFile(), app::coloursFile(),
+            app::collationFile(), QStringLiteral("stil.css")};
+}
+
+void createWorkfolder(const QString& dir, bool demo)
+{
+    const bool folderWasThere = QFileInfo(dir).isDir();
+    if (!QDir().mkpath(dir))
+        throw std::runtime_error(QStringLiteral("Mapa %1 se ne može napraviti.").arg(dir).toStdString());
+    const QDir d(dir);
+    QStringList before;
+    for (const QString& name : madeByInit())
+        if (QFileInfo::exists(d.filePath(name)))
+            before << name;
+    if (before.contains(store::Store::databaseName()))
+        store::Store::create(dir);  // refuses the folder, which is left alone
+    try {
+        store::Store::create(dir);
+        fillWorkfolder(dir, demo);
+    } catch (...) {
+        for (const QString& name : madeByInit())
+            if (!before.contains(name))
+                QFile::remove(d.filePath(name));
+        if (!folderWasThere)
+            QDir().rmdir(dir);  // only when nothing else is in it
+        throw;
+    }
 }
 
 }  // namespace shell

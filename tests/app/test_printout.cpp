@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/printout.h"
+#include "support/filesizelimit.h"
 #include "support/testfolder.h"
 
 #include <QDir>
@@ -27,8 +28,12 @@ Printout samplePage()
     page.line(QStringLiteral("<BODY>"));
     page.tableOpening(2, Border::Black);
     page.line(QStringLiteral("<TBODY>"));
+    // Typed or imported names: markup, characters outside the code page (beside ő and ł, which it
+    // holds), and control characters, the NUL among them, that an import file can carry.
     const QString names[] = {QStringLiteral("čćžšđ ČĆŽŠĐ"), QStringLiteral("<b>Ana & Ivo</b>"),
-                             QStringLiteral("Ωmega €")};
+                             QStringLiteral("Ωmega € → ő ł 😀"),
+                             QStringLiteral("Iv") + QChar(0) + QStringLiteral("a\x01\x1B\x7F") + QChar(0x85) +
+                                 QStringLiteral("\tMarić")};
     for (const QString& name : names)
         page.line(QStringLiteral("<TR><TD>") + Printout::esc(name) + QStringLiteral("</TD></TR>"));
     page.tableOpening(9, Border::Black);  // a style without an opening line writes nothing
@@ -53,9 +58,12 @@ TEST(Printout, LinesArePrecededByCrLfInWindows1250)
     EXPECT_TRUE(bytes.startsWith("\r\n<HTML>\r\n<HEAD>\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n</BODY>\r\n</HTML>")) << "no line break after the last line";
     EXPECT_TRUE(bytes.contains("\r\n<TR><TD>\xE8\xE6\x9E\x9A\xF0 \xC8\xC6\x8E\x8A\xD0</TD></TR>"));
-    // A name never becomes markup; a character the code page lacks becomes '?'.
+    // A name never becomes markup; a character the code page lacks becomes a numeric reference,
+    // one reference for a character beyond the first plane, and control characters are left out.
     EXPECT_TRUE(bytes.contains("<TD>&lt;b&gt;Ana &amp; Ivo&lt;/b&gt;</TD>"));
-    EXPECT_TRUE(bytes.contains("<TD>?mega \x80</TD>"));
+    EXPECT_TRUE(bytes.contains("<TD>&#x3A9;mega \x80 &#x2192; \xF5 \xB3 &#x1F600;</TD>"));
+    EXPECT_TRUE(bytes.contains("<TD>Iva\tMari\xE6</TD>"));
+    EXPECT_FALSE(bytes.contains('\0'));
     EXPECT_FALSE(bytes.contains("\n\n"));
     EXPECT_EQ(Printout().bytes(), QByteArray());
 }
@@ -99,6 +107,28 @@ TEST(Printout, FailedSaveIsReportedInCroatian)
         EXPECT_TRUE(message.contains(QStringLiteral("ispis.html"))) << e.what();
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A disk that fills while the page is written: the page of the last run stays whole.
+TEST(Printout, AFullDiskKeepsTheOldPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ispisplace.html"));
+    samplePage().save(path);
+    const QByteArray old = readFile(path);
+    Printout longer = samplePage();
+    for (int row = 0; row < 500; ++row)
+        longer.line(QStringLiteral("<TR><TD>%1</TD></TR>").arg(row));
+    try {
+        const testing_support::FileSizeLimit full(8192);
+        longer.save(path);
+        ADD_FAILURE() << "a page cut short passed for success";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji "
+                                                              "sadržaj datoteke ostao je nepromijenjen.")
+                                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(readFile(path), old);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "platform/platform.h"
 #include "platform/secrets.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -569,6 +572,32 @@ TEST_F(SettingsStartup, ASchoolNameRenewsTheSafetyCopy)
     EXPECT_FALSE(read(QStringLiteral("korisnik_.mem")).contains("ftpLozinka"));
 }
 
+// Every start renews the safety copy; a full disk at that moment keeps the old copy whole, and
+// a save of the settings themselves on a full disk says so and keeps them as well.
+TEST_F(SettingsStartup, AFullDiskKeepsTheSafetyCopyAndTheSettings)
+{
+    writeSettings(QStringLiteral("korisnik.mem"), {{"korime1", "C", QStringLiteral("Obrtnička škola")}});
+    writeSettings(QStringLiteral("korisnik_.mem"), {{"korime1", "C", QStringLiteral("stara kopija")}});
+    writeSettings(QStringLiteral("boja.mem"), {{"boja1", "N", 255}});
+    const QByteArray settingsBefore = read(QStringLiteral("korisnik.mem"));
+    const QByteArray copyBefore = read(QStringLiteral("korisnik_.mem"));
+    const QString full = QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
+                                        "ostao je nepromijenjen.");
+    {
+        const testing_support::FileSizeLimit limit(1024);
+        const Settings& s = started();
+        EXPECT_EQ(reported(), QStringList{full.arg(QDir::toNativeSeparators(file(QStringLiteral("korisnik_.mem"))))});
+        try {
+            s.save(file(QStringLiteral("korisnik.mem")));
+            ADD_FAILURE() << "a save on a full disk passed for success";
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.message(), full.arg(QDir::toNativeSeparators(file(QStringLiteral("korisnik.mem")))));
+        }
+    }
+    EXPECT_EQ(read(QStringLiteral("korisnik_.mem")), copyBefore);
+    EXPECT_EQ(read(QStringLiteral("korisnik.mem")), settingsBefore);
+}
+
 TEST_F(SettingsStartup, AMissingSchoolNameRestoresTheSafetyCopy)
 {
     for (const char* name : {"", "bezimena", "bezimena   "}) {
@@ -620,6 +649,7 @@ TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerRe
     elsewhere.set(QStringLiteral("korputtp"), QStringLiteral("C:\\Program Files\\Word\\winword.exe"));
     elsewhere.save(file(QStringLiteral("korisnik.mem")));
     setKeyDir(QStringLiteral("key"));
+    platform::Secrets().protect(QStringLiteral("this computer's key is made"));
     os->programsOnPath = {QStringLiteral("lowriter")};
 
     const Settings& s = started();
@@ -629,6 +659,53 @@ TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerRe
     EXPECT_EQ(reported().front(), QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki zaštićene su na drugom "
                                                  "računalu ili za drugog korisnika i ne mogu se pročitati; upišite ih "
                                                  "ponovo u postavkama."));
+}
+
+// The passwords' key of this user gone, unreadable or damaged: the message names the key file and
+// the cause, not another computer, and neither the settings nor the key are touched.
+TEST_F(SettingsStartup, AKeyFileThatCannotBeUsedIsReportedWithItsPath)
+{
+    writeSettings(QStringLiteral("korisnik.mem"), {{"korime1", "C", QStringLiteral("Škola")}});
+    settings.load(file(QStringLiteral("korisnik.mem")));
+    settings.set(QStringLiteral("korsmtppwdazp"), QStringLiteral("mail"));
+    settings.save(file(QStringLiteral("korisnik.mem")));
+    const QByteArray stored = read(QStringLiteral("korisnik.mem"));
+    const qsizetype at = stored.indexOf("sb1:");
+    ASSERT_GE(at, 0);
+    const QByteArray protectedText = stored.mid(at, stored.indexOf('"', at) - at);
+    const QString key = file(QStringLiteral("key/key"));
+    const QByteArray goodKey = read(QStringLiteral("key/key"));
+    ASSERT_EQ(goodKey.size(), 32);
+
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        const char* cause;
+    } cases[] = {
+        {"missing", [&] { QFile::remove(key); }, "ne postoji."},
+        {"unreadable", [&] { QFile::remove(key); QDir().mkdir(key); }, "ne može se pročitati."},
+        {"damaged", [&] { QDir(key).removeRecursively(); write(QStringLiteral("key/key"), goodKey.left(20)); },
+         "je oštećen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const QFileInfo before(key);
+        const QByteArray keyBefore = read(QStringLiteral("key/key"));
+
+        const Settings& s = started();
+        EXPECT_EQ(s.text(QStringLiteral("korsmtppwdazp")), QString());
+        EXPECT_EQ(reported().front(), QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki ne mogu se pročitati: "
+                                                     "Ključ za lozinke %1 %2 Upišite ih ponovo u postavkama ili vratite "
+                                                     "ključ.")
+                                          .arg(QDir::toNativeSeparators(key), QString::fromUtf8(c.cause)));
+        EXPECT_FALSE(reported().join(u' ').contains(QStringLiteral("drugom računalu")));
+        EXPECT_EQ(read(QStringLiteral("korisnik.mem")), stored);
+        EXPECT_TRUE(read(QStringLiteral("korisnik_.mem")).contains(protectedText)) << "the safety copy keeps it too";
+        EXPECT_EQ(QFileInfo(key).exists(), before.exists());
+        EXPECT_EQ(read(QStringLiteral("key/key")), keyBefore);
+        ui->clear();
+    }
 }
 
 }  // namespace

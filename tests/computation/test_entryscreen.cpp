@@ -816,6 +816,21 @@ TEST_F(EntryScreenTest, TheSecondPeriodWorksOnItsOwnRowsAndMonths)
     EXPECT_EQ(screen->objectName(), QStringLiteral("promet2"));
 }
 
+// The screen goes while a cell is still being edited (the program ends, the menu closes it): the
+// typed days are written before the screen is taken apart, never by its remains.
+TEST_F(EntryScreenTest, AScreenClosedWithACellOpenWritesTheEditFirst)
+{
+    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
+    const int row = codeRow(QStringLiteral("8"), QStringLiteral("0108"));
+    open(1);
+    clickCell(0, model()->columnOf(3));
+    type(QStringLiteral("12"));
+    const QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && grid()->isAncestorOf(editor) && editor != grid()) << "the cell must still be open";
+    screen.reset();
+    EXPECT_EQ(days(row, 3), 12);
+}
+
 TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod)
 {
     const shell::Screens screens = shell::programScreens();

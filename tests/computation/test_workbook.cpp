@@ -2,6 +2,8 @@
 // archive checked part by part, and broken workbooks left as they were.
 
 #include "computation/workbook.h"
+#include "platform/platform.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,11 +221,18 @@ QString convert(const QString& input, const QString& filter, const QString& outp
 
     const QString out = outputFolder + QStringLiteral("/out%1").arg(runs);
     QDir().mkpath(out);
+    const QString temporary = outputFolder + QStringLiteral("/tmp%1").arg(runs);
+    QDir().mkpath(temporary);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);  // nothing shared with another run
+    process.setProcessEnvironment(environment);
     process.start(office(), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                             QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, input});
+                             QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+                             QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                             QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
+                             QStringLiteral("--outdir"), out, input});
     EXPECT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
     const QStringList made = QDir(out).entryList(QDir::Files);
     EXPECT_EQ(made.size(), 1) << process.readAll().toStdString();
@@ -294,6 +303,7 @@ protected:
 
     QTemporaryDir folder;
     QTemporaryDir reader;  // LibreOffice's profiles and exports
+    const std::unique_ptr<platform::Platform> os = platform::makeSystemPlatform();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -302,7 +312,7 @@ TEST_F(Workbook, FilledCellsReadBackInLibreOffice)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, fourPupils);
+    computation::fillWorkbook(path, fourPupils, *os);
 
     const SheetReadBack sheet(path, reader.path());
     // The OIB is a text with its leading zero; names lose their surrounding blanks.
@@ -333,7 +343,7 @@ TEST_F(Workbook, OnlyTheFirstSheetChangesInTheArchive)
         SCOPED_TRACE(macros ? "xlsm" : "xlsx");
         const Parts parts = fixtureParts(macros);
         const QString path = makeWorkbook(parts, macros ? QStringLiteral("knjiga.xlsm") : QStringLiteral("knjiga.xlsx"));
-        computation::fillWorkbook(path, fourPupils);
+        computation::fillWorkbook(path, fourPupils, *os);
 
         const auto filled = readZip(path);
         ASSERT_EQ(filled.size(), parts.size());
@@ -360,8 +370,8 @@ TEST_F(Workbook, SecondRunWithFewerPupilsKeepsTheRowsBelow)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, fourPupils);
-    computation::fillWorkbook(path, {{QStringLiteral("05555555555"), QStringLiteral("Iva"), QStringLiteral("Novak"), 10}});
+    computation::fillWorkbook(path, fourPupils, *os);
+    computation::fillWorkbook(path, {{QStringLiteral("05555555555"), QStringLiteral("Iva"), QStringLiteral("Novak"), 10}}, *os);
 
     const SheetReadBack sheet(path, reader.path());
     EXPECT_EQ(sheet["B13"], "\"05555555555\"");
@@ -379,7 +389,7 @@ TEST_F(Workbook, OverwrittenSharedFormulaStaysWithTheCellsThatShareIt)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, {fourPupils.front()});
+    computation::fillWorkbook(path, {fourPupils.front()}, *os);
 
     const QByteArray sheetXml = readZip(path)[QStringLiteral("xl/worksheets/ucenici.xml")];
     EXPECT_TRUE(sheetXml.contains(R"(<c r="G14" s="2"><f>E14*2</f><v>10</v></c>)")) << sheetXml.toStdString();
@@ -391,7 +401,7 @@ TEST_F(Workbook, OverwrittenSharedFormulaStaysWithTheCellsThatShareIt)
     // E14 and E15 are 5 and 7, and LibreOffice computes the moved formulas from them.
     writeZip(path, replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"),
                             QByteArray(firstSheetXml).replace("<v>5</v>", "<v>50</v>")));
-    computation::fillWorkbook(path, {fourPupils.front()});
+    computation::fillWorkbook(path, {fourPupils.front()}, *os);
     const SheetReadBack sheet(path, reader.path());
     EXPECT_EQ(sheet["G13"], "1,902.08");
     EXPECT_EQ(sheet["G14"], "100.00");
@@ -403,7 +413,7 @@ TEST_F(Workbook, ChainThatWouldBeLeftEmptyIsRemovedWithItsReferences)
     const QByteArray onlyG13 = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="G13" i="3"/></calcChain>)";
     const QString path = makeWorkbook(replaced(fixtureParts(), QStringLiteral("xl/calcChain.xml"), onlyG13));
-    computation::fillWorkbook(path, {fourPupils.front()});
+    computation::fillWorkbook(path, {fourPupils.front()}, *os);
 
     const auto filled = readZip(path);
     EXPECT_FALSE(filled.count(QStringLiteral("xl/calcChain.xml")));
@@ -416,7 +426,7 @@ TEST_F(Workbook, NoPupilsLeavesTheWorkbookAsItWas)
 {
     const QString path = makeWorkbook(fixtureParts());
     const QByteArray before = readFile(path);
-    computation::fillWorkbook(path, {});
+    computation::fillWorkbook(path, {}, *os);
     EXPECT_EQ(readFile(path), before);
 }
 
@@ -459,7 +469,7 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
         const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"));
         writeFile(path, broken.bytes);
         try {
-            computation::fillWorkbook(path, fourPupils);
+            computation::fillWorkbook(path, fourPupils, *os);
             ADD_FAILURE() << "no error";
         } catch (const WorkbookError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može otvoriti: ")))
@@ -473,7 +483,7 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
     }
 
     const QString missing = folder.filePath(QStringLiteral("nema.xlsx"));
-    EXPECT_THROW(computation::fillWorkbook(missing, fourPupils), WorkbookError);
+    EXPECT_THROW(computation::fillWorkbook(missing, fourPupils, *os), WorkbookError);
     EXPECT_FALSE(QFile::exists(missing));
 }
 
@@ -487,12 +497,82 @@ TEST_F(Workbook, WorkbookThatCannotBeSavedStaysAsItWas)
     const QByteArray before = readFile(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     try {
-        computation::fillWorkbook(path, fourPupils);
+        computation::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može spremiti: "))) << error.what();
     }
     EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(Workbook, AFullDiskLeavesTheWorkbookAsItWas)
+{
+    const QString path = makeWorkbook(fixtureParts());
+    const QByteArray before = readFile(path);
+    try {
+        const testing_support::FileSizeLimit full(512);
+        computation::fillWorkbook(path, fourPupils, *os);
+        ADD_FAILURE() << "a workbook cut short passed for success";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može spremiti: %1 (disk je pun)")
+                                       .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(readFile(path), before);
+}
+
+// A small archive whose sheet inflates far past any real sheet is refused before it fills the
+// memory, whatever size the archive declares for it.
+TEST_F(Workbook, ASheetThatInflatesPastTheLimitIsRefused)
+{
+    QByteArray sheet = firstSheetXml;
+    sheet.insert(sheet.indexOf("<sheetData>"), QByteArray(65 * 1024 * 1024, ' '));
+    const QString path = makeWorkbook(replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"), sheet));
+    const QByteArray before = readFile(path);
+    ASSERT_LT(before.size(), 1024 * 1024);
+    try {
+        computation::fillWorkbook(path, fourPupils, *os);
+        ADD_FAILURE() << "no error";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može otvoriti: %1 (dio xl/worksheets/ucenici.xml "
+                                                  "je veći od 64 MB)")
+                                       .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(readFile(path), before);
+}
+
+// LibreOffice is started through the platform; when it dies the user reads so and the .xls stays.
+TEST_F(Workbook, ConversionRunsThroughThePlatformAndADeathIsReported)
+{
+    const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xls"));
+    const QByteArray bytes = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
+    writeFile(path, bytes);
+    platform::RecordingPlatform recording;
+    recording.answerRun = [](const platform::ProgramRun& run) {
+        EXPECT_EQ(run.timeout, std::chrono::milliseconds(5000));
+        EXPECT_TRUE(run.environment.first().startsWith(QStringLiteral("TMPDIR="))) << "a temporary folder of its own";
+        platform::ProgramResult died;
+        died.end = platform::ProgramResult::End::Crashed;
+        died.errors = "signal 6";
+        return died;
+    };
+    try {
+        computation::fillWorkbook(path, fourPupils, {QStringLiteral("/opt/lo/soffice"), std::chrono::milliseconds(5000)},
+                                  recording);
+        ADD_FAILURE() << "no error";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 "
+                                                  "(LibreOffice se srušio tijekom pretvorbe: signal 6)")
+                                       .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(readFile(path), bytes);
+    ASSERT_EQ(recording.calls.size(), 1u);
+    EXPECT_EQ(recording.calls[0].what, QStringLiteral("run"));
+    EXPECT_EQ(recording.calls[0].program, QStringLiteral("/opt/lo/soffice"));
+    const QStringList& arguments = recording.calls[0].arguments;
+    ASSERT_GE(arguments.size(), 3);
+    EXPECT_TRUE(arguments.first().startsWith(QStringLiteral("-env:UserInstallation=file://")));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("--convert-to")));
+    EXPECT_TRUE(arguments.last().endsWith(QStringLiteral("radna_knjiga.xls")));
 }
 
 TEST_F(Workbook, OldXlsIsFilledThroughLibreOffice)
@@ -503,7 +583,7 @@ TEST_F(Workbook, OldXlsIsFilledThroughLibreOffice)
     const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xls"));
     ASSERT_TRUE(QFile::copy(converted, path));
 
-    computation::fillWorkbook(path, fourPupils, computation::findOfficeConverter());
+    computation::fillWorkbook(path, fourPupils, computation::findOfficeConverter(*os), *os);
 
     EXPECT_TRUE(isOleFile(path)) << "no longer an .xls workbook";
     const SheetReadBack sheet(path, reader.path());
@@ -521,7 +601,7 @@ TEST_F(Workbook, OldXlsWithoutLibreOfficeAsksForXlsx)
     const QByteArray bytes = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
     writeFile(path, bytes);
     try {
-        computation::fillWorkbook(path, fourPupils, computation::OfficeConverter{});
+        computation::fillWorkbook(path, fourPupils, computation::OfficeConverter{}, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("LibreOffice nije instaliran"))) << error.what();
@@ -543,6 +623,8 @@ TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
         {"converter fails", "#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 1\n", "could not be loaded"},
         {"converter writes nothing", "#!/bin/sh\nexit 0\n", "pretvorba nije uspjela"},
         {"converter hangs", "#!/bin/sh\nsleep 60\n", "pretvorba nije završila"},
+        {"converter dies", "#!/bin/sh\necho 'WrappedTargetRuntimeException' >&2\nkill -ABRT $$\n",
+         "LibreOffice se srušio tijekom pretvorbe: WrappedTargetRuntimeException"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -551,7 +633,7 @@ TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
         writeFile(program, c.script);
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         try {
-            computation::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)});
+            computation::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)}, *os);
             ADD_FAILURE() << "no error";
         } catch (const WorkbookError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može pretvoriti"))) << error.what();

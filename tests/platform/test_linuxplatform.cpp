@@ -120,6 +120,65 @@ private:
     QTemporaryDir dir;
 };
 
+// A program run to its end: its exit code and both outputs apart; a death by a signal, a
+// program that hangs (stopped with the child it started) and one that does not exist each told.
+TEST(LinuxPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
+{
+    QTemporaryDir dir;
+    const QString childPid = dir.filePath(QStringLiteral("child.pid"));
+    const auto os = makeSystemPlatform();
+    using End = ProgramResult::End;
+    const struct {
+        const char* name;
+        QString program;
+        QString script;
+        QStringList environment;
+        End end;
+        int exitCode;
+        QByteArray output, errors;
+    } cases[] = {
+        {"exit code and outputs", QStringLiteral("/bin/sh"), QStringLiteral("echo van; echo greska >&2; exit 3"), {},
+         End::Finished, 3, "van\n", "greska\n"},
+        {"its environment", QStringLiteral("/bin/sh"), QStringLiteral("printf %s \"$VESKORA_PROBA\""),
+         {QStringLiteral("VESKORA_PROBA=a=b č")}, End::Finished, 0, "a=b č", ""},
+        {"killed by a signal", QStringLiteral("/bin/sh"), QStringLiteral("echo prije; kill -ABRT $$"), {}, End::Crashed, -1,
+         "prije\n", ""},
+        {"hangs with a child", QStringLiteral("/bin/sh"),
+         QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(childPid), {}, End::TimedOut, -1, "", ""},
+        {"not there", dir.filePath(QStringLiteral("nema")), QString(), {}, End::NotStarted, -1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.program = c.program;
+        run.arguments = {QStringLiteral("-c"), c.script};
+        run.timeout = std::chrono::milliseconds(c.end == End::TimedOut ? 500 : 20000);
+        run.environment = c.environment;
+        const ProgramResult result = os->runAndWait(run);
+        EXPECT_EQ(int(result.end), int(c.end));
+        if (c.end == End::Finished)
+            EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.errors, c.errors);
+        if (c.end == End::NotStarted)
+            EXPECT_FALSE(result.problem.isEmpty());
+    }
+    // The child of the program that hung went with it.
+    QFile pidFile(childPid);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t child = pid_t(pidFile.readAll().trimmed().toInt());
+    ASSERT_GT(child, 0);
+    // Killed, it may stay a zombie for a while where nobody reaps orphans.
+    const auto running = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z ");
+    };
+    for (int i = 0; i < 50 && running(); ++i)
+        QTest::qWait(20);
+    const bool gone = !running();
+    EXPECT_TRUE(gone) << "the hung program's child still runs";
+}
+
 TEST(LinuxPlatform, RemovableMediaAreToldBySysfs)
 {
     FakeSysfs sys;

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "filesizelimit.h"
 #include "smallworkbook.h"
 #include "testfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <zip.h>
 
 using testing_support::readFile;
 using testing_support::TestFolder;
@@ -20,9 +25,12 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome veskora(const QStringList& arguments, const QString& workdir)
+// With fileSizeLimit, the program meets a disk that is full past that many bytes of a file.
+Outcome veskora(const QStringList& arguments, const QString& workdir, qint64 fileSizeLimit = 0)
 {
     QProcess p;
+    if (fileSizeLimit > 0)
+        testing_support::limitFileSizeOfChild(p, fileSizeLimit);
     p.setProgram(QStringLiteral(VESKORA_BINARY));
     p.setArguments(arguments);
     p.setWorkingDirectory(workdir);
@@ -116,6 +124,93 @@ TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
     EXPECT_EQ(readFile(notAWorkbook.fileName()), QByteArray("nije obrazac"));
+}
+
+// A disk that is full when the page or the workbook is written (past 40 KB of a file: the
+// database's own files fit): the command fails with the cause, and the file of the last run stays.
+TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
+{
+    {
+        store::Transaction tx(f.app().store);
+        for (int n = 2; n <= 300; ++n) {
+            const QString code = QString::number(n);
+            f.addPupil(QStringLiteral("cov1"), code, QStringLiteral("Ivana"), QStringLiteral("Horvat-Kovačević"));
+            f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                                                      {QStringLiteral("scov"), code}, {QStringLiteral("dana1"), 3}});
+        }
+        tx.commit();
+    }
+    const QString workbook = f.path(QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"));
+    ASSERT_TRUE(testing_support::writeSmallWorkbook(workbook));
+    {
+        // A picture of 48 KB that does not compress makes the filled workbook larger than the limit.
+        QByteArray picture(48 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
+        int code = 0;
+        zip_t* zip = zip_open(QFile::encodeName(workbook).constData(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        zip_source_t* source = zip_source_buffer(zip, picture.constData(), zip_uint64_t(picture.size()), 0);
+        ASSERT_GE(zip_file_add(zip, "xl/media/image1.png", source, 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    QDir().mkpath(f.path(QStringLiteral("0108")));
+    QFile page(f.path(QStringLiteral("0108/ispisplace.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("\r\n<HTML>the page of the last run</HTML>");
+    page.close();
+
+    const struct {
+        QStringList arguments;
+        QString file;
+    } cases[] = {
+        {{QStringLiteral("period"), QStringLiteral("0108")}, f.path(QStringLiteral("0108/ispisplace.html"))},
+        {{QStringLiteral("workbook"), workbook}, workbook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QByteArray before = readFile(c.file);
+        const Outcome r = veskora(c.arguments, f.dir(), 40 * 1024);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(c.file))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("disk je pun"))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(readFile(c.file), before);
+
+        const Outcome again = veskora(c.arguments, f.dir());  // with space again it works
+        EXPECT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_NE(readFile(c.file), before);
+    }
+}
+
+// An init that the disk stops halfway leaves nothing of its own behind, so the next init works.
+TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("nova"));
+    const QString used = dir.filePath(QStringLiteral("postojeca"));
+    QDir().mkpath(used);
+    QFile notes(used + QStringLiteral("/biljeske.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("ostaje");
+    notes.close();
+
+    for (const QString& folder : {fresh, used}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QStringList before = QFileInfo(folder).isDir() ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) : QStringList();
+        const Outcome r = veskora({QStringLiteral("init"), folder}, dir.path(), 40 * 1024);
+        EXPECT_NE(r.code, 0);
+        EXPECT_FALSE(r.err.isEmpty());
+        if (before.isEmpty() && folder == fresh)
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder it made is gone";
+        else
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+
+        const Outcome again = veskora({QStringLiteral("init"), folder}, dir.path());
+        EXPECT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/veskora.db")));
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/listfile.txt")));
+    }
+    EXPECT_EQ(readFile(used + QStringLiteral("/biljeske.txt")), QByteArray("ostaje"));
 }
 
 }  // namespace

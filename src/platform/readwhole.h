@@ -1,0 +1,43 @@
+#pragma once
+// The one way the program reads a file whole: never more than a limit the caller names, so a file
+// that is far larger than its kind ever is (a damaged or hostile one) is refused instead of
+// filling the memory.
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+enum class ReadFailure {
+    Missing,   // no such file
+    Unreadable,
+    TooLarge,  // larger than the limit
+};
+
+class ReadError : public std::runtime_error {
+public:
+    ReadError(const QString& message, ReadFailure failure, const QString& cause);
+    ReadFailure failure() const { return failure_; }
+    QString message() const { return QString::fromStdString(what()); }
+    // The cause alone, in Croatian: "datoteka je veća od 16 MB".
+    QString cause() const { return cause_; }
+
+private:
+    ReadFailure failure_;
+    QString cause_;
+};
+
+// The limits of the kinds of file the program reads.
+inline constexpr qint64 settingsFileLimit = 16 * 1024 * 1024;
+inline constexpr qint64 workbookFileLimit = 256 * 1024 * 1024;
+inline constexpr qint64 workbookPartLimit = 64 * 1024 * 1024;  // one entry of the workbook's archive
+
+// The whole content of path, at most limit bytes. Throws ReadError with a Croatian message naming
+// the file and the cause.
+QByteArray readWholeFile(const QString& path, qint64 limit);
+
+// The Croatian words for a size limit: "16 MB".
+QString describeLimit(qint64 limit);
+
+}  // namespace platform

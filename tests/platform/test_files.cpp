@@ -1,0 +1,108 @@
+// Writing a file safely and reading one whole: a full disk, a missing folder and a file far too
+// large for its kind, as the rest of the program meets them.
+
+#include "platform/readwhole.h"
+#include "platform/safesave.h"
+#include "support/filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using platform::ReadError;
+using platform::ReadFailure;
+using platform::SaveError;
+using platform::SaveFailure;
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ispis.html"));
+    platform::saveFileSafely(path, "old page");
+    const QByteArray bigger(20000, 'n');
+
+    try {
+        const testing_support::FileSizeLimit full(4096);
+        platform::saveFileSafely(path, bigger);
+        ADD_FAILURE() << "a write past the limit passed for success";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.failure(), SaveFailure::DiskFull);
+        EXPECT_EQ(e.message(), QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
+                                              "ostao je nepromijenjen.")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(contentOf(path), QByteArray("old page"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ispis.html")})
+        << "the temporary file must go";
+
+    // With space again the same call works; a file in a folder that is not there is refused.
+    platform::saveFileSafely(path, bigger);
+    EXPECT_EQ(contentOf(path), bigger);
+    try {
+        platform::saveFileSafely(dir.filePath(QStringLiteral("nema/ispis.html")), "x");
+        ADD_FAILURE() << "no error";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.failure(), SaveFailure::Missing);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("mapa ne postoji"))) << e.what();
+    }
+}
+
+TEST(SafeSave, AReplacedFileKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("korisnik.mem"));
+    platform::saveFileSafely(path, "one");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+    platform::saveFileSafely(path, "two");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(contentOf(path), QByteArray("two"));
+}
+
+TEST(ReadWhole, AFileIsReadToItsLimitAndNoFurther)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("boja.mem"));
+    platform::saveFileSafely(path, QByteArray(1000, 'b'));
+    EXPECT_EQ(platform::readWholeFile(path, 1000), QByteArray(1000, 'b'));
+
+    const struct {
+        const char* name;
+        QString path;
+        qint64 limit;
+        ReadFailure failure;
+        const char* cause;
+    } cases[] = {
+        {"one byte too many", path, 999, ReadFailure::TooLarge, "datoteka je veća od 999 bajtova"},
+        {"endless, of no told size", QStringLiteral("/dev/zero"), 1024 * 1024, ReadFailure::TooLarge,
+         "datoteka je veća od 1 MB"},
+        {"missing", dir.filePath(QStringLiteral("nema.mem")), 1000, ReadFailure::Missing, "datoteka ne postoji"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            platform::readWholeFile(c.path, c.limit);
+            ADD_FAILURE() << "no error";
+        } catch (const ReadError& e) {
+            EXPECT_EQ(e.failure(), c.failure);
+            EXPECT_EQ(e.message(), QStringLiteral("Ne mogu pročitati datoteku %1: %2.")
+                                       .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.cause)));
+        }
+    }
+}
+
+}  // namespace
