@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "shell/backupcommands.h"
 #include "shell/computationcommands.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
@@ -61,14 +62,15 @@ int run(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA"));
+    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA | backup [--mail] | stick copy|load MAPA"));
     QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
     QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Otvara napisanu datoteku."));
+    QCommandLineOption mailOption(QStringLiteral("mail"), QStringLiteral("S backup: zaštita podataka poštom, kao pri zatvaranju programa."));
     QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
                                   QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
-    parser.addOptions({workdirOption, demoOption, openOption, quitOption});
+    parser.addOptions({workdirOption, demoOption, openOption, mailOption, quitOption});
     parser.process(*qapp);
 
     const QStringList args = parser.positionalArguments();
@@ -84,6 +86,8 @@ int run(int argc, char** argv)
     const QString command = args.first();
     if (isComputationCommand(command))
         return runComputationCommand(workdir, args, parser.isSet(openOption));
+    if (isBackupCommand(command))
+        return runBackupCommand(workdir, args, parser.isSet(mailOption));
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {

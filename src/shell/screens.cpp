@@ -4,16 +4,57 @@
 #include "computation/reportdialog.h"
 #include "pupils/pupillist.h"
 #include "settings/settingsscreen.h"
+#include "app/app.h"
+#include "app/configuration.h"
+#include "backup/procedures.h"
+#include "backup/screens/stickscreen.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <memory>
 
 namespace shell {
+namespace {
+
+// The transfers of the backups while the program runs: the uploads of the backup on demand go on
+// in the background; at the end they get a little time to finish and are then broken off.
+struct BackupServices {
+    std::unique_ptr<platform::Network> uploads = platform::makeCurlNetwork(app::trustedCertificatesFile());
+    backup::Transfers transfers;
+};
+
+constexpr int uploadGraceMs = 15000;
+
+}  // namespace
 
 Screens programScreens()
 {
     Screens s;
     s.pupilList = [](app::App& a, QWidget* p, int half) { pupils::openPupilList(a, p, half); };
     s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
-    s.settings = [](app::App& a, QWidget* p) { settings::openSettingsScreen(a, p); };
+    auto services = std::make_shared<BackupServices>();
+    settings::SettingsLinks links;
+    links.stickCopy = backup::openStickCopy;
+    links.stickLoad = backup::openStickLoad;
+    links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };
+    s.settings = [links](app::App& a, QWidget* p) { settings::openSettingsScreen(a, links, p); };
     s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };
+    s.exitBackup = [services](app::App& a, QWidget* mainWindow) {
+        if (!services->transfers.waitAll(uploadGraceMs)) {
+            services->uploads->cancel();
+            services->transfers.waitAll(uploadGraceMs);
+        }
+        backup::ExitBackupHooks hooks;
+        hooks.caption = [mainWindow](const QString& caption) {
+            if (!mainWindow)
+                return;
+            mainWindow->setWindowTitle(caption);
+            mainWindow->showMinimized();
+            QCoreApplication::processEvents();
+        };
+        const auto mail = platform::makeCurlNetwork(app::trustedCertificatesFile());
+        backup::exitBackup(a, *mail, hooks);
+    };
     return s;
 }
 
