@@ -1,5 +1,6 @@
 #include "backup/exitmail.h"
 
+#include "app/configuration.h"
 #include "app/settings.h"
 
 #include <QFile>
@@ -46,6 +47,16 @@ QString exitMailSubject(const app::Settings& settings)
 {
     return QStringLiteral("daziv backup ") + settings.text(QStringLiteral("korime1")).trimmed() + QLatin1Char(' ') +
            settings.text(QStringLiteral("kormjesto")).trimmed();
+}
+
+void useConfiguredMailAccount(app::Settings& settings)
+{
+    const QHash<QString, QString> configured = app::configuredValues();
+    for (const char* name : {"korsmtpserverazp", "korsmtpimeazp", "korsmtppwdazp", "korzippwdazp"}) {
+        const QString value = configured.value(QString::fromLatin1(name));
+        if (!value.isEmpty())
+            settings.set(QString::fromLatin1(name), value);
+    }
 }
 
 bool exitBackupConfigured(const app::Settings& settings)

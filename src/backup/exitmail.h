@@ -25,6 +25,10 @@ QString exitMailSubject(const app::Settings& settings);
 // archive cannot be read (the attachment cannot be added).
 ExitMail composeExitMail(const app::Settings& settings, const QString& archivePath, const QDateTime& now);
 
+// The mail account and the archive password belong to the installation: a value configured in
+// veskora.conf replaces what the settings hold (an older settings file may keep an empty one).
+void useConfiguredMailAccount(app::Settings& settings);
+
 // True when the mail account and the archive password are all set.
 bool exitBackupConfigured(const app::Settings& settings);
 

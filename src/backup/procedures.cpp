@@ -1,6 +1,7 @@
 #include "backup/procedures.h"
 
 #include "app/app.h"
+#include "app/configuration.h"
 #include "backup/exitmail.h"
 #include "backup/packing.h"
 
@@ -33,6 +34,9 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
         result.refused = true;
         return result;
     }
+    useConfiguredMailAccount(s);  // the archive password
+    if (option == 3)
+        app::setBackupServiceAccount(s);
     if (s.text(QStringLiteral("korime1")).trimmed().isEmpty())
         s.set(QStringLiteral("korime1"), QStringLiteral("bezimena"));
 
@@ -109,6 +113,7 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
         result.refused = true;
         return result;
     }
+    useConfiguredMailAccount(s);
     if (!exitBackupConfigured(s)) {
         result.message = QStringLiteral("Zaštita podataka na internet nije postavljena: nedostaje račun pošte ili lozinka arhive "
                                         "(veskora.conf).");
