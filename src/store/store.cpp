@@ -149,8 +149,6 @@ void Store::snapshotTo(const QString& path)
             sqlite3_backup_finish(b);
             if (rc != SQLITE_DONE)
                 failure = QString::fromUtf8(sqlite3_errstr(rc));
-            else if (sqlite3_exec(copy, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                failure = QString::fromUtf8(sqlite3_errmsg(copy));
         }
     }
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())

@@ -238,7 +238,7 @@ public:
 
     // Writes a consistent copy of the open database to path through SQLite's backup interface:
     // every page as of one moment, even while another process writes, as one self-contained file
-    // (no journal beside it). The copy goes to a temporary file renamed over path when whole.
+    // (no journal beside it; its journal mode is the store's, so the store opens it like its own). The copy goes to a temporary file renamed over path when whole.
     // Throws StoreError.
     void snapshotTo(const QString& path);
 

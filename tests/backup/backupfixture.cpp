@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -146,11 +147,22 @@ TestConfiguration::TestConfiguration(const QHash<QString, QString>& values)
 
 TestConfiguration::~TestConfiguration() { qunsetenv("VESKORA_CONFIG"); }
 
+namespace {
+
+// Read only and untouched: no journal is made beside the file being looked at.
+int openUntouched(const QString& database, sqlite3** db)
+{
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(database, "/") + "?immutable=1";
+    return sqlite3_open_v2(uri.constData(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+}  // namespace
+
 QString integrityOf(const QString& database)
 {
     sqlite3* db = nullptr;
     QString answer = QStringLiteral("does not open");
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (openUntouched(database, &db) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
             answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
@@ -166,7 +178,7 @@ long long rowCount(const QString& database, const QString& table)
 {
     sqlite3* db = nullptr;
     long long n = -1;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (openUntouched(database, &db) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const QByteArray q = "SELECT count(*) FROM " + table.toUtf8();
         if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
