@@ -17,13 +17,14 @@ namespace shell {
 namespace {
 
 // The transfers of the backups while the program runs: the uploads of the backup on demand go on
-// in the background; at the end they get a little time to finish and are then broken off.
+// in the background; at the end they get a few seconds to finish and are then broken off, so that
+// with the exit mail's own limit (45 s) nothing keeps the program from ending for a minute.
 struct BackupServices {
     std::unique_ptr<platform::Network> uploads = platform::makeCurlNetwork(app::trustedCertificatesFile());
     backup::Transfers transfers;
 };
 
-constexpr int uploadGraceMs = 15000;
+constexpr int uploadGraceMs = 5000;
 
 }  // namespace
 

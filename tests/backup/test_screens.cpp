@@ -8,6 +8,9 @@
 #include "backup/procedures.h"
 #include "backup/screens/stickscreen.h"
 #include "settings/settingsscreen.h"
+#include "shell/mainmenu.h"
+#include "shell/program.h"
+#include "shell/screens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +108,22 @@ TEST_F(Screens, BackupNowCopiesTheArchiveToTheChosenFolder)
     EXPECT_TRUE(QFile::exists(f.path(QStringLiteral("bezimena_vsk_20261221_101500.zip"))));
     EXPECT_TRUE(screen.isVisible());  // the backup leaves the screen open
     EXPECT_TRUE(network.uploads.empty());
+}
+
+TEST_F(Screens, EveryEndOfTheProgramAsksTheExitQuestion)
+{
+    // The program's own screens: the close path runs the exit backup, which asks even though
+    // korzatvaranjeazp is off; "no" ends without an archive.
+    f.app().settings.set(QStringLiteral("korzatvaranjeazp"), false);
+    shell::Program program(f.app(), shell::programScreens());
+    program.show();
+    program.closeProgram();
+    const app::Asked* asked = f.ui().last(QStringLiteral("question"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text, backup::internetQuestion);
+    EXPECT_EQ(asked->icon, app::Icon::Question);
+    EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
+    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
 }
 
 }  // namespace
