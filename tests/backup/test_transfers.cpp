@@ -14,6 +14,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <chrono>
+#include <future>
 
 using namespace backup_testing;
 using testing_support::readFile;
@@ -154,6 +162,80 @@ TEST(ExitBackup, NotSetUpSaysSoAndNoAnswerMakesNothing)
     EXPECT_TRUE(f.ui().messages().last().contains(QStringLiteral("nije postavljena")));
     EXPECT_TRUE(network.mails.empty());
     EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
+}
+
+// A network whose transfers wait until the event loop has run: a transfer that blocked the
+// screen's thread would never be let go.
+struct GatedNetwork : platform::RecordingNetwork {
+    std::shared_future<void> gate;
+    platform::TransferOutcome upload(const platform::FtpUpload& u) override
+    {
+        RecordingNetwork::upload(u);
+        const bool let = gate.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        return {let, let ? QString() : QStringLiteral("the event loop did not run during the transfer")};
+    }
+};
+
+TEST(Background, TransfersLeaveTheEventLoopRunningAndReportWhenTheyEnd)
+{
+    std::promise<void> release;
+    GatedNetwork network;
+    network.gate = release.get_future().share();
+    QTimer::singleShot(0, [&] { release.set_value(); });
+    const platform::TransferOutcome waited = backup::waitForTransfer([&] { return network.upload({}); });
+    EXPECT_TRUE(waited.ok) << waited.error.toStdString();
+
+    // The backup on demand returns while its upload still runs; the outcome is shown at its end.
+    TestFolder f;
+    f.start();
+    f.ui().clear();
+    app::Settings& s = f.app().settings;
+    s.set(QStringLiteral("korazpgroup"), 2);
+    s.set(QStringLiteral("korftpserverazp"), QStringLiteral("ftp://127.0.0.1:1/"));
+    std::promise<void> later;
+    network.gate = later.get_future().share();
+    backup::Transfers transfers;
+    EXPECT_TRUE(backup::backupOnDemand(f.app(), network, &transfers).done);
+    EXPECT_TRUE(transfers.busy());
+    EXPECT_TRUE(f.ui().messages().isEmpty());
+    later.set_value();
+    ASSERT_TRUE(transfers.waitAll(10000));
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")});
+}
+
+TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
+{
+    // A server that takes the connection and never says a word.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.zip")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("zip");
+    file.close();
+    const auto network = platform::makeCurlNetwork({});
+    backup::Transfers transfers;
+    platform::TransferOutcome seen;
+    platform::FtpUpload upload;
+    upload.url = QStringLiteral("ftp://127.0.0.1:%1/").arg(ntohs(address.sin_port));
+    upload.file = file.fileName();
+    transfers.start([&] { return network->upload(upload); }, [&](const platform::TransferOutcome& o) { seen = o; });
+    EXPECT_FALSE(transfers.waitAll(1500));  // still waiting for the greeting
+    QElapsedTimer clock;
+    clock.start();
+    network->cancel();
+    EXPECT_TRUE(transfers.waitAll(10000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(seen.ok);
+    EXPECT_TRUE(seen.error.contains(QStringLiteral("prekinuto"))) << seen.error.toStdString();
+    close(fd);
 }
 
 struct FtpTest : ::testing::Test {
