@@ -14,12 +14,11 @@ platform::TransferOutcome waitForTransfer(const TransferJob& job)
 {
     platform::TransferOutcome outcome;
     std::unique_ptr<QThread> thread(QThread::create([&outcome, &job] { outcome = job(); }));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
-    if (!thread->isFinished())
-        loop.exec();
-    thread->wait();
+    // Events are handled by hand rather than by a nested QEventLoop: once the program has been
+    // told to quit, a new event loop returns at once and the screen would stand still.
+    while (!thread->wait(20))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     return outcome;
 }
 

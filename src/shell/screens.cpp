@@ -9,7 +9,7 @@
 #include "backup/procedures.h"
 #include "backup/screens/stickscreen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QWidget>
 #include <memory>
 
@@ -46,9 +46,14 @@ Screens programScreens()
             services->transfers.waitAll(uploadGraceMs);
         }
         backup::ExitBackupHooks hooks;
+        // The program is ending: only the minimised main window stays, with its caption, so that
+        // nothing can be started while the mail goes out.
         hooks.caption = [mainWindow](const QString& caption) {
             if (!mainWindow)
                 return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != mainWindow && w->isVisible())
+                    w->hide();
             mainWindow->setWindowTitle(caption);
             mainWindow->showMinimized();
             QCoreApplication::processEvents();
