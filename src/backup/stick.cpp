@@ -166,6 +166,7 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
                 for (const QString& f : files) {
                     if (run.progress)
                         run.progress(f);
+                    app.ui().flash(f, 200);
                     const bool spareProgram = f.compare(QStringLiteral("ZE1.ex"), Qt::CaseInsensitive) == 0;
                     const QString to = QDir(target).filePath(spareProgram ? QStringLiteral("ZE1.exe") : f);
                     if (isDatabase(f))
