@@ -120,6 +120,21 @@ TEST_F(Packing, DatabaseInsideIsWholeWhileAnotherProcessWrites)
     EXPECT_GT(counts.back(), counts.front()) << "the writer wrote during the backups";
 }
 
+TEST_F(Packing, SnapshotThatCannotBeWrittenSaysWhereAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("nema/veskora.db"));
+    try {
+        f.app().store.snapshotTo(target);
+        ADD_FAILURE() << "a snapshot into a missing folder was reported as made";
+    } catch (const store::StoreError& e) {
+        EXPECT_TRUE(e.message().contains(target)) << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    // The store goes on as before.
+    EXPECT_EQ(f.table(QStringLiteral("cov1")).count(), 1);
+}
+
 TEST_F(Packing, ListedArchiveTakesOnlyFilesOfTheWorkingFolder)
 {
     QTemporaryDir outside;
