@@ -4,7 +4,9 @@
 #include "platform/readwhole.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace app {
 
@@ -32,7 +34,10 @@ QString configurationFile()
     return (programDir.isEmpty() ? QStringLiteral(".") : programDir) + QStringLiteral("/veskora.conf");
 }
 
-QHash<QString, QString> configuredValues()
+namespace {
+
+// Every "name = value" line of the file, the last line for a name winning.
+QHash<QString, QString> configurationLines()
 {
     QHash<QString, QString> values;
     QByteArray bytes;
@@ -51,11 +56,27 @@ QHash<QString, QString> configuredValues()
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0)
             continue;
-        const QString name = line.left(equals).trimmed();
-        if (configuredSettings().contains(name))
-            values.insert(name, line.mid(equals + 1).trimmed());  // the last line for a name wins
+        values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return values;
+}
+
+}  // namespace
+
+QHash<QString, QString> configuredValues()
+{
+    QHash<QString, QString> values = configurationLines();
+    for (auto it = values.begin(); it != values.end();)
+        it = configuredSettings().contains(it.key()) ? std::next(it) : values.erase(it);
+    return values;
+}
+
+QString trustedCertificatesFile()
+{
+    const QString file = configurationLines().value(QStringLiteral("cafile"));
+    if (file.isEmpty())
+        return {};
+    return QFileInfo(configurationFile()).dir().absoluteFilePath(file);
 }
 
 QString configuredValue(const QString& name) { return configuredValues().value(name); }

@@ -21,6 +21,11 @@ QHash<QString, QString> configuredValues();
 // One of them, empty when not configured.
 QString configuredValue(const QString& name);
 
+// The file of extra trusted certificates (PEM) that the configuration's cafile line names, relative
+// to the configuration file's folder; empty when there is none. TLS trusts the system's store and
+// these.
+QString trustedCertificatesFile();
+
 // The path of the configuration file in use (it need not exist).
 QString configurationFile();
 

@@ -1,7 +1,7 @@
 // The pages "veze" (memory stick, comparison with the registry) and "zaštita podataka" (backups).
-// Their actions belong to the stick copy, the registry import and the backup archives; until those
-// are connected their buttons stay disabled. The settings of the backup page are bound like every
-// other field of the screen.
+// Their actions belong to the stick copy, the registry import and the backup archives and come
+// through the screen's links; a button without its link stays disabled. The settings of the
+// backup page are bound like every other field of the screen.
 
 #include "settings/settingsfields.h"
 #include "settings/settingspages.h"
@@ -9,6 +9,7 @@
 #include "app/app.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,23 @@ QPushButton* laterAction(const QString& caption, const QString& objectName, QWid
     return button;
 }
 
+// A button that runs its link; for the stick, the settings screen closes after it without its save.
+QPushButton* linkedAction(app::App& app, const QString& caption, const QString& objectName, const SettingsLink& link,
+                          bool closesScreen, QWidget* page)
+{
+    QPushButton* button = laterAction(caption, objectName, page);
+    if (!link)
+        return button;
+    button->setEnabled(true);
+    QObject::connect(button, &QPushButton::clicked, page, [&app, link, closesScreen, page] {
+        link(app, page->window());
+        if (closesScreen)
+            if (auto* screen = qobject_cast<QDialog*>(page->window()))
+                screen->reject();
+    });
+    return button;
+}
+
 QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& name, QWidget* page)
 {
     auto* box = new QCheckBox(caption, page);
@@ -38,12 +56,14 @@ QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& n
 
 }  // namespace
 
-QWidget* linksPage(app::App&, QWidget* parent)
+QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(laterAction(QStringLiteral("kopiranje podataka NA memory stick"), QStringLiteral("stickCopy"), page));
-    layout->addWidget(laterAction(QStringLiteral("učitavanje podataka SA memory sticka"), QStringLiteral("stickLoad"), page));
+    layout->addWidget(linkedAction(app, QStringLiteral("kopiranje podataka NA memory stick"), QStringLiteral("stickCopy"),
+                                   links.stickCopy, true, page));
+    layout->addWidget(linkedAction(app, QStringLiteral("učitavanje podataka SA memory sticka"), QStringLiteral("stickLoad"),
+                                   links.stickLoad, true, page));
     layout->addSpacing(16);
     layout->addWidget(laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"),
                                   QStringLiteral("compare1"), page));
@@ -56,7 +76,7 @@ QWidget* linksPage(app::App&, QWidget* parent)
     return page;
 }
 
-QWidget* protectionPage(app::App& app, QWidget* parent)
+QWidget* protectionPage(app::App& app, const SettingsLinks& links, QWidget* parent)
 {
     app::Settings& s = app.settings;
     auto* page = new QWidget(parent);
@@ -83,7 +103,8 @@ QWidget* protectionPage(app::App& app, QWidget* parent)
 
     layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri pokretanju"), QStringLiteral("korpokretazp"), page));
     layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri zatvaranju"), QStringLiteral("korzatvaranjeazp"), page));
-    layout->addWidget(laterAction(QStringLiteral("napravi zaštitu podataka sada"), QStringLiteral("backupNow"), page));
+    layout->addWidget(linkedAction(app, QStringLiteral("napravi zaštitu podataka sada"), QStringLiteral("backupNow"),
+                                   links.backupNow, false, page));
     layout->addStretch();
 
     // The chosen target shows only its own fields; all are visible until a target is chosen.

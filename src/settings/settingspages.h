@@ -1,6 +1,8 @@
 #pragma once
 // The pages of the settings screen, each built over the running program's settings and tables.
 
+#include "settings/settingslinks.h"
+
 class QWidget;
 namespace app { class App; }
 
@@ -8,8 +10,8 @@ namespace settings {
 
 QWidget* schoolPage(app::App& app, QWidget* parent);       // "ustanova"
 QWidget* ministryPage(app::App& app, QWidget* parent);     // "ministarstvo"
-QWidget* linksPage(app::App& app, QWidget* parent);        // "veze"
-QWidget* protectionPage(app::App& app, QWidget* parent);   // "zaštita podataka"
+QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent);       // "veze"
+QWidget* protectionPage(app::App& app, const SettingsLinks& links, QWidget* parent);  // "zaštita podataka"
 QWidget* programsPage(app::App& app, QWidget* parent);     // "alati"
 QWidget* passwordPage(app::App& app, QWidget* parent);     // "lozinka"
 QWidget* classPage(app::App& app, QWidget* parent);        // "razredi"

@@ -6,6 +6,7 @@
 #include "app/app.h"
 
 #include <QEvent>
+#include <functional>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,7 +15,9 @@
 
 namespace settings {
 
-SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), app(a)
+SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : SettingsScreen(a, SettingsLinks{}, parent) {}
+
+SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* parent) : QDialog(parent), app(a), links(l)
 {
     setObjectName(QStringLiteral("difo"));
     setWindowTitle(QStringLiteral("postavke"));
@@ -24,11 +27,14 @@ SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), 
 
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
-    const std::pair<QString, QWidget* (*)(app::App&, QWidget*)> pageList[] = {
+    const auto withLinks = [this](QWidget* (*make)(app::App&, const SettingsLinks&, QWidget*)) {
+        return [this, make](app::App& screenApp, QWidget* p) { return make(screenApp, links, p); };
+    };
+    const std::pair<QString, std::function<QWidget*(app::App&, QWidget*)>> pageList[] = {
         {QStringLiteral("ustanova"), schoolPage},
         {QStringLiteral("ministarstvo"), ministryPage},
-        {QStringLiteral("veze"), linksPage},
-        {QStringLiteral("zaštita podataka"), protectionPage},
+        {QStringLiteral("veze"), withLinks(linksPage)},
+        {QStringLiteral("zaštita podataka"), withLinks(protectionPage)},
         {QStringLiteral("alati"), programsPage},
         {QStringLiteral("lozinka"), passwordPage},
         {QStringLiteral("razredi"), classPage},
@@ -82,9 +88,11 @@ void SettingsScreen::paintBackground()
     app::paintBackground(*this, app, QStringLiteral("boja1"));
 }
 
-void openSettingsScreen(app::App& app, QWidget* parent)
+void openSettingsScreen(app::App& app, QWidget* parent) { openSettingsScreen(app, SettingsLinks{}, parent); }
+
+void openSettingsScreen(app::App& app, const SettingsLinks& links, QWidget* parent)
 {
-    SettingsScreen screen(app, parent);
+    SettingsScreen screen(app, links, parent);
     screen.exec();
 }
 

@@ -3,6 +3,8 @@
 // "X" (and Esc) saves every setting to the settings file and closes; closing the window in any
 // other way saves nothing, the edits stay in memory until the next save.
 
+#include "settings/settingslinks.h"
+
 #include <QDialog>
 
 class QTabWidget;
@@ -14,6 +16,7 @@ class SettingsScreen : public QDialog {
     Q_OBJECT
 public:
     SettingsScreen(app::App& app, QWidget* parent = nullptr);
+    SettingsScreen(app::App& app, const SettingsLinks& links, QWidget* parent = nullptr);
 
     QTabWidget* pages() const { return tabs; }
     // "X": saves the settings and closes.
@@ -27,10 +30,12 @@ private:
     void paintBackground();
 
     app::App& app;
+    SettingsLinks links;
     QTabWidget* tabs;
 };
 
 // Opens the screen modally over parent (the main menu's "postavke").
 void openSettingsScreen(app::App& app, QWidget* parent);
+void openSettingsScreen(app::App& app, const SettingsLinks& links, QWidget* parent);
 
 }  // namespace settings

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "shell/backupcommands.h"
 #include "shell/computationcommands.h"
 #include "shell/consoleinteraction.h"
 #include "shell/program.h"
@@ -50,7 +51,10 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     if (qtUi)
         qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
     startUp(a);
-    Program program(a, programScreens());
+    Screens screens = programScreens();
+    if (quitAfterStart)  // a check of the folder never mails the school's data away
+        screens.exitBackup = nullptr;
+    Program program(a, std::move(screens));
     program.show();
     if (quitAfterStart)  // for checking a folder and timing the start-up: end once the menu is shown
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -98,16 +102,18 @@ int run(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA | "
-                                                                   "registration cov1|cov2 list|file|letter|form"));
+                                                                   "registration cov1|cov2 list|file|letter|form | "
+                                                                   "backup [--mail] | stick copy|load MAPA"));
     QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
     QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Otvara napisanu datoteku."));
+    QCommandLineOption mailOption(QStringLiteral("mail"), QStringLiteral("S backup: zaštita podataka poštom, kao pri zatvaranju programa."));
     QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
                                   QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
     QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("S registration ... form: PDF datoteka tiskanice."),
                                  QStringLiteral("DATOTEKA"));
-    parser.addOptions({workdirOption, demoOption, openOption, quitOption, pdfOption});
+    parser.addOptions({workdirOption, demoOption, openOption, mailOption, quitOption, pdfOption});
     parser.process(*qapp);
 
     const QStringList args = parser.positionalArguments();
@@ -125,6 +131,8 @@ int run(int argc, char** argv)
         return runComputationCommand(workdir, args, parser.isSet(openOption));
     if (isRegistrationCommand(command))
         return runRegistrationCommand(workdir, args, parser.value(pdfOption), parser.isSet(openOption));
+    if (isBackupCommand(command))
+        return runBackupCommand(workdir, args, parser.isSet(mailOption));
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {

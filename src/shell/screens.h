@@ -15,8 +15,8 @@ struct Screens {
     std::function<void(app::App&, QWidget* parent, int half)> computation;
     std::function<void(app::App&, QWidget* parent)> settings;
     std::function<void(app::App&, QWidget* parent)> report;
-    // The exit backup of the close path; it asks the user first.
-    std::function<void(app::App&)> exitBackup;
+    // The exit backup of the close path; it asks the user first. mainWindow shows its captions.
+    std::function<void(app::App&, QWidget* mainWindow)> exitBackup;
 };
 
 // The screens of this build.

@@ -1,6 +1,8 @@
 #include "store/sql.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstdio>
 #include <QFileInfo>
 
 namespace store {
@@ -119,6 +121,46 @@ void Store::openDatabase()
         throw StoreError(QStringLiteral("Baza podataka %1 je oštećena ili nije baza ovog programa (%2).").arg(path, e.message()));
     }
     version = dataVersion();
+}
+
+void Store::snapshotTo(const QString& path)
+{
+    if (!db)
+        throw StoreError(QStringLiteral("Baza podataka nije otvorena; preslika se ne može napraviti."));
+    const QString temporary = path + QStringLiteral(".snapshot");
+    QFile::remove(temporary);
+    sqlite3* copy = nullptr;
+    QString failure;
+    if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        failure = QString::fromUtf8(sqlite3_errmsg(copy));
+    } else {
+        // The whole file in one step: a write of another connection cannot slip in between pages.
+        sqlite3_backup* b = sqlite3_backup_init(copy, "main", db, "main");
+        if (!b) {
+            failure = QString::fromUtf8(sqlite3_errmsg(copy));
+        } else {
+            int rc = SQLITE_OK;
+            for (int tries = 0; tries < 100; ++tries) {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                    break;
+                sqlite3_sleep(50);
+            }
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE)
+                failure = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+    }
+    if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
+        failure = QStringLiteral("datoteka se ne može zatvoriti");
+    if (failure.isEmpty()) {
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+            failure = QStringLiteral("datoteka se ne može preimenovati");
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(temporary);
+        throw StoreError(QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2").arg(path, failure));
+    }
 }
 
 void Store::close()

@@ -236,6 +236,12 @@ public:
     // Reads the tables again when another process has written to the file.
     void sync();
 
+    // Writes a consistent copy of the open database to path through SQLite's backup interface:
+    // every page as of one moment, even while another process writes, as one self-contained file
+    // (no journal beside it; its journal mode is the store's, so the store opens it like its own). The copy goes to a temporary file renamed over path when whole.
+    // Throws StoreError.
+    void snapshotTo(const QString& path);
+
     // Work tables: made empty on demand, dropped when done.
     Table& createWorkTable(const QString& name);
     void dropWorkTable(const QString& name);

@@ -180,7 +180,7 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
         outer.exec();
         nestedReturned = true;
     };
-    screens.exitBackup = [&](app::App&) { ++backups; };
+    screens.exitBackup = [&](app::App&, QWidget*) { ++backups; };
     shell::Program program(f.app(), screens);
     program.show();
     QTimer::singleShot(0, [&] { program.menu()->button(QStringLiteral("učenici (1-8 mj.)"))->click(); });

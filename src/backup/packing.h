@@ -1,0 +1,36 @@
+#pragma once
+// Making the backup archives and copying the working folder's files: the database always as a
+// consistent snapshot of the open store, never the file as it lies on the disk.
+
+#include <QString>
+#include <QStringList>
+
+namespace app { class App; }
+
+namespace backup {
+
+// Copies one file of the working folder to target (replacing it through a temporary file): the
+// database by a snapshot, any other file byte for byte. Throws std::runtime_error.
+void copyWorkingFile(app::App& app, const QString& fileName, const QString& target);
+
+// Copies a file that is not the open database (a stick's file, an archive) to target through a
+// temporary file. Throws std::runtime_error.
+void copyPlainFile(const QString& source, const QString& target);
+
+struct Archive {
+    QString path;
+    QStringList entries;
+};
+
+// The exit archive: every file directly in the working folder that passes the exit filter, in
+// name order, each entry protected with AES-256 by password. Made in the working folder under
+// archiveName(); an older archive of that name is replaced. Throws std::runtime_error.
+Archive makeExitArchive(app::App& app, const QString& password);
+
+// The archive of the backup on demand: the files that listfile.txt names (one a line), each
+// protected by password when it is not empty. Only names of files directly in the working folder
+// count; a name with a path, a missing file and the journals are left out. Throws
+// std::runtime_error when the list is missing or names nothing that can be packed.
+Archive makeListedArchive(app::App& app, const QString& password);
+
+}  // namespace backup

@@ -1,0 +1,158 @@
+// The backup commands as an administrator runs them: veskora on a working folder with its own
+// home folder and configuration, its exit code, what it prints, what it writes, and that no
+// password shows anywhere in the clear.
+
+#include <gtest/gtest.h>
+
+#include "backupfixture.h"
+#include "testfolder.h"
+
+#include "archive/ziparchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace backup_testing;
+using testing_support::TestFolder;
+
+namespace {
+
+const QString account = QStringLiteral("backup@skola.example");
+const QString mailPassword = QStringLiteral("Mail-Tajna-42");
+const QString zipPassword = QStringLiteral("Zip-Tajna-7");
+const QString ftpPassword = QStringLiteral("Ftp-Tajna-3");
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+struct Commands : ::testing::Test {
+    TestAuthority authority;
+    MailServer mail{authority, account, mailPassword};
+    TestConfiguration conf{{{QStringLiteral("korsmtpserverazp"), QStringLiteral("127.0.0.1:%1").arg(mail.port())},
+                            {QStringLiteral("korsmtpimeazp"), account},
+                            {QStringLiteral("korsmtppwdazp"), mailPassword},
+                            {QStringLiteral("korzippwdazp"), zipPassword},
+                            {QStringLiteral("cafile"), authority.caFile()}}};
+    TestFolder f;
+    QTemporaryDir home;
+
+    void SetUp() override
+    {
+        f.start();
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"));
+        f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola Čakovec"));
+    }
+    // Saves the settings of the test's App and runs veskora on the folder.
+    Outcome veskora(const QStringList& arguments)
+    {
+        f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
+        QProcess p;
+        p.setProgram(QStringLiteral(VESKORA_BINARY));
+        p.setArguments(arguments);
+        p.setWorkingDirectory(f.dir());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        p.setProcessEnvironment(env);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(90000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    // No password in the clear in any file of the folders, in what was printed, or in an archive's
+    // names and listing.
+    void expectNoPasswordInTheClear(const Outcome& r, const QStringList& folders)
+    {
+        for (const QString& secret : {mailPassword, zipPassword, ftpPassword}) {
+            EXPECT_FALSE(r.out.contains(secret)) << r.out.toStdString();
+            EXPECT_FALSE(r.err.contains(secret)) << r.err.toStdString();
+            for (const QString& folder : folders) {
+                const QStringList holding = filesHolding(folder, secret);
+                EXPECT_TRUE(holding.isEmpty()) << holding.join(QLatin1Char(' ')).toStdString();
+            }
+            for (const QString& zip : QDir(f.dir()).entryList({QStringLiteral("*.zip")})) {
+                QString listing;
+                sevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p") + zipPassword, f.path(zip)}, &listing);
+                EXPECT_FALSE(listing.contains(secret));
+                EXPECT_FALSE(zip.contains(secret));
+            }
+        }
+    }
+};
+
+TEST_F(Commands, BackupMailSendsTheExitArchiveAndPrintsItsPath)
+{
+    const Outcome r = veskora({QStringLiteral("backup"), QStringLiteral("--mail")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString archive = f.path(QStringLiteral("kolaakovec_vsk_"));
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(archive)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(".zip")));
+    EXPECT_EQ(lines[1], QStringLiteral("uspjelo"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Poslano.")));
+    ASSERT_EQ(mail.mails().size(), 1u);
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, lines[0]}), 0);
+    expectNoPasswordInTheClear(r, {f.dir(), home.path()});
+    EXPECT_FALSE(mail.mails().front().content.contains(mailPassword.toUtf8()));
+}
+
+TEST_F(Commands, BackupCopiesToTheFolderOrUploadsAndFailsWithExitOne)
+{
+    FtpServer ftp(QStringLiteral("skola"), ftpPassword);
+    QTemporaryDir target;
+    app::Settings& s = f.app().settings;
+    s.set(QStringLiteral("korazpgroup"), 1);
+    s.set(QStringLiteral("korputazp"), target.path());
+    Outcome r = veskora({QStringLiteral("backup")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList copied = QDir(target.path()).entryList({QStringLiteral("*.zip")});
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(r.out.startsWith(f.path(copied.first()) + QLatin1Char('\n'))) << r.out.toStdString();
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, QDir(target.path()).filePath(copied.first())}), 0);
+
+    s.set(QStringLiteral("korazpgroup"), 2);
+    s.set(QStringLiteral("korftpserverazp"), QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()));
+    s.set(QStringLiteral("korftpimeazp"), QStringLiteral("skola"));
+    s.set(QStringLiteral("korftppwdazp"), ftpPassword);
+    r = veskora({QStringLiteral("backup")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(ftp.root()).entryList({QStringLiteral("*.zip")}).size(), 1);
+    expectNoPasswordInTheClear(r, {f.dir(), home.path()});
+
+    s.set(QStringLiteral("korftppwdazp"), QStringLiteral("kriva"));
+    r = veskora({QStringLiteral("backup")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("nije uspjelo\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nije poslana"))) << r.err.toStdString();
+}
+
+TEST_F(Commands, StickCopyAndLoadAndWrongUse)
+{
+    QTemporaryDir stick;
+    Outcome r = veskora({QStringLiteral("stick"), QStringLiteral("copy"), stick.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    // The working folder is not below this home folder: the stick holds it at its whole path.
+    const QString copy = stick.path() + QDir::cleanPath(f.dir());
+    EXPECT_EQ(integrityOf(QDir(copy).filePath(QStringLiteral("veskora.db"))), QStringLiteral("ok"));
+    EXPECT_EQ(QDir(QDir(home.path()).filePath(QStringLiteral("backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+
+    r = veskora({QStringLiteral("stick"), QStringLiteral("load"), stick.path()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("GOTOVO")));
+    expectNoPasswordInTheClear(r, {f.dir(), home.path(), stick.path()});
+
+    QTemporaryDir empty;
+    r = veskora({QStringLiteral("stick"), QStringLiteral("load"), empty.path()});
+    EXPECT_EQ(r.code, 1);  // nothing there to load
+    for (const QStringList& wrong : {QStringList{QStringLiteral("stick"), QStringLiteral("move"), stick.path()},
+                                     QStringList{QStringLiteral("stick"), QStringLiteral("copy")},
+                                     QStringList{QStringLiteral("backup"), QStringLiteral("now")}})
+        EXPECT_EQ(veskora(wrong).code, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace

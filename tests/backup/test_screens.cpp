@@ -1,0 +1,129 @@
+// The stick screen and the backup button as a user meets them: from the settings screen's pages
+// "veze" and "zaštita podataka", offscreen, with clicks.
+
+#include <gtest/gtest.h>
+
+#include "testfolder.h"
+
+#include "backup/procedures.h"
+#include "backup/stickscreen.h"
+#include "settings/settingsscreen.h"
+#include "shell/mainmenu.h"
+#include "shell/program.h"
+#include "shell/screens.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using testing_support::TestFolder;
+
+namespace {
+
+QPushButton* buttonOf(QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+struct Screens : ::testing::Test {
+    TestFolder f;
+    QTemporaryDir stick;
+    QByteArray oldHome = qgetenv("HOME");
+    void SetUp() override
+    {
+        f.start();
+        f.ui().clear();
+        qputenv("HOME", QFileInfo(f.dir()).absolutePath().toUtf8());  // the working folder is home/skola
+        f.os().drives.push_back({stick.path(), QStringLiteral("STICK"), true});
+    }
+    void TearDown() override { qputenv("HOME", oldHome); }
+};
+
+TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)
+{
+    settings::SettingsLinks links;
+    links.stickCopy = backup::openStickCopy;
+    settings::SettingsScreen screen(f.app(), links);
+    screen.show();
+    screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("veze")));
+    QPushButton* copy = buttonOf(&screen, QStringLiteral("kopiranje podataka NA memory stick"));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(buttonOf(&screen, QStringLiteral("učitavanje podataka SA memory sticka"))->isEnabled());  // no link given
+
+    QString caption, listed, progress;
+    bool sawCloseBox = true;
+    QTimer::singleShot(0, [&] {
+        auto* kstick = qobject_cast<backup::StickScreen*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(kstick);
+        caption = kstick->windowTitle();
+        sawCloseBox = kstick->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        listed = kstick->findChild<QComboBox*>(QStringLiteral("korstick"))->currentText();
+        QTest::mouseClick(buttonOf(kstick, QStringLiteral("Dalje")), Qt::LeftButton);
+        progress = kstick->progressText();
+        QTest::mouseClick(buttonOf(kstick, QStringLiteral("X")), Qt::LeftButton);
+    });
+    QTest::mouseClick(copy, Qt::LeftButton);
+
+    EXPECT_EQ(caption, QStringLiteral("SNIMANJE NA STICK"));
+    EXPECT_FALSE(sawCloseBox);
+    EXPECT_EQ(listed, stick.path());  // the only removable medium, chosen in place of "E"
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korstick")), stick.path());
+    EXPECT_EQ(progress, QStringLiteral("gotovo"));
+    EXPECT_TRUE(QFile::exists(QDir(stick.path()).filePath(QStringLiteral("skola/veskora.db"))));
+    EXPECT_EQ(f.ui().messages().last(), QStringLiteral("GOTOVO"));
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(screen.result(), QDialog::Rejected);  // closed without its save
+    EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("cov1")));
+}
+
+TEST_F(Screens, BackupNowCopiesTheArchiveToTheChosenFolder)
+{
+    QTemporaryDir target;
+    f.app().settings.set(QStringLiteral("korputazp"), target.path());
+    platform::RecordingNetwork network;
+    settings::SettingsLinks links;
+    links.backupNow = [&network](app::App& a, QWidget*) { backup::backupOnDemand(a, network, nullptr); };
+    settings::SettingsScreen screen(f.app(), links);
+    screen.show();
+    screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("zaštita podataka")));
+    screen.findChild<QRadioButton*>(QStringLiteral("korazpgroup_1"))->click();
+    EXPECT_EQ(f.app().settings.integer(QStringLiteral("korazpgroup")), 1);
+    QTest::mouseClick(buttonOf(&screen, QStringLiteral("napravi zaštitu podataka sada")), Qt::LeftButton);
+
+    EXPECT_EQ(f.ui().messages(), (QStringList{QStringLiteral("pripremam automatski backup"), QStringLiteral("radim automatski backup..."),
+                                              QStringLiteral("gotovo")}));
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korime1")), QStringLiteral("bezimena"));
+    EXPECT_EQ(QDir(target.path()).entryList({QStringLiteral("bezimena_vsk_20261221_101500.zip")}).size(), 1);
+    EXPECT_TRUE(QFile::exists(f.path(QStringLiteral("bezimena_vsk_20261221_101500.zip"))));
+    EXPECT_TRUE(screen.isVisible());  // the backup leaves the screen open
+    EXPECT_TRUE(network.uploads.empty());
+}
+
+TEST_F(Screens, EveryEndOfTheProgramAsksTheExitQuestion)
+{
+    // The program's own screens: the close path runs the exit backup, which asks even though
+    // korzatvaranjeazp is off; "no" ends without an archive.
+    f.app().settings.set(QStringLiteral("korzatvaranjeazp"), false);
+    shell::Program program(f.app(), shell::programScreens());
+    program.show();
+    program.closeProgram();
+    const app::Asked* asked = f.ui().last(QStringLiteral("question"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->text, backup::internetQuestion);
+    EXPECT_EQ(asked->icon, app::Icon::Question);
+    EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
+    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+}
+
+}  // namespace
