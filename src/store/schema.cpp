@@ -1,5 +1,7 @@
 #include "store/schema.h"
 
+#include <QHash>
+
 namespace store {
 namespace {
 
@@ -118,12 +120,50 @@ std::vector<TableDef> makeWorkTables()
 
 }  // namespace
 
+const std::vector<Migration>& migrations()
+{
+    // A step changes the file only by what it adds or reshapes; the tables and fields above are
+    // always the newest schema. Version 1 is the first: nothing to do yet.
+    static const std::vector<Migration> steps;
+    return steps;
+}
+
+int schemaVersionAfter(const std::vector<Migration>& steps)
+{
+    return steps.empty() ? baseSchemaVersion : steps.back().version;
+}
+
+namespace {
+
+// The field positions of every table by name, made once with the tables.
+QHash<const TableDef*, QHash<QString, int>>& positions()
+{
+    static QHash<const TableDef*, QHash<QString, int>> byTable;
+    return byTable;
+}
+
+const std::vector<TableDef>& withPositions(const std::vector<TableDef>& defs)
+{
+    for (const TableDef& t : defs) {
+        QHash<QString, int>& p = positions()[&t];
+        for (size_t i = 0; i < t.fields.size(); ++i)
+            p.insert(t.fields[i].name, int(i));
+    }
+    return defs;
+}
+
+}  // namespace
+
 int TableDef::fieldIndex(const QString& field) const
 {
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == field)
-            return int(i);
-    return -1;
+    const auto it = positions().constFind(this);
+    if (it == positions().cend()) {  // a table made elsewhere
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == field)
+                return int(i);
+        return -1;
+    }
+    return it->value(field, -1);
 }
 
 const Order* TableDef::order(const QString& orderName) const
@@ -137,7 +177,8 @@ const Order* TableDef::order(const QString& orderName) const
 const std::vector<TableDef>& tables()
 {
     static const std::vector<TableDef> all = makeTables();
-    return all;
+    static const std::vector<TableDef>& indexed = withPositions(all);
+    return indexed;
 }
 
 const TableDef* findTable(const QString& name)
@@ -150,7 +191,8 @@ const TableDef* findTable(const QString& name)
 
 const TableDef* findWorkTable(const QString& name)
 {
-    static const std::vector<TableDef> work = makeWorkTables();
+    static const std::vector<TableDef> made = makeWorkTables();
+    static const std::vector<TableDef>& work = withPositions(made);
     for (const auto& t : work)
         if (t.name == name)
             return &t;
