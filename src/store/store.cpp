@@ -479,6 +479,8 @@ void obaze(Store& store, const ObazeHooks& hooks)
             hooks.trace(QString::fromLatin1(label));
     };
     trace("OBAZE.start.");
+    if (store.databaseOpen() && store.networkFolder() && hooks.trace)
+        hooks.trace(QStringLiteral("OBAZE.mreza.journal_mode=%1.").arg(store.journalMode()));
     store.closeTables();
     for (const TableDef& def : tables()) {
         try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -145,7 +146,8 @@ Table::Table(Store& store, const TableDef& def) : s(store), d(&def), cols(def.fi
 
 quint64 Table::nextRevision()
 {
-    static quint64 serial = 0;
+    // Shared by every store of the process (a test runs two, one in a thread of its own).
+    static std::atomic<quint64> serial{0};
     return ++serial;
 }
 Table::~Table() = default;
