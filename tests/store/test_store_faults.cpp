@@ -8,6 +8,7 @@
 #include "store/sql.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -294,6 +295,236 @@ TEST_F(TwoCopies, CommitThatFailsRollsBackAndMemoryEqualsTheFile)
     // And it goes on working.
     reg.replace(3, {{QStringLiteral("imecov"), QStringLiteral("Treći")}});
     EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("imecov")), (QStringList{"Ime1", "Ime2", "Treći"}));
+}
+
+}  // namespace
+
+namespace {
+
+// --- opening: each cause its own message, and the file as it was
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void overwrite(const QString& path, qint64 at, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(at);
+    f.write(bytes);
+}
+
+TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& dir, const QString& db)> prepare;
+        Cause cause;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {"newer", [](const QString& dir, const QString&) { sqlOn(dir, QStringLiteral("PRAGMA user_version=99")); },
+         Cause::Newer, QStringLiteral("novija inačica programa (inačica baze 99, ovaj program poznaje do 1)")},
+        {"foreign",
+         [](const QString&, const QString& db) {
+             QFile::remove(db);
+             sqlite3* h = nullptr;
+             sqlite3_open(db.toUtf8().constData(), &h);
+             sqlite3_exec(h, "CREATE TABLE invoices(id INTEGER)", nullptr, nullptr, nullptr);
+             sqlite3_close(h);
+         },
+         Cause::Foreign, QStringLiteral("nije baza podataka ovog programa")},
+        {"damaged", [](const QString&, const QString& db) { overwrite(db, 100, QByteArray(3000, '\x5a')); },
+         Cause::Damaged, QStringLiteral("je oštećena")},
+        {"not a database", [](const QString&, const QString& db) { overwrite(db, 0, QByteArray("no database here, only text")); },
+         Cause::Damaged, QStringLiteral("je oštećena")},
+        {"locked",
+         [](const QString& dir, const QString&) { sqlOn(dir, QStringLiteral("PRAGMA journal_mode=DELETE")); },
+         Cause::Busy, QStringLiteral("Drugi primjerak programa upravo mijenja podatke")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder f;
+        const QString db = f.path(QStringLiteral("veskora.db"));
+        c.prepare(f.dir(), db);
+        // The locked case: another copy holds the file for its change while this one opens it.
+        sqlite3* holder = nullptr;
+        if (c.cause == Cause::Busy) {
+            sqlite3_open(db.toUtf8().constData(), &holder);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        const QByteArray before = fileBytes(db);
+        store::Store st(f.dir());
+        st.setBusyTimeout(100);
+        try {
+            st.openDatabase();
+            ADD_FAILURE() << "opened";
+        } catch (const store::StoreError& e) {
+            EXPECT_EQ(e.cause(), c.cause) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.says)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("veskora.db"))) << "names the file";
+        }
+        EXPECT_FALSE(st.databaseOpen());
+        if (holder) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        EXPECT_EQ(fileBytes(db), before) << "nothing stored is changed";
+
+        // The program's start shows the same message and works on with no table open.
+        f.start();
+        EXPECT_TRUE(anyMessage(f, c.says) || c.cause == Cause::Busy);
+        if (c.cause != Cause::Busy)
+            EXPECT_FALSE(f.app().store.isOpen(cov1));
+        if (c.cause != Cause::Busy)
+            EXPECT_EQ(fileBytes(db), before);
+    }
+}
+
+// A small file system of its own (root only): read-only, or full.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& where, const char* size) : dir(where)
+    {
+        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=%1").arg(QLatin1String(size)), QStringLiteral("tmpfs"), dir}) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir});
+    }
+    bool readOnly()
+    {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}) == 0;
+    }
+    QString dir;
+    bool mounted = false;
+};
+
+TEST(StoreOpeningCauses, ReadOnlyFolderIsNamedAndNothingChanges)
+{
+    TestFolder f;
+    const QString place = f.path(QStringLiteral("ro"));
+    QDir().mkpath(place);
+    SmallFileSystem fs(place, "4m");
+    if (!fs.mounted)
+        GTEST_SKIP() << "a file system of its own needs root";
+    ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
+    const QByteArray before = fileBytes(place + QStringLiteral("/veskora.db"));
+    ASSERT_TRUE(fs.readOnly());
+    store::Store st(place);
+    try {
+        st.openDatabase();
+        ADD_FAILURE() << "opened";
+    } catch (const store::StoreError& e) {
+        EXPECT_EQ(e.cause(), Cause::ReadOnly) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Mapa %1 je samo za čitanje").arg(QDir::toNativeSeparators(place))))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(fileBytes(place + QStringLiteral("/veskora.db")), before);
+}
+
+TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
+{
+    TestFolder f;
+    const QString place = f.path(QStringLiteral("small"));
+    QDir().mkpath(place);
+    SmallFileSystem fs(place, "1m");
+    if (!fs.mounted)
+        GTEST_SKIP() << "a file system of its own needs root";
+    ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
+    store::Store st(place);
+    st.openDatabase();
+    store::Table& reg = st.open(cov1);
+    try {
+        store::Transaction tx(st);
+        for (int i = 0; i < 20000; ++i)
+            reg.append({{QStringLiteral("scov"), QString::number(i)}, {QStringLiteral("roditelj"), QString(170, QLatin1Char('x'))}});
+        tx.commit();
+        ADD_FAILURE() << "a megabyte held it all";
+    } catch (const store::StoreError& e) {
+        EXPECT_EQ(e.cause(), Cause::Full) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Disk je pun"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(reg.countAll(), 0) << "the records that did not reach the file are not in memory either";
+    st.close();
+    EXPECT_EQ(namesInFile(place, cov1, QStringLiteral("scov")), QStringList());
+}
+
+// --- the schema's steps
+
+TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLastGoodOne)
+{
+    TestFolder f;
+    f.start();
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+    f.app().store.close();
+    const std::vector<store::Migration> steps = {
+        {2, QStringLiteral("kazalo šifara prometa"), {QStringLiteral("CREATE INDEX promet_scov ON promet(scov)")}},
+        {3, QStringLiteral("bilješke"), {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"),
+                                         QStringLiteral("INSERT INTO biljeske VALUES ('prva')")}},
+    };
+    const auto userVersion = [&] {
+        store::Store st(f.dir());
+        st.openDatabase(steps);
+        store::sql::Statement v(st.handle(), QStringLiteral("PRAGMA user_version"));
+        v.step();
+        return int(v.integer(0));
+    };
+    {
+        store::Store st(f.dir());
+        st.openDatabase(steps);
+        EXPECT_EQ(st.open(cov1).row(1).text(QStringLiteral("imecov")), QStringLiteral("Ana")) << "the records came along";
+        store::sql::Statement q(st.handle(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('promet_scov','biljeske')"));
+        q.step();
+        EXPECT_EQ(q.integer(0), 2);
+    }
+    EXPECT_EQ(userVersion(), 3);
+
+    // A step that fails is undone whole; the file stays at the step before, and says so.
+    sqlOn(f.dir(), QStringLiteral("DROP TABLE biljeske; PRAGMA user_version=2"));
+    const std::vector<store::Migration> broken = {
+        steps[0],
+        {3, QStringLiteral("bilješke"), {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"), QStringLiteral("INSERT INTO nema VALUES (1)")}},
+    };
+    store::Store st(f.dir());
+    try {
+        st.openDatabase(broken);
+        ADD_FAILURE() << "opened";
+    } catch (const store::StoreError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("inačicu 3 (bilješke)"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Ostala je na inačici 2"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(st.databaseOpen());
+    sqlite3* h = nullptr;
+    sqlite3_open(f.path(QStringLiteral("veskora.db")).toUtf8().constData(), &h);
+    store::sql::Statement q(h, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE name='biljeske'), (SELECT user_version FROM pragma_user_version)"));
+    q.step();
+    EXPECT_EQ(q.integer(0), 0) << "the half of the step is undone";
+    EXPECT_EQ(q.integer(1), 2);
+}
+
+// --- a network share
+
+TEST(StoreNetworkFolder, FolderOnANetworkShareOpensWithTheRollbackJournal)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network" : "local");
+        TestFolder f;
+        f.os().networkFolder = network;
+        f.start();
+        ASSERT_TRUE(f.app().store.isOpen(cov1));
+        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+        store::sql::Statement mode(f.app().store.handle(), QStringLiteral("PRAGMA journal_mode"));
+        mode.step();
+        EXPECT_EQ(mode.text(0), network ? QStringLiteral("delete") : QStringLiteral("wal"));
+        EXPECT_EQ(QFileInfo::exists(f.path(QStringLiteral("veskora.db-wal"))), !network);
+        EXPECT_EQ(f.app().diagnosticText().contains(QStringLiteral("Mrežna mapa: journal_mode=delete")), network);
+    }
 }
 
 }  // namespace
