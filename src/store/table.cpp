@@ -254,9 +254,17 @@ public:
     {
         if (utf8.isEmpty())
             return {};
+        if (!searching)
+            return rtrim(QString::fromUtf8(utf8));
+        ++seen;
         for (auto& [bytes, text] : kept)
-            if (bytes == utf8)
+            if (bytes == utf8) {
+                ++hits;
                 return text;
+            }
+        // A column whose texts hardly repeat (names, codes, OIBs) stops looking.
+        if (seen == 512 && hits < seen / 8)
+            searching = false;
         QString text = rtrim(QString::fromUtf8(utf8));
         kept[oldest] = {QByteArray(utf8.data(), utf8.size()), text};
         oldest = (oldest + 1) % kept.size();
@@ -266,6 +274,8 @@ public:
 private:
     std::array<std::pair<QByteArray, QString>, 8> kept;
     size_t oldest = 0;
+    int seen = 0, hits = 0;
+    bool searching = true;
 };
 
 }  // namespace
