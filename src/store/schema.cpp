@@ -135,29 +135,37 @@ int schemaVersionAfter(const std::vector<Migration>& steps)
 
 namespace {
 
-// The field positions of every table by name, made once with the tables.
-QHash<const TableDef*, QHash<QString, int>>& positions()
-{
-    static QHash<const TableDef*, QHash<QString, int>> byTable;
-    return byTable;
-}
+// The tables, the work tables and the field positions of each by name, made once together, so
+// that nothing is added to them after the first look (two stores in two threads may look at once).
+struct Schema {
+    std::vector<TableDef> tables = makeTables();
+    std::vector<TableDef> work = makeWorkTables();
+    QHash<const TableDef*, QHash<QString, int>> positions;
 
-const std::vector<TableDef>& withPositions(const std::vector<TableDef>& defs)
-{
-    for (const TableDef& t : defs) {
-        QHash<QString, int>& p = positions()[&t];
-        for (size_t i = 0; i < t.fields.size(); ++i)
-            p.insert(t.fields[i].name, int(i));
+    Schema()
+    {
+        for (const auto* list : {&tables, &work})
+            for (const TableDef& t : *list) {
+                QHash<QString, int>& p = positions[&t];
+                for (size_t i = 0; i < t.fields.size(); ++i)
+                    p.insert(t.fields[i].name, int(i));
+            }
     }
-    return defs;
+};
+
+const Schema& schema()
+{
+    static const Schema made;
+    return made;
 }
 
 }  // namespace
 
 int TableDef::fieldIndex(const QString& field) const
 {
-    const auto it = positions().constFind(this);
-    if (it == positions().cend()) {  // a table made elsewhere
+    const auto& positions = schema().positions;
+    const auto it = positions.constFind(this);
+    if (it == positions.cend()) {  // a table made elsewhere
         for (size_t i = 0; i < fields.size(); ++i)
             if (fields[i].name == field)
                 return int(i);
@@ -176,9 +184,7 @@ const Order* TableDef::order(const QString& orderName) const
 
 const std::vector<TableDef>& tables()
 {
-    static const std::vector<TableDef> all = makeTables();
-    static const std::vector<TableDef>& indexed = withPositions(all);
-    return indexed;
+    return schema().tables;
 }
 
 const TableDef* findTable(const QString& name)
@@ -191,9 +197,7 @@ const TableDef* findTable(const QString& name)
 
 const TableDef* findWorkTable(const QString& name)
 {
-    static const std::vector<TableDef> made = makeWorkTables();
-    static const std::vector<TableDef>& work = withPositions(made);
-    for (const auto& t : work)
+    for (const auto& t : schema().work)
         if (t.name == name)
             return &t;
     return nullptr;

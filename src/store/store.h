@@ -93,7 +93,7 @@ public:
     QDate dateAt(int fieldIndex) const;
     QVariant value(int fieldIndex) const;  // any kind
     // False once the table has been read again since the handle was taken.
-    bool current() const;
+    bool valid() const;
 
 private:
     const Table& table() const;

@@ -29,7 +29,7 @@ bool same(const QString& a, const QString& b)
 
 Row::Row(const Table& table, int recno) : t(&table), rn(recno), gen(table.gen) {}
 
-bool Row::current() const { return t->gen == gen; }
+bool Row::valid() const { return t->gen == gen; }
 
 const Table& Row::table() const
 {
@@ -644,9 +644,10 @@ double Table::sum(const QString& f, const Condition& c) const
     const int i = field(f);
     ensureView();
     double total = 0;
+    const bool numbers = d->fields[size_t(i)].kind == Kind::N;
     for (int r : view)
         if (!c || c(Row(*this, r)))
-            total += valueAt(r, i).toDouble();
+            total += numbers ? cols[size_t(i)].numbers[size_t(r - 1)] : valueAt(r, i).toDouble();
     return total;
 }
 

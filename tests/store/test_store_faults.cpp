@@ -119,7 +119,7 @@ TEST(StoreRows, RowKeptAcrossAReloadIsRefusedNotRead)
         other.open(cov1).replace(1, {{QStringLiteral("imecov"), QStringLiteral("Anica")}});
     }
     EXPECT_EQ(reg.count(), 1);
-    EXPECT_FALSE(kept.current());
+    EXPECT_FALSE(kept.valid());
     try {
         (void)kept.textAt(imecov);
         ADD_FAILURE() << "a stale row was read";
@@ -374,13 +374,14 @@ TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
         }
         EXPECT_EQ(fileBytes(db), before) << "nothing stored is changed";
 
-        // The program's start shows the same message and works on with no table open.
+        // The program's start shows the same message and works on with no table open. (The other
+        // copy is done by now, so the locked file opens.)
+        if (c.cause == Cause::Busy)
+            continue;
         f.start();
-        EXPECT_TRUE(anyMessage(f, c.says) || c.cause == Cause::Busy);
-        if (c.cause != Cause::Busy)
-            EXPECT_FALSE(f.app().store.isOpen(cov1));
-        if (c.cause != Cause::Busy)
-            EXPECT_EQ(fileBytes(db), before);
+        EXPECT_TRUE(anyMessage(f, c.says)) << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(f.app().store.isOpen(cov1));
+        EXPECT_EQ(fileBytes(db), before);
     }
 }
 
@@ -502,10 +503,14 @@ TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLas
     EXPECT_FALSE(st.databaseOpen());
     sqlite3* h = nullptr;
     sqlite3_open(f.path(QStringLiteral("veskora.db")).toUtf8().constData(), &h);
-    store::sql::Statement q(h, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE name='biljeske'), (SELECT user_version FROM pragma_user_version)"));
-    q.step();
-    EXPECT_EQ(q.integer(0), 0) << "the half of the step is undone";
-    EXPECT_EQ(q.integer(1), 2);
+    {
+        store::sql::Statement q(h, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE name='biljeske'), "
+                                                  "(SELECT user_version FROM pragma_user_version)"));
+        q.step();
+        EXPECT_EQ(q.integer(0), 0) << "the half of the step is undone";
+        EXPECT_EQ(q.integer(1), 2);
+    }
+    sqlite3_close(h);
 }
 
 // --- a network share
