@@ -5,6 +5,7 @@
 #include "testfolder.h"
 
 #include "computation/yearlyreport.h"
+#include "pupils/pupilrecords.h"
 #include "store/sql.h"
 
 #include <QFile>
@@ -193,6 +194,33 @@ TEST_F(TwoCopies, BeginWaitsForTheOthersBriefLockAndThenWorksOnWhatTheOtherWrote
     EXPECT_EQ(namesInFile(f.dir(), promet, QStringLiteral("scov")), QStringList(6, QStringLiteral("8")))
         << "no row left under the old code";
     EXPECT_EQ(namesInMemory(a->table(promet), QStringLiteral("scov")), QStringList(6, QStringLiteral("8")));
+}
+
+TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
+{
+    // The program changes pupil 2's code while the other copy adds practice-days and receipt-type
+    // rows for it under its lock: none of them may stay under the old code.
+    const auto rowOf = [](const char* code) {
+        return QVariantMap{{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QString::fromLatin1(code)}};
+    };
+    f.table(promet).append(rowOf("2"));
+    f.app().store.open(QStringLiteral("ljudivp"));
+    std::promise<void> locked;
+    std::thread other([&] {
+        store::Transaction tx(*a);
+        for (int i = 0; i < 3; ++i)
+            a->table(promet).append(rowOf("2"));
+        a->open(QStringLiteral("ljudivp")).append({{QStringLiteral("scov"), QStringLiteral("2")}, {QStringLiteral("svp"), QStringLiteral("20")}});
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        tx.commit();
+    });
+    locked.get_future().wait();
+    pupils::changeCode(f.app(), f.table(cov1), 2, QStringLiteral("22"));
+    other.join();
+    EXPECT_EQ(namesInFile(f.dir(), promet, QStringLiteral("scov")), QStringList(4, QStringLiteral("22")));
+    EXPECT_EQ(namesInFile(f.dir(), QStringLiteral("ljudivp"), QStringLiteral("scov")), QStringList{QStringLiteral("22")});
+    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("scov")), (QStringList{"1", "22", "3"}));
 }
 
 TEST_F(TwoCopies, LockHeldLongerIsReportedAndLeavesTheStoreUsable)
