@@ -184,6 +184,7 @@ TEST_F(TwoCopies, BeginWaitsForTheOthersBriefLockAndThenWorksOnWhatTheOtherWrote
         tx.commit();
     });
     locked.get_future().wait();
+    b->setBusyTimeout(10000);  // far longer than the other holds its lock, however busy the machine
     const auto started = std::chrono::steady_clock::now();
     const int renamed = b->table(promet).replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("7"); },
                                                       QVariantMap{{QStringLiteral("scov"), QStringLiteral("8")}});
@@ -216,6 +217,7 @@ TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
         tx.commit();
     });
     locked.get_future().wait();
+    f.app().store.setBusyTimeout(10000);
     pupils::changeCode(f.app(), f.table(cov1), 2, QStringLiteral("22"));
     other.join();
     EXPECT_EQ(namesInFile(f.dir(), promet, QStringLiteral("scov")), QStringList(4, QStringLiteral("22")));
