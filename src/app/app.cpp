@@ -39,8 +39,11 @@ void App::grjeska(const QString& error, int code)
 QString App::diagnosticText() const
 {
     const store::Table* t = const_cast<store::Store&>(store).selected();
-    return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) +
-           QStringLiteral("\nOrder: ") + (t ? t->order() : QString());
+    QString text = traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) +
+                   QStringLiteral("\nOrder: ") + (t ? t->order() : QString());
+    if (store.networkFolder())  // the journal a network share gets instead of WAL
+        text += QStringLiteral("\nMrežna mapa: journal_mode=%1").arg(store.journalMode());
+    return text;
 }
 
 bool App::step(const QString& label, const std::function<void()>& work)
@@ -66,6 +69,7 @@ void App::obaze()
     hooks.report = [this](const QString&, const QString& error) { grjeska(error); };
     if (!store.databaseOpen()) {
         try {
+            store.setNetworkFolder(os().isNetworkFolder(workdir));
             store.openDatabase();
         } catch (const store::StoreError& e) {
             procedura = QStringLiteral("OBAZE.start.");

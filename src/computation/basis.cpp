@@ -29,21 +29,11 @@ struct PupilFields {
     int firstWidth, surnameWidth, codeWidth;
 };
 
-// A text or number field read in place: the list reads a few fields of some hundred thousand
-// records, and a copy of each value would cost more than the rest of the work.
-const QString& textOf(const store::Record& r, int field)
-{
-    static const QString none;
-    const QVariant& v = r.values[size_t(field)];
-    return v.metaType().id() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : none;
-}
+// A text field read in place: the list reads a few fields of some hundred thousand records, and a
+// copy of each value would cost more than the rest of the work.
+const QString& textOf(const store::Row& r, int field) { return r.textAt(field); }
 
-int daysOf(const store::Record& r, int field)
-{
-    const QVariant& v = r.values[size_t(field)];
-    return int(std::lround(v.metaType().id() == QMetaType::Double ? *static_cast<const double*>(v.constData())
-                                                                   : v.toDouble()));
-}
+int daysOf(const store::Row& r, int field) { return int(std::lround(r.numberAt(field))); }
 
 // What the list knows of one pupil code: the pupil as its first record in each register (in
 // record order) gives it, and the first of its places in the order (its least key). The texts are
@@ -189,8 +179,8 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     const auto takeRegister = [&](const store::Table& reg, const PupilFields& f, bool second) {
         const int n = reg.countAll();
         for (int recno = 1; recno <= n; ++recno) {
-            const store::Record& r = reg.row(recno).record();
-            if (r.deleted || (second && r.values[size_t(f.removed)].toBool()))
+            const store::Row r = reg.row(recno);
+            if (r.deleted() || (second && r.flagAt(f.removed)))
                 continue;
             const QString& code = textOf(r, f.scov);
             keys.add(textOf(r, f.surname), textOf(r, f.first), code);
@@ -227,8 +217,8 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     std::vector<std::array<int, 12>> daysOfCode(codes.size());
     const int rows = promet.countAll();
     for (int recno = 1; recno <= rows; ++recno) {
-        const store::Record& r = promet.row(recno).record();
-        if (r.deleted)
+        const store::Row r = promet.row(recno);
+        if (r.deleted())
             continue;
         const auto it = codeIndex.constFind(textOf(r, scovField));
         if (it == codeIndex.cend())

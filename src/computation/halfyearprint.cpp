@@ -54,18 +54,18 @@ void writePage(app::App& app, const Period& p, store::Table& promet, const QStri
     int number = 0;
     int periodTotal = 0;
     for (bool more = promet.first(); more; more = promet.next()) {
-        const store::Record& r = promet.current().record();
-        if (r.values[size_t(sobr)].toString() != p.sobr)
+        const store::Row r = promet.current();
+        if (r.textAt(sobr) != p.sobr)
             continue;
         std::vector<int> days;
         int rowTotal = 0;
         for (int f : dayFields) {
-            days.push_back(int(std::lround(r.values[size_t(f)].toDouble())));
+            days.push_back(int(std::lround(r.numberAt(f))));
             rowTotal += days.back();
         }
         if (rowTotal <= 0)
             continue;
-        const QString code = r.values[size_t(scov)].toString();
+        const QString code = r.textAt(scov);
         row = QStringLiteral("<tr>");
         td(row, QLatin1StringView("align=center"), QStringLiteral("<i>%1</i>").arg(++number));
         td(row, {}, Printout::esc(code));

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/linuxplatform.h"
@@ -183,6 +184,31 @@ bool isRemovableBlockDevice(const QString& device, const QString& sysRoot)
     return removable.read(16).trimmed() == "1";
 }
 
+bool isNetworkFileSystemType(long long type)
+{
+    // The magic numbers of <linux/magic.h> and of the file systems that keep theirs to themselves.
+    static constexpr unsigned long long remote[] = {
+        0x6969,      // NFS
+        0x517B,      // SMB (smbfs)
+        0xFF534D42,  // CIFS
+        0xFE534D42,  // SMB2
+        0x564C,      // NCP (NetWare)
+        0x5346414F,  // AFS (OpenAFS)
+        0x6B414653,  // AFS (kernel)
+        0x73757245,  // Coda
+        0x01021997,  // 9P (v9fs)
+        0x00C36400,  // Ceph
+        0x0BD00BD0,  // Lustre
+        0x01161970,  // GFS2
+        0x7461636F,  // OCFS2
+        0x47504653,  // GPFS
+        0x013111A8,  // IBRIX
+        0x19830326,  // FhGFS / BeeGFS
+    };
+    const auto t = static_cast<unsigned long long>(type) & 0xFFFFFFFFULL;
+    return std::find(std::begin(remote), std::end(remote), t) != std::end(remote);
+}
+
 namespace {
 
 class LinuxPlatform : public Platform {
@@ -245,6 +271,14 @@ public:
     }
 
     QString findProgram(const QString& name) const override { return QStandardPaths::findExecutable(name); }
+
+    bool isNetworkFolder(const QString& path) const override
+    {
+        struct statfs info {};
+        if (::statfs(QFile::encodeName(path).constData(), &info) != 0)
+            return false;
+        return isNetworkFileSystemType(static_cast<long long>(info.f_type));
+    }
 
     // A signal handler may only write to a pipe; the notifier brings the request into the event loop.
     void whenAskedToEnd(std::function<void()> handler) override

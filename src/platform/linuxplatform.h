@@ -20,6 +20,10 @@ QStringList x11WindowTitles(const QByteArray& display = {});
 // on says so in <sysRoot>/block/<disk>/removable.
 bool isRemovableBlockDevice(const QString& device, const QString& sysRoot = QStringLiteral("/sys"));
 
+// True for the file-system types (statfs f_type) that reach another computer: NFS, SMB, CIFS and
+// SMB2, and the other network and cluster file systems the kernel names by a magic number.
+bool isNetworkFileSystemType(long long type);
+
 }  // namespace platform
 
 #endif

@@ -79,6 +79,10 @@ public:
     // Finds a program on the search path, empty when it is not installed.
     virtual QString findProgram(const QString& name) const = 0;
 
+    // True when the folder lies on a network file system (a shared drive over SMB or NFS and the
+    // like), where a database journal kept in shared memory is not safe.
+    virtual bool isNetworkFolder(const QString& path) const = 0;
+
     // Calls handler, from the event loop, when the operating system asks the program to end
     // (a termination signal; the end of the session arrives through Qt as well).
     virtual void whenAskedToEnd(std::function<void()> handler) = 0;
@@ -106,6 +110,7 @@ public:
     QString desktop, documents, programFiles, home;
     std::vector<Call> calls;
     QStringList programsOnPath;  // names findProgram knows, each answered as /usr/bin/NAME
+    bool networkFolder = false;  // what isNetworkFolder answers for every folder
 
     bool isWindows() const override { return windows; }
     QString specialFolder(int number, bool create = false) const override;
@@ -117,6 +122,7 @@ public:
     QStringList windowTitles() const override { return titles; }
     std::vector<Drive> removableDrives() const override { return drives; }
     QString findProgram(const QString& name) const override;
+    bool isNetworkFolder(const QString&) const override { return networkFolder; }
     void whenAskedToEnd(std::function<void()> handler) override { askedToEnd = std::move(handler); }
     std::function<void()> askedToEnd;  // a test calls it as the system would
 };

@@ -105,6 +105,19 @@ public:
 
     QString findProgram(const QString& name) const override { return QStandardPaths::findExecutable(name); }
 
+    // A UNC path (\\server\share) or a drive letter mapped to a share.
+    bool isNetworkFolder(const QString& path) const override
+    {
+        const QString native = QDir::toNativeSeparators(QDir(path).absolutePath());
+        if (native.startsWith(QLatin1String("\\\\")))
+            return true;
+        wchar_t root[MAX_PATH + 1] = {};
+        if (!GetVolumePathNameW(wide(native), root, MAX_PATH + 1))
+            return false;
+        const QString volume = QString::fromWCharArray(root);
+        return volume.startsWith(QLatin1String("\\\\")) || GetDriveTypeW(root) == DRIVE_REMOTE;
+    }
+
     // On Windows the end of the session reaches the program through Qt's commitDataRequest.
     void whenAskedToEnd(std::function<void()> handler) override { onEnd = std::move(handler); }
 

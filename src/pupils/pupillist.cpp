@@ -324,10 +324,12 @@ void PupilList::deleteCurrent()
         if (t.eof())
             return;
         const int recno = t.recno();
+        // The pupil's texts are taken before clearFilter(), which may read the tables again.
         const store::Row pupil = t.current();
         const QString name = fullName(pupil);
+        const QString code = pupil.text(QStringLiteral("scov"));
         app.store.table(QStringLiteral("ljudivp")).clearFilter();
-        const bool hasDays = hasPracticeDays(app, pupil.text(QStringLiteral("scov")));
+        const bool hasDays = hasPracticeDays(app, code);
         if (app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")) != QLatin1String("Da"))
             return;
         if (hasDays) {

@@ -158,8 +158,9 @@ int addPupil(store::Table& reg, const PupilEntry& entry)
 
 void storeEdit(app::App& app, store::Table& reg, int recno, const PupilEntry& entry)
 {
-    const QString oldCode = reg.row(recno).text(scovField);
+    // The code as the file holds it once the write lock is held (another copy may have changed it).
     store::Transaction tx(app.store);
+    const QString oldCode = reg.row(recno).text(scovField);
     reg.replace(recno, entry.fields);
     if (oldCode.trimmed() != entry.code.trimmed())
         changeCode(app, reg, recno, entry.code);
@@ -172,9 +173,9 @@ void changeCode(app::App& app, store::Table& reg, int recno, const QString& newC
     store::Table& ljudivp = app.store.table(QStringLiteral("ljudivp"));
     promet.clearFilter();
     ljudivp.clearFilter();
-    const QString oldCode = reg.row(recno).text(scovField);
     const QVariantMap renamed{{scovField, newCode}};
-    store::Transaction tx(app.store);
+    store::Transaction tx(app.store);  // the rows of every table as the file holds them, under the lock
+    const QString oldCode = reg.row(recno).text(scovField);
     reg.replace(recno, renamed);
     promet.replaceWhere(hasCode(oldCode), renamed);
     ljudivp.replaceWhere(hasCode(oldCode), renamed);

@@ -1,5 +1,7 @@
 #include "store/schema.h"
 
+#include <QHash>
+
 namespace store {
 namespace {
 
@@ -118,12 +120,58 @@ std::vector<TableDef> makeWorkTables()
 
 }  // namespace
 
+const std::vector<Migration>& migrations()
+{
+    // A step changes the file only by what it adds or reshapes; the tables and fields above are
+    // always the newest schema. Version 1 is the first: nothing to do yet.
+    static const std::vector<Migration> steps;
+    return steps;
+}
+
+int schemaVersionAfter(const std::vector<Migration>& steps)
+{
+    return steps.empty() ? baseSchemaVersion : steps.back().version;
+}
+
+namespace {
+
+// The tables, the work tables and the field positions of each by name, made once together, so
+// that nothing is added to them after the first look (two stores in two threads may look at once).
+struct Schema {
+    std::vector<TableDef> tables = makeTables();
+    std::vector<TableDef> work = makeWorkTables();
+    QHash<const TableDef*, QHash<QString, int>> positions;
+
+    Schema()
+    {
+        for (const auto* list : {&tables, &work})
+            for (const TableDef& t : *list) {
+                QHash<QString, int>& p = positions[&t];
+                for (size_t i = 0; i < t.fields.size(); ++i)
+                    p.insert(t.fields[i].name, int(i));
+            }
+    }
+};
+
+const Schema& schema()
+{
+    static const Schema made;
+    return made;
+}
+
+}  // namespace
+
 int TableDef::fieldIndex(const QString& field) const
 {
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == field)
-            return int(i);
-    return -1;
+    const auto& positions = schema().positions;
+    const auto it = positions.constFind(this);
+    if (it == positions.cend()) {  // a table made elsewhere
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == field)
+                return int(i);
+        return -1;
+    }
+    return it->value(field, -1);
 }
 
 const Order* TableDef::order(const QString& orderName) const
@@ -136,8 +184,7 @@ const Order* TableDef::order(const QString& orderName) const
 
 const std::vector<TableDef>& tables()
 {
-    static const std::vector<TableDef> all = makeTables();
-    return all;
+    return schema().tables;
 }
 
 const TableDef* findTable(const QString& name)
@@ -150,8 +197,7 @@ const TableDef* findTable(const QString& name)
 
 const TableDef* findWorkTable(const QString& name)
 {
-    static const std::vector<TableDef> work = makeWorkTables();
-    for (const auto& t : work)
+    for (const auto& t : schema().work)
         if (t.name == name)
             return &t;
     return nullptr;

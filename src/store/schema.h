@@ -53,7 +53,21 @@ const TableDef* findTable(const QString& name);
 // Scratch tables that some screens make and drop; not opened by obaze.
 const TableDef* findWorkTable(const QString& name);
 
-// The schema version kept in the database (PRAGMA user_version).
-constexpr int schemaVersion = 1;
+// One step of the schema, from version - 1 to version: its statements run in one transaction, and
+// the file then says version in PRAGMA user_version. Version 1 is the schema create() makes.
+struct Migration {
+    int version = 0;
+    QString what;              // what the step does, for the message when it fails
+    std::vector<QString> sql;  // the statements, in order
+};
+
+// The steps from version 1 to the schema of this program, oldest first.
+const std::vector<Migration>& migrations();
+
+// The first version of the schema: the one create() makes and the steps start from.
+constexpr int baseSchemaVersion = 1;
+
+// The version a list of steps leads to (1 for none).
+int schemaVersionAfter(const std::vector<Migration>& steps);
 
 }  // namespace store

@@ -1,11 +1,62 @@
 #include "store/sql.h"
 
+#include <QDir>
+#include <cerrno>
+
 namespace store::sql {
+
+namespace {
+
+QString fileOf(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name && *name ? QDir::toNativeSeparators(QString::fromUtf8(name)) : QStringLiteral("veskora.db");
+}
+
+}  // namespace
+
+StoreError errorOf(sqlite3* db, int rc, const QString& what)
+{
+    const QString path = fileOf(db);
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreError(QStringLiteral("Drugi primjerak programa upravo mijenja podatke u bazi %1. Ništa nije "
+                                         "promijenjeno; pokušajte ponovno za koji trenutak.").arg(path), Cause::Busy);
+    case SQLITE_FULL:
+        return StoreError(QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na disku i "
+                                         "pokušajte ponovno.").arg(path), Cause::Full);
+    case SQLITE_IOERR:
+        if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
+            return StoreError(QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na "
+                                             "disku i pokušajte ponovno.").arg(path), Cause::Full);
+        break;
+    case SQLITE_READONLY:
+        return StoreError(QStringLiteral("Baza %1 je samo za čitanje (datoteka ili njezina mapa): promjena nije "
+                                         "spremljena.").arg(path), Cause::ReadOnly);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StoreError(QStringLiteral("Baza podataka %1 je oštećena (%2).")
+                              .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")), Cause::Damaged);
+    default: break;
+    }
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("nema baze");
+    return StoreError(QStringLiteral("%1: %2").arg(what, msg));
+}
 
 void fail(sqlite3* db, const QString& what)
 {
-    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("nema baze");
-    throw StoreError(QStringLiteral("%1: %2").arg(what, msg));
+    throw errorOf(db, db ? sqlite3_extended_errcode(db) : SQLITE_ERROR, what);
+}
+
+void exec(sqlite3* db, const QString& sqlText)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throw errorOf(db, sqlite3_extended_errcode(db), sqlText);
 }
 
 Statement::Statement(sqlite3* handle, const QString& sql) : db(handle), sqlText(sql)

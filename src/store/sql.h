@@ -9,7 +9,13 @@
 
 namespace store::sql {
 
+// The error of a failed call, in words that name its cause: another copy's lock, a full disk, a
+// read-only file or folder, a damaged file; anything else as SQLite says it after what was done.
+StoreError errorOf(sqlite3* db, int rc, const QString& what);
 [[noreturn]] void fail(sqlite3* db, const QString& what);
+
+// Runs statements without results; throws errorOf when one fails.
+void exec(sqlite3* db, const QString& sqlText);
 
 class Statement {
 public:

@@ -1,5 +1,7 @@
 #include "store/sql.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -27,21 +29,21 @@ QString createSql(const TableDef& t)
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
 }
 
-void execOn(sqlite3* db, const QString& sqlText)
+void execOn(sqlite3* db, const QString& sqlText) { sql::exec(db, sqlText); }
+
+// Settings every connection gets before its first statement: double-quoted names are names only
+// (an unknown one is an error, never a text), and a write waits a little for another copy's lock.
+void prepareConnection(sqlite3* db, int busyMs)
 {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sqlText.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        throw StoreError(QStringLiteral("%1: %2").arg(sqlText, msg));
-    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, busyMs);
 }
 
-void configure(sqlite3* db)
+QString single(sqlite3* db, const QString& sqlText)
 {
-    sqlite3_busy_timeout(db, 5000);
-    execOn(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    execOn(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    sql::Statement st(db, sqlText);
+    return st.step() ? st.text(0) : QString();
 }
 
 }  // namespace
@@ -52,15 +54,20 @@ Transaction::Transaction(Store& store) : s(store) { s.begin(); }
 
 Transaction::~Transaction()
 {
-    if (!done)
+    if (done)
+        return;
+    try {
         s.rollback();
+    } catch (...) {
+        // A destructor reports nothing; the store is back in autocommit and reads again later.
+    }
 }
 
 void Transaction::commit()
 {
     if (done)
         return;
-    done = true;
+    done = true;  // a COMMIT that fails has rolled back already: nothing is left to undo
     s.commit();
 }
 
@@ -77,16 +84,19 @@ void Store::create(const QString& workdir)
         throw StoreError(QStringLiteral("Baza podataka %1 već postoji.").arg(path));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("Baza podataka %1 se ne može napraviti").arg(path));
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("Baza podataka %1 se ne može napraviti: %2").arg(path, msg));
+        throw e;
     }
     try {
-        configure(db);
+        prepareConnection(db, defaultBusyTimeout);
+        execOn(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+        execOn(db, QStringLiteral("PRAGMA synchronous=FULL"));
         execOn(db, QStringLiteral("BEGIN"));
         for (const auto& t : tables())
             execOn(db, createSql(t));
-        execOn(db, QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion));
+        // The schema of today is made whole, so the file starts at the newest version.
+        execOn(db, QStringLiteral("PRAGMA user_version=%1").arg(schemaVersionAfter(migrations())));
         execOn(db, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_close(db);
@@ -95,30 +105,59 @@ void Store::create(const QString& workdir)
     sqlite3_close(db);
 }
 
-void Store::openDatabase()
+void Store::setBusyTimeout(int milliseconds)
+{
+    busyMs = milliseconds;
+    if (db)
+        sqlite3_busy_timeout(db, busyMs);
+}
+
+void Store::openDatabase() { openDatabase(migrations()); }
+
+void Store::openDatabase(const std::vector<Migration>& steps)
 {
     close();
     const QString path = QDir(dir).filePath(databaseName());
+    const QString shown = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path))
-        throw StoreError(QStringLiteral("Baza podataka %1 ne postoji.").arg(path));
+        throw StoreError(QStringLiteral("Baza podataka %1 ne postoji.").arg(shown), Cause::Missing);
+    // Without SQLITE_OPEN_CREATE, and every check before the first write: a file refused is
+    // left exactly as it was.
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
         sqlite3_close(db);
         db = nullptr;
-        throw StoreError(QStringLiteral("Baza podataka %1 se ne može otvoriti: %2").arg(path, msg));
+        throw e;
     }
     try {
-        sqlite3_busy_timeout(db, 5000);
-        sql::Statement v(db, QStringLiteral("PRAGMA user_version"));
-        v.step();
-        const long long ver = v.integer(0);
-        if (ver < 1 || ver > schemaVersion)
-            throw StoreError(QStringLiteral("Datoteka %1 nije baza podataka ovog programa.").arg(path));
-        configure(db);
-    } catch (const StoreError& e) {
+        prepareConnection(db, busyMs);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+                throw StoreError(QStringLiteral("Mapa %1 je samo za čitanje: program u njoj ne može mijenjati podatke. "
+                                                "Baza je ostavljena kakva jest.").arg(folder), Cause::ReadOnly);
+            throw StoreError(QStringLiteral("Datoteka %1 je samo za čitanje: program ne može mijenjati podatke. "
+                                            "Baza je ostavljena kakva jest.").arg(shown), Cause::ReadOnly);
+        }
+        // Reading the catalogue finds a damaged file (or one that is no database at all).
+        const int known = single(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('cov1','promet')")).toInt();
+        const int ver = single(db, QStringLiteral("PRAGMA user_version")).toInt();
+        const int newest = schemaVersionAfter(steps);
+        if (ver > newest && known > 0)
+            throw StoreError(QStringLiteral("Bazu podataka %1 napravila je novija inačica programa (inačica baze %2, ovaj "
+                                            "program poznaje do %3). Baza je ostavljena kakva jest; za rad s njom "
+                                            "potrebna je novija inačica programa.").arg(shown).arg(ver).arg(newest), Cause::Newer);
+        if (ver < baseSchemaVersion || ver > newest)
+            throw StoreError(QStringLiteral("Datoteka %1 nije baza podataka ovog programa. Ostavljena je kakva jest.").arg(shown),
+                             Cause::Foreign);
+        configure();
+        if (ver < newest)
+            upgrade(steps, ver);
+    } catch (const StoreError&) {
+        statements.clear();
         sqlite3_close(db);
         db = nullptr;
-        throw StoreError(QStringLiteral("Baza podataka %1 je oštećena ili nije baza ovog programa (%2).").arg(path, e.message()));
+        throw;
     }
     version = dataVersion();
 }
@@ -163,15 +202,64 @@ void Store::snapshotTo(const QString& path)
     }
 }
 
+void Store::configure()
+{
+    // WAL needs every copy of the program on one computer (its index lives in shared memory); on
+    // a network share the rollback journal is the safe one.
+    const QString wanted = onNetwork ? QStringLiteral("delete") : QStringLiteral("wal");
+    if (single(db, QStringLiteral("PRAGMA journal_mode")).toLower() != wanted)
+        journal = single(db, QStringLiteral("PRAGMA journal_mode=%1").arg(wanted)).toLower();
+    else
+        journal = wanted;
+    execOn(db, QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+void Store::upgrade(const std::vector<Migration>& steps, int from)
+{
+    for (const Migration& step : steps) {
+        if (step.version <= from)
+            continue;
+        execOn(db, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            for (const QString& statement : step.sql)
+                execOn(db, statement);
+            execOn(db, QStringLiteral("PRAGMA user_version=%1").arg(step.version));
+            execOn(db, QStringLiteral("COMMIT"));
+        } catch (const StoreError& e) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw StoreError(QStringLiteral("Baza podataka se ne može nadograditi na inačicu %1 (%2): %3. Ostala je "
+                                            "na inačici %4.").arg(step.version).arg(step.what, e.message()).arg(from),
+                             e.cause());
+        }
+        from = step.version;
+    }
+}
+
 void Store::close()
 {
     closeTables();
+    for (auto& [name, t] : parked)
+        retire(std::move(t));
     parked.clear();
     statements.clear();
-    if (db)
+    if (db) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+    }
     db = nullptr;
     depth = 0;
+    failed = false;
+    touched.clear();
+    journal.clear();
+}
+
+void Store::retire(std::unique_ptr<Table> t)
+{
+    if (!t)
+        return;
+    t->retire();
+    retired.push_back(std::move(t));
 }
 
 Table& Store::open(const QString& name)
@@ -183,7 +271,10 @@ Table& Store::open(const QString& name)
         def = findWorkTable(name);
     if (!def)
         throw StoreError(QStringLiteral("Nepoznata tablica %1.").arg(name));
-    open_.erase(name);
+    if (auto it = open_.find(name); it != open_.end()) {
+        retire(std::move(it->second));
+        open_.erase(it);
+    }
     sync();  // forgets the kept records when another process has written since
     std::unique_ptr<Table> t;
     if (auto kept = parked.find(name); kept != parked.end()) {
@@ -204,9 +295,12 @@ void Store::closeTables()
 {
     // The records stay in memory for a reopening over the same file: opening them again is then
     // only a matter of a fresh cursor, order and filter.
-    for (auto& [name, t] : open_)
-        if (!findWorkTable(name))
+    for (auto& [name, t] : open_) {
+        if (findWorkTable(name))
+            retire(std::move(t));
+        else
             parked[name] = std::move(t);
+    }
     open_.clear();
     touched.clear();
     sel.clear();
@@ -273,67 +367,109 @@ long long Store::dataVersion()
     return dv;
 }
 
+void Store::readAgainIfChanged()
+{
+    const long long dv = dataVersion();
+    if (dv == version)
+        return;
+    for (auto& [name, t] : parked)
+        retire(std::move(t));
+    parked.clear();
+    for (auto& [name, t] : open_)
+        t->load();
+    version = dv;  // only once every table has the file's records
+}
+
 void Store::sync()
 {
     if (!db || depth > 0)
         return;
-    const long long dv = dataVersion();
-    if (dv == version)
-        return;
-    version = dv;
-    parked.clear();
-    for (auto& [name, t] : open_)
-        t->load();
+    readAgainIfChanged();
 }
 
 void Store::begin()
 {
     if (!db)
         throw StoreError(QStringLiteral("Baza podataka nije otvorena."));
-    if (depth++ == 0) {
-        sync();
-        failed = false;
-        touched.clear();
-        execOn(db, QStringLiteral("BEGIN IMMEDIATE"));
-    }
-}
-
-void Store::commit()
-{
-    if (depth == 0)
-        return;
-    if (--depth > 0)
-        return;
-    if (failed) {
-        rollback();
+    if (depth > 0) {
+        ++depth;
         return;
     }
-    execOn(db, QStringLiteral("COMMIT"));
-    touched.clear();
-    version = dataVersion();
-}
-
-void Store::rollback()
-{
-    if (depth == 0) {
-        // The outermost rollback: the file goes back, and so do the records in memory.
-        if (db)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
-    }
-    failed = true;
-    if (--depth > 0)
-        return;
-    if (db)
+    // Nothing is counted before the lock is held: a begin refused leaves the store as it was.
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("BEGIN IMMEDIATE"));
+    // With the lock held no other copy can commit: what it wrote before is read now, so the
+    // transaction works on the file's records and the version noted is the one it read.
+    try {
+        readAgainIfChanged();
+    } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    depth = 1;
+    failed = false;
+    touched.clear();
+}
+
+void Store::reloadTouched(QString* problem)
+{
     std::vector<Table*> again;
     for (Table* t : touched)
         if (std::find(again.begin(), again.end(), t) == again.end())
             again.push_back(t);
     touched.clear();
     for (auto& [name, t] : open_)
-        if (std::find(again.begin(), again.end(), t.get()) != again.end())
-            t->load();
+        if (std::find(again.begin(), again.end(), t.get()) != again.end()) {
+            try {
+                t->load();
+            } catch (const StoreError& e) {
+                if (problem)
+                    *problem += QLatin1Char(' ') + e.message();
+            }
+        }
+}
+
+void Store::commit()
+{
+    if (depth == 0)
+        return;
+    if (depth > 1) {
+        --depth;
+        return;
+    }
+    depth = 0;
+    QString problem;
+    if (failed) {
+        // A part of the transaction failed and was let through: nothing of it may stay.
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        reloadTouched(&problem);
+        throw StoreError(QStringLiteral("Promjena nije spremljena: jedan njezin dio nije uspio, pa je vraćena cijela.") + problem);
+    }
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        touched.clear();
+        return;
+    }
+    // A COMMIT refused (a constraint checked at the end, a full disk, another copy's lock) may
+    // leave the transaction open: it is rolled back, and memory takes the file's records again.
+    const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("COMMIT"));
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    reloadTouched(&problem);
+    throw StoreError(QStringLiteral("Promjena nije spremljena i vraćena je: %1").arg(e.message()) + problem, e.cause());
+}
+
+void Store::rollback()
+{
+    if (depth == 0)
+        return;
+    failed = true;
+    if (--depth > 0)
+        return;
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    reloadTouched(nullptr);
 }
 
 Table& Store::createWorkTable(const QString& name)
@@ -348,7 +484,10 @@ Table& Store::createWorkTable(const QString& name)
 
 void Store::dropWorkTable(const QString& name)
 {
-    open_.erase(name);
+    if (auto it = open_.find(name); it != open_.end()) {
+        retire(std::move(it->second));
+        open_.erase(it);
+    }
     statements.clear();  // statements may name the table
     exec(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(name).toUtf8().constData());
 }
@@ -382,6 +521,8 @@ void obaze(Store& store, const ObazeHooks& hooks)
             hooks.trace(QString::fromLatin1(label));
     };
     trace("OBAZE.start.");
+    if (store.databaseOpen() && store.networkFolder() && hooks.trace)
+        hooks.trace(QStringLiteral("OBAZE.mreza.journal_mode=%1.").arg(store.journalMode()));
     store.closeTables();
     for (const TableDef& def : tables()) {
         try {
@@ -403,16 +544,29 @@ void obaze(Store& store, const ObazeHooks& hooks)
         Table& promet = store.table(QStringLiteral("promet"));
         store.select(QStringLiteral("promet"));
         const int codepro = promet.field(QStringLiteral("codepro"));
-        Transaction tx(store);
-        for (int r = 1; r <= promet.countAll(); ++r) {
-            const Row row = promet.row(r);
-            if (row.deleted())
-                continue;
-            const QString number = QString::number(r);
-            if (row.value(codepro).toString() != number)
-                promet.replace(r, {{QStringLiteral("codepro"), number}});
+        const auto renumber = [&](bool write) {
+            bool needed = false;
+            for (int r = 1; r <= promet.countAll(); ++r) {
+                const Row row = promet.row(r);
+                if (row.deleted())
+                    continue;
+                const QString number = QString::number(r);
+                if (row.textAt(codepro) != number) {
+                    needed = true;
+                    if (!write)
+                        break;
+                    promet.replace(r, {{QStringLiteral("codepro"), number}});
+                }
+            }
+            return needed;
+        };
+        // A start that finds every row numbered writes nothing, so it takes no lock and cannot
+        // meet another copy's.
+        if (renumber(false)) {
+            Transaction tx(store);
+            renumber(true);
+            tx.commit();
         }
-        tx.commit();
         promet.goEnd();
     } catch (const StoreError& e) {
         if (hooks.report)

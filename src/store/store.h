@@ -32,42 +32,74 @@ namespace sql { class Statement; }
 class Store;
 class Table;
 
+// What lies behind a failure, for the callers that act on it; the message says it in words.
+enum class Cause {
+    Other,
+    Missing,   // the database or a table is not there
+    Busy,      // another copy of the program holds the file for its change
+    Full,      // the disk is full
+    ReadOnly,  // the folder or the file cannot be written
+    Damaged,   // the file or a table is damaged (a missing column included)
+    Foreign,   // a database, but not this program's
+    Newer,     // made by a newer version of the program
+    Stale,     // a record read before its table was read again
+};
+
 // Every failure of the store: a missing table, a closed table, an unknown field or order, a
 // failed SQLite call. The message is plain text for the error handler.
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString& message);
+    explicit StoreError(const QString& message, Cause cause = Cause::Other);
     QString message() const { return QString::fromUtf8(what()); }
+    Cause cause() const { return why; }
+
+private:
+    Cause why;
 };
 
 // Texts equal apart from trailing blanks.
 bool same(const QString& a, const QString& b);
 QString rtrim(const QString& s);
 
+// A record's values outside the table, for a write: QString for C, double for N, QDate for D
+// (null = empty), bool for L.
 struct Record {
     int recno = 0;
     bool deleted = false;
-    std::vector<QVariant> values;  // QString for C, double for N, QDate for D (null = empty), bool for L
+    std::vector<QVariant> values;
 };
 
-// A read-only view of one record with typed accessors by field name.
+// A read-only handle of one record. It holds the table, the record number and the table's
+// generation: once the table has been read again (another copy wrote, a reload, a reopening),
+// reading the handle throws instead of showing what may be another record's values. A record
+// handle therefore never dangles; whoever keeps one across a call that may read the table again
+// takes it anew by its record number.
 class Row {
 public:
-    Row(const Table& table, const Record& record) : t(&table), r(&record) {}
-    int recno() const { return r->recno; }
-    bool deleted() const { return r->deleted; }
+    Row(const Table& table, int recno);
+    int recno() const { return rn; }
+    bool deleted() const;
+    // By field name (a hash lookup).
     QString text(const QString& field) const;    // as stored: without trailing blanks
     QString padded(const QString& field) const;  // at the field's full width
     double number(const QString& field) const;
     int integer(const QString& field) const;
     bool flag(const QString& field) const;
     QDate date(const QString& field) const;
-    const QVariant& value(int fieldIndex) const { return r->values[size_t(fieldIndex)]; }
-    const Record& record() const { return *r; }
+    // By field position (Table::field, looked up once): no copy, no lookup.
+    const QString& textAt(int fieldIndex) const;
+    double numberAt(int fieldIndex) const;
+    bool flagAt(int fieldIndex) const;
+    QDate dateAt(int fieldIndex) const;
+    QVariant value(int fieldIndex) const;  // any kind
+    // False once the table has been read again since the handle was taken.
+    bool valid() const;
 
 private:
+    const Table& table() const;
     const Table* t;
-    const Record* r;
+    int rn;
+    quint64 gen;
 };
 
 using Condition = std::function<bool(const Row&)>;
@@ -146,27 +178,51 @@ public:
     // is still current.
     quint64 revision() const { return rev; }
 
+    // Changes whenever the records are read again from the file (and when the table is closed
+    // for good): record handles taken before are refused from then on.
+    quint64 generation() const { return gen; }
+
 private:
     friend class Store;
     friend class Row;
+    // Reads the records from the file, after checking that the table has every column of its
+    // definition.
     void load();
+    void checkColumns();
     QVariant normalise(int fieldIndex, const QVariant& v) const;
     void writeRecord(const Record& r, const std::vector<int>& fields);
     void changed(const std::vector<int>& fields);
     void ensureView() const;
     const std::vector<int>& sorted(const QString& orderName) const;
-    bool passes(const Record& r) const;
+    bool passes(int recno) const;
     static quint64 nextRevision();
     void checkRecno(int recno) const;
     std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
+    Record recordAt(int recno) const;
+    void put(const Record& r);  // memory takes the record's values
+    void pushBack(const Record& r);
+    QVariant valueAt(int recno, int fieldIndex) const;
     Record withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const;
     Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
     // After a transaction wrote them: memory takes the records, and the caches of the fields go.
     int adopt(std::vector<Record>& updated, const std::vector<int>& fields);
+    void forgetCaches();
+    // The table is closed for good: its records go, and every handle to them is refused.
+    void retire();
+
+    // The records by column: one vector per field, of the field's kind, index = recno - 1. A
+    // column of texts holds QStrings that repeat (classes, places) shared, and nothing is boxed.
+    struct Column {
+        std::vector<QString> texts;
+        std::vector<double> numbers;
+        std::vector<QDate> dates;
+        std::vector<char> flags;
+    };
 
     Store& s;
     const TableDef* d;
-    std::vector<Record> recs;           // index = recno - 1
+    std::vector<Column> cols;
+    std::vector<char> dels;             // the deleted marks, index = recno - 1
     int cur = 0;
     QString ord;
     Filter filt;
@@ -177,6 +233,7 @@ private:
     mutable bool viewValid = false;
     mutable QHash<int, QHash<QString, std::vector<int>>> indexes;  // field -> value -> recnos
     quint64 rev = nextRevision();
+    quint64 gen = nextRevision();
 };
 
 class Transaction {
@@ -205,9 +262,24 @@ public:
     // Makes a new database with every table of the schema (and the work tables) in the folder.
     static void create(const QString& workdir);
 
-    // Opens the database file; throws when it is missing or not a database of ours.
+    // Opens the database file and brings an older schema up to date; throws, with the cause in
+    // its message and in cause(), when the file is missing, read-only, locked by another copy,
+    // damaged, not a database of this program or newer than the program. A file refused is left
+    // as it was.
     void openDatabase();
+    // The same with a list of schema steps of its own (the tests' way to show the steps work).
+    void openDatabase(const std::vector<Migration>& steps);
     bool databaseOpen() const { return db != nullptr; }
+
+    // A working folder on a network file system: SQLite's WAL journal needs every copy of the
+    // program on one computer, so there the rollback journal is used. Set before opening.
+    void setNetworkFolder(bool network) { onNetwork = network; }
+    bool networkFolder() const { return onNetwork; }
+    QString journalMode() const { return journal; }  // as SQLite reports it: "wal", "delete"
+
+    // How long a write waits for another copy's lock before it gives up and says so.
+    void setBusyTimeout(int milliseconds);
+    static constexpr int defaultBusyTimeout = 2000;
     void close();  // closes every table and the file, and forgets the records
 
     // Opens one table of the schema; throws (and leaves it closed) when it cannot.
@@ -260,6 +332,12 @@ private:
     void commit();
     void rollback();
     long long dataVersion();
+    // Reads every open table again and forgets the parked ones when another copy has written.
+    void readAgainIfChanged();
+    void reloadTouched(QString* problem);
+    void retire(std::unique_ptr<Table> t);
+    void configure();
+    void upgrade(const std::vector<Migration>& steps, int from);
 
     QString dir;
     sqlite3* db = nullptr;
@@ -274,6 +352,12 @@ private:
     long long version = -1;
     std::vector<Table*> touched;
     std::map<QString, std::unique_ptr<sql::Statement>> statements;
+    // Tables closed for good stay until the store goes, emptied, so that a record handle of one
+    // finds out that it is stale instead of reading freed memory.
+    std::vector<std::unique_ptr<Table>> retired;
+    bool onNetwork = false;
+    QString journal;
+    int busyMs = defaultBusyTimeout;
 };
 
 // --- the procedures of the store

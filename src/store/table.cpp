@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <limits>
+
+#include <QSet>
 
 namespace store {
 
-StoreError::StoreError(const QString& message) : std::runtime_error(message.toStdString()) {}
+StoreError::StoreError(const QString& message, Cause cause) : std::runtime_error(message.toStdString()), why(cause) {}
 
 QString rtrim(const QString& s)
 {
@@ -23,16 +27,76 @@ bool same(const QString& a, const QString& b)
 
 // --- Row
 
-QString Row::text(const QString& f) const { return value(t->field(f)).toString(); }
+Row::Row(const Table& table, int recno) : t(&table), rn(recno), gen(table.gen) {}
+
+bool Row::valid() const { return t->gen == gen; }
+
+const Table& Row::table() const
+{
+    if (t->gen != gen)
+        throw StoreError(QStringLiteral("Zapis broj %1 tablice %2 pročitan je prije nego što je tablica ponovno "
+                                        "učitana (promjena drugog primjerka programa ili ponovno otvaranje); "
+                                        "treba ga pročitati ponovno.").arg(rn).arg(t->name()), Cause::Stale);
+    return *t;
+}
+
+bool Row::deleted() const { return table().dels[size_t(rn - 1)] != 0; }
+
+namespace {
+
+[[noreturn]] void wrongKind(const Table& t, int field, const char* wanted)
+{
+    throw StoreError(QStringLiteral("Polje %1 tablice %2 nije %3.")
+                         .arg(t.def().fields.at(size_t(field)).name, t.name(), QString::fromLatin1(wanted)));
+}
+
+}  // namespace
+
+const QString& Row::textAt(int f) const
+{
+    const Table& tb = table();
+    const auto& c = tb.cols.at(size_t(f));
+    if (tb.d->fields[size_t(f)].kind != Kind::C)
+        wrongKind(tb, f, "tekst");
+    return c.texts[size_t(rn - 1)];
+}
+
+double Row::numberAt(int f) const
+{
+    const Table& tb = table();
+    if (tb.d->fields.at(size_t(f)).kind != Kind::N)
+        wrongKind(tb, f, "broj");
+    return tb.cols[size_t(f)].numbers[size_t(rn - 1)];
+}
+
+bool Row::flagAt(int f) const
+{
+    const Table& tb = table();
+    if (tb.d->fields.at(size_t(f)).kind != Kind::L)
+        wrongKind(tb, f, "logička vrijednost");
+    return tb.cols[size_t(f)].flags[size_t(rn - 1)] != 0;
+}
+
+QDate Row::dateAt(int f) const
+{
+    const Table& tb = table();
+    if (tb.d->fields.at(size_t(f)).kind != Kind::D)
+        wrongKind(tb, f, "datum");
+    return tb.cols[size_t(f)].dates[size_t(rn - 1)];
+}
+
+QVariant Row::value(int f) const { return table().valueAt(rn, f); }
+
+QString Row::text(const QString& f) const { return value(table().field(f)).toString(); }
 QString Row::padded(const QString& f) const
 {
-    const int i = t->field(f);
+    const int i = table().field(f);
     return value(i).toString().leftJustified(t->def().fields[size_t(i)].width, QLatin1Char(' '));
 }
-double Row::number(const QString& f) const { return value(t->field(f)).toDouble(); }
-int Row::integer(const QString& f) const { return int(std::lround(value(t->field(f)).toDouble())); }
-bool Row::flag(const QString& f) const { return value(t->field(f)).toBool(); }
-QDate Row::date(const QString& f) const { return value(t->field(f)).toDate(); }
+double Row::number(const QString& f) const { return value(table().field(f)).toDouble(); }
+int Row::integer(const QString& f) const { return int(std::lround(value(table().field(f)).toDouble())); }
+bool Row::flag(const QString& f) const { return value(table().field(f)).toBool(); }
+QDate Row::date(const QString& f) const { return value(table().field(f)).toDate(); }
 
 // --- Table
 
@@ -78,11 +142,12 @@ QString numberKey(const QString& s)
 
 }  // namespace
 
-Table::Table(Store& store, const TableDef& def) : s(store), d(&def) {}
+Table::Table(Store& store, const TableDef& def) : s(store), d(&def), cols(def.fields.size()) {}
 
 quint64 Table::nextRevision()
 {
-    static quint64 serial = 0;
+    // Shared by every store of the process (a test runs two, one in a thread of its own).
+    static std::atomic<quint64> serial{0};
     return ++serial;
 }
 Table::~Table() = default;
@@ -124,6 +189,61 @@ QVariant Table::normalise(int i, const QVariant& v) const
     return v;
 }
 
+QVariant Table::valueAt(int recno, int f) const
+{
+    const Column& c = cols.at(size_t(f));
+    const size_t i = size_t(recno - 1);
+    switch (d->fields[size_t(f)].kind) {
+    case Kind::C: return c.texts[i];
+    case Kind::N: return c.numbers[i];
+    case Kind::D: return c.dates[i];
+    case Kind::L: return c.flags[i] != 0;
+    }
+    return {};
+}
+
+Record Table::recordAt(int recno) const
+{
+    Record r;
+    r.recno = recno;
+    r.deleted = dels[size_t(recno - 1)] != 0;
+    r.values.reserve(cols.size());
+    for (size_t f = 0; f < cols.size(); ++f)
+        r.values.push_back(valueAt(recno, int(f)));
+    return r;
+}
+
+void Table::put(const Record& r)
+{
+    const size_t i = size_t(r.recno - 1);
+    dels[i] = r.deleted ? 1 : 0;
+    for (size_t f = 0; f < cols.size(); ++f) {
+        Column& c = cols[f];
+        const QVariant& v = r.values[f];
+        switch (d->fields[f].kind) {
+        case Kind::C: c.texts[i] = v.toString(); break;
+        case Kind::N: c.numbers[i] = v.toDouble(); break;
+        case Kind::D: c.dates[i] = v.toDate(); break;
+        case Kind::L: c.flags[i] = v.toBool() ? 1 : 0; break;
+        }
+    }
+}
+
+void Table::pushBack(const Record& r)
+{
+    dels.push_back(0);
+    for (size_t f = 0; f < cols.size(); ++f) {
+        Column& c = cols[f];
+        switch (d->fields[f].kind) {
+        case Kind::C: c.texts.emplace_back(); break;
+        case Kind::N: c.numbers.push_back(0); break;
+        case Kind::D: c.dates.emplace_back(); break;
+        case Kind::L: c.flags.push_back(0); break;
+        }
+    }
+    put(r);
+}
+
 namespace {
 
 // Texts of one column that repeat (classes, places, period codes, first names) are read once and
@@ -134,9 +254,17 @@ public:
     {
         if (utf8.isEmpty())
             return {};
+        if (!searching)
+            return rtrim(QString::fromUtf8(utf8));
+        ++seen;
         for (auto& [bytes, text] : kept)
-            if (bytes == utf8)
+            if (bytes == utf8) {
+                ++hits;
                 return text;
+            }
+        // A column whose texts hardly repeat (names, codes, OIBs) stops looking.
+        if (seen == 512 && hits < seen / 8)
+            searching = false;
         QString text = rtrim(QString::fromUtf8(utf8));
         kept[oldest] = {QByteArray(utf8.data(), utf8.size()), text};
         oldest = (oldest + 1) % kept.size();
@@ -146,60 +274,122 @@ public:
 private:
     std::array<std::pair<QByteArray, QString>, 8> kept;
     size_t oldest = 0;
+    int seen = 0, hits = 0;
+    bool searching = true;
 };
 
 }  // namespace
 
+namespace {
+
+// An ISO date "YYYY-MM-DD" read from its bytes; anything else is the empty date.
+QDate isoDate(QByteArrayView b)
+{
+    if (b.size() != 10 || b[4] != '-' || b[7] != '-')
+        return {};
+    int n[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int j = starts[k]; j < starts[k] + lengths[k]; ++j) {
+            const char c = b[j];
+            if (c < '0' || c > '9')
+                return {};
+            n[k] = n[k] * 10 + (c - '0');
+        }
+    return QDate(n[0], n[1], n[2]);
+}
+
+}  // namespace
+
+void Table::checkColumns()
+{
+    sql::Statement info(s.handle(), QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    info.bindText(1, d->name);
+    QSet<QString> have;
+    while (info.step())
+        have.insert(info.text(0));
+    if (have.isEmpty())
+        throw StoreError(QStringLiteral("Tablica %1 ne postoji u bazi podataka.").arg(d->name), Cause::Missing);
+    QStringList missing;
+    for (const QString& c : {QStringLiteral("recno"), QStringLiteral("deleted")})
+        if (!have.contains(c))
+            missing << c;
+    for (const auto& f : d->fields)
+        if (!have.contains(f.name))
+            missing << f.name;
+    if (!missing.isEmpty())
+        throw StoreError(QStringLiteral("Tablica %1 je oštećena: nema %2 %3. Tablica ostaje zatvorena.")
+                             .arg(d->name, missing.size() == 1 ? QStringLiteral("stupac") : QStringLiteral("stupce"),
+                                  missing.join(QStringLiteral(", "))),
+                         Cause::Damaged);
+}
+
 void Table::load()
 {
-    sqlite3* db = s.handle();
-    {
-        sql::Statement exists(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"));
-        exists.bindText(1, d->name);
-        exists.step();
-        if (exists.integer(0) == 0)
-            throw StoreError(QStringLiteral("Tablica %1 ne postoji u bazi podataka.").arg(d->name));
-    }
-    QStringList cols{QStringLiteral("recno"), QStringLiteral("deleted")};
+    checkColumns();
+    QStringList names{QStringLiteral("recno"), QStringLiteral("deleted")};
     for (const auto& f : d->fields)
-        cols << QStringLiteral("\"%1\"").arg(f.name);
-    sql::Statement q(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(cols.join(QLatin1Char(',')), d->name));
-    std::vector<Record> rows;
-    std::vector<RecentTexts> recent(d->fields.size());
-    while (q.step()) {
-        Record r;
-        r.recno = int(q.integer(0));
-        r.deleted = q.integer(1) != 0;
-        r.values.reserve(d->fields.size());
-        for (size_t i = 0; i < d->fields.size(); ++i) {
-            const int c = int(i) + 2;
+        names << QStringLiteral("\"%1\"").arg(f.name);
+    sql::Statement q(s.handle(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(names.join(QLatin1Char(',')), d->name));
+    const size_t nf = d->fields.size();
+    std::vector<Column> columns(nf);
+    std::vector<char> marks;
+    std::vector<RecentTexts> recent(nf);
+    // Record numbers are never reused; a gap (a row removed by another tool) stays a hidden hole.
+    const auto grow = [&](size_t size) {
+        marks.resize(size, 1);
+        for (size_t i = 0; i < nf; ++i) {
+            Column& c = columns[i];
             switch (d->fields[i].kind) {
-            case Kind::C: r.values.emplace_back(recent[i].take(q.bytes(c))); break;
-            case Kind::N: r.values.emplace_back(q.real(c)); break;
-            case Kind::D: r.values.emplace_back(QDate::fromString(q.text(c), Qt::ISODate)); break;
-            case Kind::L: r.values.emplace_back(q.integer(c) != 0); break;
+            case Kind::C: c.texts.resize(size); break;
+            case Kind::N: c.numbers.resize(size, 0); break;
+            case Kind::D: c.dates.resize(size); break;
+            case Kind::L: c.flags.resize(size, 0); break;
             }
         }
-        if (r.recno <= 0)
+    };
+    while (q.step()) {
+        const long long recno = q.integer(0);
+        if (recno <= 0 || recno > std::numeric_limits<int>::max())
             continue;
-        // Record numbers are never reused; a gap (a row removed by another tool) stays a hidden hole.
-        while (int(rows.size()) + 1 < r.recno) {
-            Record hole;
-            hole.recno = int(rows.size()) + 1;
-            hole.deleted = true;
-            for (const auto& f : d->fields)
-                hole.values.push_back(blank(f.kind));
-            rows.push_back(std::move(hole));
+        const size_t at = size_t(recno - 1);
+        if (at >= marks.size())
+            grow(at + 1);
+        marks[at] = q.integer(1) != 0 ? 1 : 0;
+        for (size_t i = 0; i < nf; ++i) {
+            const int c = int(i) + 2;
+            Column& col = columns[i];
+            switch (d->fields[i].kind) {
+            case Kind::C: col.texts[at] = recent[i].take(q.bytes(c)); break;
+            case Kind::N: col.numbers[at] = q.real(c); break;
+            case Kind::D: col.dates[at] = isoDate(q.bytes(c)); break;
+            case Kind::L: col.flags[at] = q.integer(c) != 0 ? 1 : 0; break;
+            }
         }
-        rows.push_back(std::move(r));
     }
-    recs = std::move(rows);
+    cols = std::move(columns);
+    dels = std::move(marks);
+    gen = nextRevision();
+    forgetCaches();
+    if (cur > countAll())
+        cur = 0;
+}
+
+void Table::forgetCaches()
+{
     rev = nextRevision();
     orderCache.clear();
     indexes.clear();
     viewValid = false;
-    if (cur > int(recs.size()))
-        cur = 0;
+}
+
+void Table::retire()
+{
+    cols.assign(d->fields.size(), Column{});
+    dels.clear();
+    cur = 0;
+    gen = nextRevision();
+    forgetCaches();
 }
 
 void Table::reload() { load(); }
@@ -213,38 +403,38 @@ void Table::resetState()
     rev = nextRevision();
 }
 
-bool Table::passes(const Record& r) const
+bool Table::passes(int recno) const
 {
-    if (r.deleted && !s.showDeleted())
+    if (dels[size_t(recno - 1)] && !s.showDeleted())
         return false;
-    return !filt.test || filt.test(Row(*this, r));
+    return !filt.test || filt.test(Row(*this, recno));
 }
-
 const std::vector<int>& Table::sorted(const QString& orderName) const
 {
     auto it = orderCache.find(orderName);
     if (it != orderCache.end())
         return it->second;
-    std::vector<int> list(recs.size());
-    for (size_t i = 0; i < recs.size(); ++i)
+    const size_t n = dels.size();
+    std::vector<int> list(n);
+    for (size_t i = 0; i < n; ++i)
         list[i] = int(i) + 1;
     if (const Order* o = d->order(orderName)) {
         struct PartInfo { int field; KeyMode mode; bool desc; };
         std::vector<PartInfo> parts;
         for (const auto& k : o->key)
             parts.push_back({field(k.field), k.mode, k.descending});
-        std::vector<std::vector<QString>> keys(recs.size());
-        for (size_t i = 0; i < recs.size(); ++i) {
+        std::vector<std::vector<QString>> keys(n);
+        for (size_t i = 0; i < n; ++i) {
             keys[i].reserve(parts.size());
             for (const auto& p : parts) {
-                const QVariant& v = recs[i].values[size_t(p.field)];
+                const Column& c = cols[size_t(p.field)];
                 QString k;
-                if (v.typeId() == QMetaType::QDate)
-                    k = v.toDate().toString(Qt::ISODate);
-                else if (v.typeId() == QMetaType::Double)
-                    k = QString::asprintf("%030.6f", v.toDouble() + 1e15);
-                else
-                    k = v.toString();
+                switch (d->fields[size_t(p.field)].kind) {
+                case Kind::C: k = c.texts[i]; break;
+                case Kind::N: k = QString::asprintf("%030.6f", c.numbers[i] + 1e15); break;
+                case Kind::D: k = c.dates[i].toString(Qt::ISODate); break;
+                case Kind::L: k = c.flags[i] ? QStringLiteral("true") : QStringLiteral("false"); break;
+                }
                 if (p.mode == KeyMode::Number)
                     k = numberKey(k);
                 else if (p.mode == KeyMode::Collated)
@@ -272,9 +462,9 @@ void Table::ensureView() const
         return;
     const auto& all = sorted(ord);
     view.clear();
-    viewPos.assign(recs.size() + 1, 0);
+    viewPos.assign(dels.size() + 1, 0);
     for (int r : all)
-        if (passes(recs[size_t(r - 1)])) {
+        if (passes(r)) {
             view.push_back(r);
             viewPos[size_t(r)] = int(view.size());
         }
@@ -365,7 +555,7 @@ bool Table::previous()
 bool Table::go(int recno)
 {
     s.sync();
-    if (recno < 1 || recno > int(recs.size()))
+    if (recno < 1 || recno > countAll())
         return false;
     cur = recno;
     return true;
@@ -375,7 +565,7 @@ Row Table::current() const
 {
     if (cur == 0)
         throw StoreError(QStringLiteral("Tablica %1 je na kraju: nema tekućeg zapisa.").arg(d->name));
-    return Row(*this, recs[size_t(cur - 1)]);
+    return Row(*this, cur);
 }
 
 // --- order and filter
@@ -407,18 +597,18 @@ void Table::clearFilter() { setFilter(Filter{}); }
 
 // --- reading
 
-int Table::countAll() const { return int(recs.size()); }
+int Table::countAll() const { return int(dels.size()); }
 
 Row Table::row(int recno) const
 {
     checkRecno(recno);
-    return Row(*this, recs[size_t(recno - 1)]);
+    return Row(*this, recno);
 }
 
 bool Table::isVisible(int recno) const
 {
     ensureView();
-    return recno >= 1 && recno <= int(recs.size()) && viewPos[size_t(recno)] > 0;
+    return recno >= 1 && recno <= countAll() && viewPos[size_t(recno)] > 0;
 }
 
 const std::vector<int>& Table::visible() const
@@ -430,7 +620,7 @@ const std::vector<int>& Table::visible() const
 int Table::position(int recno) const
 {
     ensureView();
-    if (recno < 1 || recno > int(recs.size()))
+    if (recno < 1 || recno > countAll())
         return -1;
     return viewPos[size_t(recno)] - 1;
 }
@@ -443,7 +633,7 @@ int Table::count(const Condition& c) const
         return int(view.size());
     int n = 0;
     for (int r : view)
-        if (c(Row(*this, recs[size_t(r - 1)])))
+        if (c(Row(*this, r)))
             ++n;
     return n;
 }
@@ -454,11 +644,10 @@ double Table::sum(const QString& f, const Condition& c) const
     const int i = field(f);
     ensureView();
     double total = 0;
-    for (int r : view) {
-        const Record& rec = recs[size_t(r - 1)];
-        if (!c || c(Row(*this, rec)))
-            total += rec.values[size_t(i)].toDouble();
-    }
+    const bool numbers = d->fields[size_t(i)].kind == Kind::N;
+    for (int r : view)
+        if (!c || c(Row(*this, r)))
+            total += numbers ? cols[size_t(i)].numbers[size_t(r - 1)] : valueAt(r, i).toDouble();
     return total;
 }
 
@@ -467,7 +656,7 @@ int Table::find(const Condition& c) const
     s.sync();
     ensureView();
     for (int r : view)
-        if (c(Row(*this, recs[size_t(r - 1)])))
+        if (c(Row(*this, r)))
             return r;
     return 0;
 }
@@ -484,9 +673,10 @@ int Table::findEqual(const QString& f, const QString& value) const
     auto idx = indexes.find(i);
     if (idx == indexes.end()) {
         QHash<QString, std::vector<int>> map;
-        map.reserve(qsizetype(recs.size()));
-        for (const Record& r : recs)
-            map[r.values[size_t(i)].toString()].push_back(r.recno);
+        map.reserve(qsizetype(countAll()));
+        const bool isText = d->fields[size_t(i)].kind == Kind::C;
+        for (int r = 1; r <= countAll(); ++r)
+            map[isText ? cols[size_t(i)].texts[size_t(r - 1)] : valueAt(r, i).toString()].push_back(r);
         idx = indexes.insert(i, std::move(map));
     }
     auto hit = idx->find(rtrim(value));
@@ -510,7 +700,9 @@ void Table::forEach(const std::function<void(const Row&)>& visit, const Conditio
     ensureView();
     const std::vector<int> snapshot = view;  // the visitor may write
     for (int r : snapshot) {
-        Row row(*this, recs[size_t(r - 1)]);
+        if (r > countAll())
+            continue;  // the visitor's write read the table again, and it is shorter now
+        const Row row(*this, r);
         if (!c || c(row))
             visit(row);
     }
@@ -542,28 +734,25 @@ int Table::append(const QVariantMap& values)
         const int i = field(it.key());
         r.values[size_t(i)] = normalise(i, it.value());
     }
-    QStringList cols{QStringLiteral("deleted")}, marks{QStringLiteral("0")};
+    QStringList names{QStringLiteral("deleted")}, marks{QStringLiteral("0")};
     for (const auto& f : d->fields) {
-        cols << QStringLiteral("\"%1\"").arg(f.name);
+        names << QStringLiteral("\"%1\"").arg(f.name);
         marks << QStringLiteral("?");
     }
     sql::Statement& st = s.statement(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                      .arg(d->name, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                                      .arg(d->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (size_t i = 0; i < d->fields.size(); ++i)
         st.bind(int(i) + 1, toSql(d->fields[i].kind, r.values[i]));
     st.run();
     r.recno = int(sqlite3_last_insert_rowid(s.handle()));
     s.touched.push_back(this);
-    if (r.recno != int(recs.size()) + 1) {
+    if (r.recno != countAll() + 1) {
         load();  // another process appended meanwhile
     } else {
-        recs.push_back(std::move(r));
-        rev = nextRevision();
-        orderCache.clear();
-        indexes.clear();
-        viewValid = false;
+        pushBack(r);
+        forgetCaches();
     }
-    cur = int(recs.size()) >= r.recno ? r.recno : int(recs.size());
+    cur = countAll() >= r.recno ? r.recno : countAll();
     return cur;
 }
 
@@ -572,20 +761,20 @@ std::vector<int> Table::matching(const Condition& c) const
     ensureView();
     std::vector<int> out;
     for (int r : view)
-        if (!c || c(Row(*this, recs[size_t(r - 1)])))
+        if (!c || c(Row(*this, r)))
             out.push_back(r);
     return out;
 }
 
 void Table::checkRecno(int recno) const
 {
-    if (recno < 1 || recno > int(recs.size()))
+    if (recno < 1 || recno > countAll())
         throw StoreError(QStringLiteral("Tablica %1 nema zapis broj %2.").arg(d->name).arg(recno));
 }
 
 Record Table::withValues(int recno, const QVariantMap& values, std::vector<int>& fields) const
 {
-    Record next = recs[size_t(recno - 1)];
+    Record next = recordAt(recno);
     for (auto it = values.begin(); it != values.end(); ++it) {
         const int i = field(it.key());
         next.values[size_t(i)] = normalise(i, it.value());
@@ -597,7 +786,7 @@ Record Table::withValues(int recno, const QVariantMap& values, std::vector<int>&
 
 Record Table::markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const
 {
-    Record next = recs[size_t(recno - 1)];
+    Record next = recordAt(recno);
     const int dd = d->fieldIndex(QStringLiteral("datdel"));
     fields = {-1};
     if (datdel.isValid() && dd >= 0) {
@@ -618,7 +807,7 @@ void Table::replace(int recno, const QVariantMap& values)
         return;
     writeRecord(next, fields);
     s.touched.push_back(this);
-    recs[size_t(recno - 1)] = std::move(next);
+    put(next);
     changed(fields);
 }
 
@@ -636,16 +825,18 @@ int Table::replaceWhere(const Condition& c, const QVariantMap& values)
 
 int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(const Row&)>& valuesOf)
 {
+    // Nothing to write takes no lock. Otherwise the records are chosen again once the write lock
+    // is held: what another copy wrote until then is read first and takes part.
     s.sync();
-    const std::vector<int> targets = matching(c);
-    if (targets.empty())
+    if (matching(c).empty())
         return 0;
     Transaction tx(s);
+    const std::vector<int> targets = matching(c);
     std::vector<Record> updated;
     std::vector<int> fields;
     for (int r : targets) {
         std::vector<int> these;
-        Record next = withValues(r, valuesOf(Row(*this, recs[size_t(r - 1)])), these);
+        Record next = withValues(r, valuesOf(Row(*this, r)), these);
         if (these.empty())
             continue;
         writeRecord(next, these);
@@ -655,14 +846,14 @@ int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(cons
         updated.push_back(std::move(next));
     }
     tx.commit();
-    return adopt(updated, fields);
+    return updated.empty() ? 0 : adopt(updated, fields);
 }
 
 int Table::adopt(std::vector<Record>& updated, const std::vector<int>& fields)
 {
     s.touched.push_back(this);
     for (auto& r : updated)
-        recs[size_t(r.recno - 1)] = std::move(r);
+        put(r);
     changed(fields);
     return int(updated.size());
 }
@@ -675,17 +866,17 @@ void Table::remove(int recno, const QDate& datdel)
     Record next = markedDeleted(recno, datdel, fields);
     writeRecord(next, fields);
     s.touched.push_back(this);
-    recs[size_t(recno - 1)] = std::move(next);
+    put(next);
     changed(fields);
 }
 
 int Table::removeWhere(const Condition& c, const QDate& datdel)
 {
     s.sync();
-    const std::vector<int> targets = matching(c);
-    if (targets.empty())
+    if (matching(c).empty())
         return 0;
     Transaction tx(s);
+    const std::vector<int> targets = matching(c);
     std::vector<int> fields;
     std::vector<Record> updated;
     for (int r : targets) {
@@ -694,18 +885,18 @@ int Table::removeWhere(const Condition& c, const QDate& datdel)
         updated.push_back(std::move(next));
     }
     tx.commit();
-    return adopt(updated, fields);
+    return updated.empty() ? 0 : adopt(updated, fields);
 }
 
 void Table::recall(int recno)
 {
     s.sync();
     checkRecno(recno);
-    Record next = recs[size_t(recno - 1)];
+    Record next = recordAt(recno);
     next.deleted = false;
     writeRecord(next, {-1});
     s.touched.push_back(this);
-    recs[size_t(recno - 1)] = std::move(next);
+    put(next);
     changed({-1});
 }
 

@@ -189,6 +189,22 @@ TEST(LinuxPlatform, RemovableMediaAreToldBySysfs)
     EXPECT_FALSE(isRemovableBlockDevice(QString(), sys.root()));
 }
 
+TEST(LinuxPlatform, NetworkFileSystemsAreToldByTheirType)
+{
+    struct Case {
+        long long type;
+        bool network;
+        const char* name;
+    };
+    for (const Case& c : {Case{0x6969, true, "nfs"}, Case{0xFF534D42, true, "cifs"}, Case{0xFE534D42, true, "smb2"},
+                          Case{0x517B, true, "smbfs"}, Case{static_cast<long long>(0xFFFFFFFFFF534D42LL), true, "cifs as a signed word"},
+                          Case{0xEF53, false, "ext4"}, Case{0x01021994, false, "tmpfs"}, Case{0x58465342, false, "xfs"}})
+        EXPECT_EQ(isNetworkFileSystemType(c.type), c.network) << c.name;
+    // This machine's temporary folder is on a local disk.
+    QTemporaryDir local;
+    EXPECT_FALSE(makeSystemPlatform()->isNetworkFolder(local.path()));
+}
+
 TEST(LinuxPlatform, NoX11DisplayMeansNoWindows)
 {
     EXPECT_EQ(x11WindowTitles(QByteArrayLiteral(":9876")), QStringList());
