@@ -155,6 +155,16 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
         const QVariant v = e.fields.value(it.key());
         it.value()->setText(dateFields.contains(it.key()) ? app::formatDate(v.toDate()) : v.toString());
     }
+    // A date is shown back as it was understood as soon as its field is left: 05032009 and 5.3.09
+    // both become 05/03/2009. A date that does not exist stays as typed for the check at OK.
+    for (const QString& name : dateFields) {
+        QLineEdit* line = lines[name];
+        connect(line, &QLineEdit::editingFinished, line, [line] {
+            const QDate d = app::parseDate(line->text());
+            if (d.isValid())
+                line->setText(app::formatDate(d));
+        });
+    }
     if (isNew) {
         grop->setText(txt("naziv"));
         lines[codeField]->installEventFilter(this);

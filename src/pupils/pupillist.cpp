@@ -268,25 +268,30 @@ void PupilList::run(const char* label, const std::function<void()>& work)
     app.step(reg.trace + QString::fromLatin1(label), work);
 }
 
-bool PupilList::classListHas(const QString& typed) const
+std::optional<QString> PupilList::classOfList(const QString& typed) const
 {
-    const QString wanted = store::rtrim(typed);
-    return app.store.table(QStringLiteral("razredi")).find([&](const store::Row& r) {
-        return r.text(razredField).trimmed().toUpper() == wanted;
-    }) != 0;
+    // Letter case aside: "4.z" is the class "4.Z" of the list, and the pupil takes that spelling.
+    const QString wanted = typed.trimmed().toUpper();
+    store::Table& classes = app.store.table(QStringLiteral("razredi"));
+    const int recno = classes.find([&](const store::Row& r) { return r.text(razredField).trimmed().toUpper() == wanted; });
+    if (!recno)
+        return std::nullopt;
+    return classes.row(recno).text(razredField);
 }
 
-bool PupilList::typedClassAccepted(const QString& typed)
+std::optional<QString> PupilList::typedClassAccepted(const QString& typed)
 {
     BusyGuard guard(busy);
-    if (classListHas(typed))
-        return true;
+    if (std::optional<QString> known = classOfList(typed))
+        return known;
     const QString question =
         txt("Nepoznat razred (%1). Želite li upisati novi razred?").arg(typed.trimmed());
     if (!app.ui().question(question, QString(), app::Icon::Question))
-        return false;
-    app.step(reg.trace + QStringLiteral("noviraz1."), [&] { settings::noviraz1(app, this, typed); });
-    return classListHas(typed);
+        return std::nullopt;
+    QString added;
+    if (!settings::noviraz1(app, this, typed, &added))
+        return classOfList(typed);  // not added here, but perhaps there by now
+    return added;
 }
 
 // --- the buttons

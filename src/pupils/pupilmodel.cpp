@@ -185,11 +185,17 @@ bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 return true;
             written = write(recno, field, typed);
         } else {
-            const QString typed = value.toString();
+            QString typed = value.toString();
             if (store::same(typed, r.text(field)))
                 return true;
-            if (column == Class && classCheck && !classCheck(recno, typed))
-                return false;
+            if (column == Class && classCheck) {
+                const std::optional<QString> known = classCheck(recno, typed);
+                if (!known)
+                    return false;
+                typed = *known;
+                if (store::same(typed, r.text(field)))
+                    return true;
+            }
             written = write(recno, field, typed);
         }
     }

@@ -48,6 +48,7 @@ public:
     }
 
     bool added = false;
+    QString addedClass;
 
 private:
     void add()
@@ -65,7 +66,8 @@ private:
             }
         }
         app.step(QStringLiteral("POSTAVKE.razredi.novi."), [&] {
-            classTable(app).append({{QStringLiteral("razred"), text}});
+            const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
+            addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
             added = true;
         });
         accept();
@@ -76,11 +78,13 @@ private:
     QLineEdit* name;
 };
 
-bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent)
+bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent, QString* added = nullptr)
 {
     app.store.select(QStringLiteral("razredi"));
     NewClassDialog dialog(app, kind, typed, parent);
     dialog.exec();
+    if (added)
+        *added = dialog.addedClass;
     return dialog.added;
 }
 
@@ -88,9 +92,9 @@ bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent
 
 bool noviraz(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
 
-bool noviraz1(app::App& app, QWidget* parent, const QString& typed)
+bool noviraz1(app::App& app, QWidget* parent, const QString& typed, QString* added)
 {
-    return run(app, NewClassKind::PupilList, typed, parent);
+    return run(app, NewClassKind::PupilList, typed, parent, added);
 }
 
 }  // namespace settings
