@@ -98,8 +98,10 @@ bool codeLess(const QString& a, const QString& b)
 QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName)
 {
     const QString first = firstName.trimmed();
+    // By code, the code at the full width of its field (10), as joins of stored fields are: the
+    // text after the tenth character is then the name, whatever the code's length.
     return byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
-                  : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+                  : code.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
 }
 
 std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRemoved) const

@@ -78,9 +78,9 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     f.app().settings.set(QStringLiteral("korporkom"), 1);
     shell::prepareComputation(f.app(), 1);
     ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
-    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2 Zoran Čulić"));
-    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7 Ćiro Anić"));
-    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10 Željko Babić"));
+    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić")) << "the code at its full width";
+    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7          Ćiro Anić"));
+    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10         Željko Babić"));
     EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
 
     f.app().settings.set(QStringLiteral("korporkom"), 2);
