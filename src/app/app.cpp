@@ -53,6 +53,8 @@ bool App::step(const QString& label, const std::function<void()>& work)
         grjeska(QString::fromUtf8(e.what()), 11);
     } catch (const std::exception& e) {
         grjeska(QString::fromUtf8(e.what()));
+    } catch (...) {
+        grjeska(QStringLiteral("Nepoznata greška."));
     }
     return false;
 }

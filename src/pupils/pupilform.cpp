@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 #include "pupils/choicelists.h"
 
@@ -89,7 +90,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     classRow->addWidget(classButton);
     classRow->addStretch();
     top->addRow(txt("razred:"), classRow);
-    connect(classButton, &QPushButton::clicked, this, &PupilForm::chooseClass);
+    connect(classButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izborrazreda."), [this] { chooseClass(); }));
 
     auto* placeRow = new QHBoxLayout;
     QLineEdit* sgrop = addLine(QStringLiteral("sgrop"), 10);
@@ -102,7 +103,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     placeRow->addWidget(grop, 1);
     placeRow->addWidget(placeButton);
     top->addRow(txt("grad/općina:"), placeRow);
-    connect(placeButton, &QPushButton::clicked, this, &PupilForm::chooseMunicipality);
+    connect(placeButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izboropcine."), [this] { chooseMunicipality(); }));
     sgrop->installEventFilter(this);
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
@@ -170,7 +171,9 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
         lines[codeField]->installEventFilter(this);
     } else {
         const QString code = lines[QStringLiteral("sgrop")]->text();
-        grop->setText(code.trimmed().isEmpty() ? QString() : kojigrop(app, code));
+        grop->setText(QString());
+        if (!code.trimmed().isEmpty())
+            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(kojigrop(app, code)); });
     }
     lines[codeField]->setFocus();
 }
@@ -256,14 +259,14 @@ bool PupilForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == sgrop) {
         // The name follows the code when the field is entered and when it is left.
         if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !sgrop->text().trimmed().isEmpty())
-            showMunicipality();
+            app.step(reg.trace + QStringLiteral("opcina."), [this] { showMunicipality(); });
     } else if (watched == lines.value(codeField) && event->type() == QEvent::FocusOut && isVisible()) {
         // Leaving the code field for another field or button; not a message box or another window.
         // Going to "X" cancels the screen and checks nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             QApplication::focusWidget() != cancel)
-            checkNewCode();
+            app.step(reg.trace + QStringLiteral("novi.sifra."), [this] { checkNewCode(); });
     }
     return QDialog::eventFilter(watched, event);
 }

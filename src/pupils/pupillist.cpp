@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "pupils/choicelists.h"
 #include "pupils/daysentrylist.h"
 #include "pupils/pupilform.h"
@@ -90,10 +91,10 @@ void PupilList::build()
         grid_->setColumnWidth(c, widths[c]);
     grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            app::guarded(app, reg.trace + QStringLiteral("red."), [this](const QModelIndex& current) {
                 if (current.isValid())
                     rowRested(model_->recnoAt(current.row()));
-            });
+            }));
 
     auto* side = new QGridLayout;
     side->setVerticalSpacing(6);
@@ -196,12 +197,12 @@ void PupilList::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || busy)
         return;
     // After the events of the activation, never in the middle of an operation or an edit.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, app::guarded(app, reg.trace + QStringLiteral("activate."), [this] {
         QWidget* focus = QApplication::focusWidget();
         const bool editing = focus && focus != grid_ && grid_->isAncestorOf(focus);
         if (!busy && isActiveWindow() && !editing)
             activated();
-    });
+    }));
 }
 
 void PupilList::activated()

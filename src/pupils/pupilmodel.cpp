@@ -1,6 +1,7 @@
 #include "pupils/pupilmodel.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 #include "app/helpers.h"
 
@@ -95,8 +96,8 @@ int PupilModel::columnCount(const QModelIndex& parent) const
 QVariant PupilModel::data(const QModelIndex& index, int role) const
 {
     const int recno = recnoAt(index.row());
-    if (!recno)
-        return {};
+    if (!recno || recno > reg.countAll())
+        return {};  // records read again under the screen: nothing to draw until the next reload
     const store::Row r = reg.row(recno);
     const int column = index.column();
     switch (role) {
@@ -158,6 +159,13 @@ bool PupilModel::write(int recno, const QString& field, const QVariant& value)
 }
 
 bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // Called by the view when an edit is committed: the class check and the write run in the
+    // boundary, so a table gone under the screen is a message, not the end of the program.
+    return app::guardedValue(app, trace + QStringLiteral("grid."), false, [&] { return writeCell(index, value, role); });
+}
+
+bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
 {
     const int recno = recnoAt(index.row());
     if (!recno || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))

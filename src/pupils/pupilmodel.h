@@ -48,6 +48,7 @@ public:
 
 private:
     void rowChanged(int row, const QList<int>& roles);
+    bool writeCell(const QModelIndex& index, const QVariant& value, int role);
     bool write(int recno, const QString& field, const QVariant& value);
 
     app::App& app;

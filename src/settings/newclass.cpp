@@ -5,6 +5,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "settings/classlist.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         name = new QLineEdit(typed, this);
         name->setObjectName(QStringLiteral("razred"));
-        const store::TableDef& def = classTable(app).def();
+        const store::TableDef& def = *store::findTable(QStringLiteral("razredi"));
         name->setMaxLength(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width);
         layout->addWidget(name);
         auto* buttons = new QHBoxLayout;
@@ -43,7 +44,7 @@ public:
         buttons->addWidget(save);
         buttons->addWidget(leave);
         layout->addLayout(buttons);
-        connect(save, &QPushButton::clicked, this, &NewClassDialog::add);
+        connect(save, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.razredi.novi.", [this] { add(); }));
         connect(leave, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects too
     }
 
@@ -65,11 +66,9 @@ private:
                 return;
             }
         }
-        app.step(QStringLiteral("POSTAVKE.razredi.novi."), [&] {
-            const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
-            addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
-            added = true;
-        });
+        const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
+        addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
+        added = true;
         accept();
     }
 

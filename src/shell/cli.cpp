@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "shell/application.h"
 #include "shell/computationcommands.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
@@ -33,6 +34,18 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     app::QtInteraction* qtUi = ui.get();
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
     qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
+    // The last net of the event loop tells this program's user.
+    Application* net = Application::instance();
+    if (net)
+        net->watch(&a);
+    struct Unwatch {
+        Application* net;
+        ~Unwatch()
+        {
+            if (net)
+                net->watch(nullptr);
+        }
+    } unwatch{net};
     startUp(a);
     Program program(a, programScreens());
     program.show();
@@ -53,7 +66,7 @@ int run(int argc, char** argv)
             windows = true;
     std::unique_ptr<QCoreApplication> qapp;
     if (windows)
-        qapp = std::make_unique<QApplication>(argc, argv);
+        qapp = std::make_unique<Application>(argc, argv);
     else
         qapp = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veskora"));
