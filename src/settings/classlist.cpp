@@ -83,7 +83,9 @@ bool deleteClass(app::App& app, int recno)
 
 // --- the model
 
-ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) { reload(); }
+// Empty until reload(): the page reads the list inside a step of its own, so that a class list
+// missing from the file is a message and the settings screen still opens.
+ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) {}
 
 int ClassListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
