@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <utility>
 
 namespace app { class App; }
 
@@ -27,8 +28,12 @@ public:
     app::App* watching() const { return watched; }
 
     // Called with the error text of everything the net catches, after it was shown (the tests
-    // fail a test with it).
-    void setOnCaught(std::function<void(const QString&)> hook) { onCaught = std::move(hook); }
+    // fail a test with it). Gives back the hook it replaces.
+    std::function<void(const QString&)> setOnCaught(std::function<void(const QString&)> hook)
+    {
+        std::swap(onCaught, hook);
+        return hook;
+    }
 
     // How many errors the net has caught so far.
     int caught() const { return caughtCount; }

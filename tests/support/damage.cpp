@@ -84,7 +84,7 @@ protected:
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (d && d->isVisible() && !owner.keep.contains(d->objectName())) {
             ++owner.count;
-            d->reject();
+            d->done(QDialog::Rejected);  // also a screen that Esc does not leave
         }
     }
 
