@@ -78,7 +78,7 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
     const QStringList before = files(others);
     const int pupils = testing_support::rowsInFile(f.dir(), cov1);
     testing_support::dropTable(f.dir(), dropped);
-    CancelDialogs cancel({cov1});
+    CancelDialogs cancel({cov1, QStringLiteral("trazicov")});
 
     QTableView* grid = list.grid();
     PupilModel* model = list.model();
@@ -90,6 +90,18 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
         {QStringLiteral("a row clicked"), [&] { clickRow(ana); }},
         {QStringLiteral("a class typed"),
          [&] { model->setData(model->index(model->rowOf(ana), PupilModel::Class), QStringLiteral("2.b"), Qt::EditRole); }},
+        {QStringLiteral("traži"),
+         [&] {
+             QTimer::singleShot(0, [] {  // the search for code 1, answered as the user answers it
+                 auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 ASSERT_TRUE(d && d->objectName() == QStringLiteral("trazicov"));
+                 type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("1"));
+                 click(d, QStringLiteral("OK"));
+                 if (d->isVisible())
+                     d->reject();
+             });
+             QTest::mouseClick(list.button(QStringLiteral("traži")), Qt::LeftButton);
+         }},
         {QStringLiteral("a name typed"),
          [&] { model->setData(model->index(model->rowOf(ana), PupilModel::Name2), QStringLiteral("Kos"), Qt::EditRole); }},
     };
