@@ -56,6 +56,8 @@ bool App::step(const QString& label, const std::function<void()>& work)
         grjeska(QString::fromUtf8(e.what()), 11);
     } catch (const std::exception& e) {
         grjeska(QString::fromUtf8(e.what()));
+    } catch (...) {
+        grjeska(QStringLiteral("Nepoznata greška."));
     }
     return false;
 }
@@ -102,8 +104,10 @@ bool codeLess(const QString& a, const QString& b)
 QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName)
 {
     const QString first = firstName.trimmed();
+    // By code, the code at the full width of its field (10), as joins of stored fields are: the
+    // text after the tenth character is then the name, whatever the code's length.
     return byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
-                  : code + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+                  : code.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
 }
 
 std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRemoved) const

@@ -26,8 +26,9 @@ struct ChoiceRow {
     bool operator==(const ChoiceRow&) const = default;
 };
 
-// The display text of a pupil in a choice list: by code "<code> <first name> <surname>", by name
-// the first name and surname in 40 characters followed by the code.
+// The display text of a pupil in a choice list: by code "<code> <first name> <surname>" with the
+// code at its full width of 10, by name the first name and surname in 40 characters followed by
+// the code.
 QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName);
 
 class App {

@@ -19,8 +19,12 @@ QDate readDate(const QString& text)
     const QString t = text.trimmed();
     if (isEmptyDate(t))
         return QDate();
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[/.\\-](\\d{1,2})[/.\\-](\\d{2}|\\d{4})\\.?$"));
-    const auto m = re.match(t);
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[/.\\-] ?(\\d{1,2})[/.\\-] ?(\\d{2}|\\d{4})\\.?$"));
+    // The digits alone, as a user types them into a dd/mm/yyyy field: 05032009 or 050309.
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    auto m = re.match(t);
+    if (!m.hasMatch())
+        m = digits.match(t);
     if (!m.hasMatch())
         return QDate::fromString(t, Qt::ISODate);
     int year = m.captured(3).toInt();
@@ -56,19 +60,58 @@ QString formatNumber(double value, int decimals)
     return QLocale(QLocale::Croatian, QLocale::Croatia).toString(value, 'f', decimals);
 }
 
-double parseNumber(const QString& text, bool* ok)
+std::optional<qint64> readAmount(const QString& text)
 {
+    // Digit runs and the single marks between them: "3.321,15" is 3 . 321 , 15.
     QString t = text.trimmed();
-    t.remove(QLatin1Char(' '));
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1).trimmed();
     }
-    bool good = false;
-    const double v = t.toDouble(&good);
-    if (ok)
-        *ok = good;
-    return good ? v : 0.0;
+    QStringList groups;
+    QString marks;
+    QString run;
+    for (const QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            run += c;
+            continue;
+        }
+        const bool blank = c.isSpace();  // a blank, a no-break space or a narrow one between thousands
+        if (!blank && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return std::nullopt;
+        if (run.isEmpty())
+            return std::nullopt;  // two marks in a row, or a mark before any digit
+        groups << run;
+        run.clear();
+        marks += blank ? QLatin1Char(' ') : c;
+    }
+    if (run.isEmpty())
+        return std::nullopt;  // empty, or a mark at the end
+    groups << run;
+
+    QString cents = QStringLiteral("00");
+    QChar decimal;
+    if (!marks.isEmpty() && marks.back() != QLatin1Char(' ') && groups.back().size() <= 2) {
+        cents = groups.takeLast().leftJustified(2, QLatin1Char('0'));
+        decimal = marks.back();
+        marks.chop(1);
+    }
+    // What is left is the whole part: one run, or thousands split by one kind of mark that is not
+    // the decimal mark ("3.321.15" and "3,321,15" say nothing plain).
+    if (!marks.isEmpty()) {
+        const QChar separator = marks.front();
+        if (marks.count(separator) != marks.size() || separator == decimal || groups.front().size() > 3)
+            return std::nullopt;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups[i].size() != 3)
+                return std::nullopt;
+    }
+    const QString whole = groups.join(QString());
+    if (whole.size() > 15)
+        return std::nullopt;
+    const qint64 value = whole.toLongLong() * 100 + cents.toLongLong();
+    return negative ? -value : value;
 }
 
 QColor colourOf(double setting)

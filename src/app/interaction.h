@@ -37,13 +37,17 @@ public:
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
     // The printer dialog sets up printer; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer) = 0;
-    // A short text that shows for ms milliseconds ("Gotovo"), or until a key for the diagnostic.
+    // A short text that shows for ms milliseconds ("Gotovo"); with ms <= 0, until a key or a click.
     virtual void flash(const QString& text, int ms) = 0;
+    // The diagnostic text of Ctrl+F11: shown for ms milliseconds or until a key is pressed; that
+    // key closes it and goes no further, so the screen below never sees it.
+    virtual void diagnostic(const QString& text, int ms) { flash(text, ms); }
 };
 
 // What a scripted test saw asked.
 struct Asked {
-    QString kind;  // "message", "question", "stopu", "openFile", "saveFile", "folder", "colour", "printer", "flash"
+    QString kind;  // "message", "question", "stopu", "openFile", "saveFile", "folder", "colour", "printer", "flash",
+                   // "diagnostic"
     QString text;
     QString title;
     Icon icon = Icon::None;
@@ -78,6 +82,7 @@ public:
     std::optional<QColor> chooseColour(const QColor& initial) override;
     bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
+    void diagnostic(const QString& text, int ms) override;
 
 private:
     QString take();
@@ -95,6 +100,7 @@ public:
     std::optional<QColor> chooseColour(const QColor& initial) override;
     bool choosePrinter(QPrinter& printer) override;
     void flash(const QString& text, int ms) override;
+    void diagnostic(const QString& text, int ms) override;
 
     // The background colour of stopu: boja1 as it is now, asked each time the dialog opens.
     std::function<QColor()> stopuBackground = [] { return QColor(0, 192, 128); };

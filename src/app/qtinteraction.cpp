@@ -51,6 +51,50 @@ private:
     }
 };
 
+// A box without a title of its own: the window system would put the program's name in an empty
+// title, so the title is one blank.
+QString boxTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
+// Ends the diagnostic text at the first key pressed anywhere, and keeps that key from every
+// window: the screen below never sees it.
+class KeyCatcher : public QObject {
+public:
+    explicit KeyCatcher(std::function<void()> done) : finish(std::move(done)) { qApp->installEventFilter(this); }
+    ~KeyCatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept();  // no shortcut of the screen below fires either
+            return true;
+        case QEvent::KeyPress:
+            finish();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> finish;
+};
+
+void placeOverDialogParent(QWidget& label)
+{
+    QRect around;
+    if (QWidget* parent = dialogParent())
+        around = parent->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    if (around.isValid())
+        label.move(around.center() - label.rect().center());
+}
+
 }  // namespace
 
 QWidget* dialogParent()
@@ -62,7 +106,7 @@ QWidget* dialogParent()
 
 void QtInteraction::message(const QString& text, const QString& title, Icon icon, int timeoutMs)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
+    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Ok, dialogParent());
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, &box, [&box] { box.accept(); });
     box.exec();
@@ -70,7 +114,7 @@ void QtInteraction::message(const QString& text, const QString& title, Icon icon
 
 bool QtInteraction::question(const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.exec();
@@ -121,13 +165,7 @@ void QtInteraction::flash(const QString& text, int ms)
     label.setAlignment(Qt::AlignCenter);
     label.adjustSize();
 
-    QRect around;
-    if (QWidget* parent = dialogParent())
-        around = parent->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        around = screen->availableGeometry();
-    if (around.isValid())
-        label.move(around.center() - label.rect().center());
+    placeOverDialogParent(label);
 
     QEventLoop loop;
     if (untilKey) {
@@ -145,6 +183,24 @@ void QtInteraction::flash(const QString& text, int ms)
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void QtInteraction::diagnostic(const QString& text, int ms)
+{
+    FlashLabel label(text);
+    label.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setMargin(12);
+    label.adjustSize();
+    placeOverDialogParent(label);
+
+    QEventLoop loop;
+    label.onInput = [&loop] { loop.quit(); };  // a click on the text
+    KeyCatcher keys([&loop] { loop.quit(); });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    label.setWindowModality(Qt::ApplicationModal);
+    label.show();
+    loop.exec();
 }
 
 }  // namespace app

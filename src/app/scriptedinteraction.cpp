@@ -88,4 +88,9 @@ void ScriptedInteraction::flash(const QString& text, int ms)
     asked.push_back({QStringLiteral("flash"), text, {}, Icon::None, ms});
 }
 
+void ScriptedInteraction::diagnostic(const QString& text, int ms)
+{
+    asked.push_back({QStringLiteral("diagnostic"), text, {}, Icon::None, ms});
+}
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "computation/entrymodel.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 #include "app/helpers.h"
 
@@ -116,8 +117,8 @@ QVariant EntryModel::cellColour(const store::Row& r, int column) const
 QVariant EntryModel::data(const QModelIndex& index, int role) const
 {
     const int recno = recnoAt(index.row());
-    if (!recno)
-        return {};
+    if (!recno || recno > promet.countAll())
+        return {};  // records read again under the screen: nothing to draw until the next refresh
     const store::Row r = promet.row(recno);
     const int column = index.column();
     switch (role) {
@@ -168,6 +169,12 @@ Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const
 }
 
 bool EntryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // Called by the view when an edit is committed: in the boundary, like every action.
+    return app::guardedValue(app, QStringLiteral("PROMET.grid."), false, [&] { return writeCell(index, value, role); });
+}
+
+bool EntryModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
 {
     const int recno = recnoAt(index.row());
     const int column = index.column();

@@ -48,6 +48,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+private:
+    bool writeCell(const QModelIndex& index, const QVariant& value, int role);
+
+public:
+
 signals:
     // A day count typed into the grid has reached the table: the change in days of the month, and
     // the revisions of promet just before and after the write.

@@ -1,4 +1,5 @@
 #include "computation/entryscreen.h"
+#include "app/boundary.h"
 #include "app/screencolour.h"
 
 #include "computation/addpupils.h"
@@ -113,7 +114,7 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
         totalsRevision = after;
     });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
+            app::guarded(app, "PROMET.grid.current.", [this](const QModelIndex& current) { onCurrentChanged(current); }));
 
     totals = new TotalsBar(grid_, this);
     for (int m = period_.firstMonth; m <= period_.lastMonth; ++m)
@@ -155,7 +156,12 @@ void EntryScreen::buildButtons()
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the grid's cell
         b->setMinimumWidth(b->sizeHint().width() + 16);
-        connect(b, &QPushButton::clicked, this, onClick);
+        connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("PROMET.") + caption + QLatin1Char('.'), [this, onClick] {
+                    if constexpr (std::is_member_function_pointer_v<decltype(onClick)>)
+                        (this->*onClick)();
+                    else
+                        onClick();
+                }));
         row->addWidget(b);
         return b;
     };
@@ -214,7 +220,7 @@ void EntryScreen::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        activated();
+        app.step(QStringLiteral("PROMET.activate.start."), [this] { activated(); });
 }
 
 void EntryScreen::activated()

@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -117,7 +118,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     auto add = [&](const QString& caption, auto onClick) {
         auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, onClick);
+        connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'), onClick));
         buttons->addWidget(b);
         return b;
     };

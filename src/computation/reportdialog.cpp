@@ -76,7 +76,7 @@ void PrintDialog::run(const std::function<void(PrintDialog&)>& action)
     if (running)
         return;
     running = true;
-    action(*this);
+    app.step(QStringLiteral("kispisplace.start."), [&] { action(*this); });
     running = false;
     accept();
 }

@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +26,7 @@ int RestoreModel::recnoAt(int row) const { return row >= 0 && row < int(rows.siz
 QVariant RestoreModel::data(const QModelIndex& index, int role) const
 {
     const int recno = recnoAt(index.row());
-    if (!recno || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!recno || recno > promet.countAll() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QString code = promet.row(recno).text(QStringLiteral("scov"));
     if (index.column() == Code)
@@ -98,7 +99,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    connect(restore, &QPushButton::clicked, this, &RestoreDialog::restoreCurrent);
+    connect(restore, &QPushButton::clicked, this, app::guarded(app, "PROMET.povratak.vrati.", [this] { restoreCurrent(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     resize(520, 420);
 }

@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 #include "pupils/choicelists.h"
 #include "registration/oib.h"
@@ -103,7 +104,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     classRow->addWidget(classButton);
     classRow->addStretch();
     top->addRow(txt("razred:"), classRow);
-    connect(classButton, &QPushButton::clicked, this, &PupilForm::chooseClass);
+    connect(classButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izborrazreda."), [this] { chooseClass(); }));
 
     auto* placeRow = new QHBoxLayout;
     QLineEdit* sgrop = addLine(QStringLiteral("sgrop"), 10);
@@ -116,7 +117,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     placeRow->addWidget(grop, 1);
     placeRow->addWidget(placeButton);
     top->addRow(txt("grad/općina:"), placeRow);
-    connect(placeButton, &QPushButton::clicked, this, &PupilForm::chooseMunicipality);
+    connect(placeButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izboropcine."), [this] { chooseMunicipality(); }));
     sgrop->installEventFilter(this);
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
@@ -169,12 +170,24 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
         const QVariant v = e.fields.value(it.key());
         it.value()->setText(dateFields.contains(it.key()) ? app::formatDate(v.toDate()) : v.toString());
     }
+    // A date is shown back as it was understood as soon as its field is left: 05032009 and 5.3.09
+    // both become 05/03/2009. A date that does not exist stays as typed for the check at OK.
+    for (const QString& name : dateFields) {
+        QLineEdit* line = lines[name];
+        connect(line, &QLineEdit::editingFinished, line, [line] {
+            const QDate d = app::parseDate(line->text());
+            if (d.isValid())
+                line->setText(app::formatDate(d));
+        });
+    }
     if (isNew) {
         grop->setText(txt("naziv"));
         lines[codeField]->installEventFilter(this);
     } else {
         const QString code = lines[QStringLiteral("sgrop")]->text();
-        grop->setText(code.trimmed().isEmpty() ? QString() : kojigrop(app, code));
+        grop->setText(QString());
+        if (!code.trimmed().isEmpty())
+            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(kojigrop(app, code)); });
     }
     lines[codeField]->setFocus();
 }
@@ -260,14 +273,14 @@ bool PupilForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == sgrop) {
         // The name follows the code when the field is entered and when it is left.
         if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !sgrop->text().trimmed().isEmpty())
-            showMunicipality();
+            app.step(reg.trace + QStringLiteral("opcina."), [this] { showMunicipality(); });
     } else if (watched == lines.value(codeField) && event->type() == QEvent::FocusOut && isVisible()) {
         // Leaving the code field for another field or button; not a message box or another window.
         // Going to "X" cancels the screen and checks nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
             QApplication::focusWidget() != cancel)
-            checkNewCode();
+            app.step(reg.trace + QStringLiteral("novi.sifra."), [this] { checkNewCode(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "pupils/choicelists.h"
 #include "pupils/daysentrylist.h"
 #include "pupils/pupilform.h"
@@ -90,10 +91,10 @@ void PupilList::build()
         grid_->setColumnWidth(c, widths[c]);
     grid_->horizontalHeader()->setStretchLastSection(true);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            app::guarded(app, reg.trace + QStringLiteral("red."), [this](const QModelIndex& current) {
                 if (current.isValid())
                     rowRested(model_->recnoAt(current.row()));
-            });
+            }));
 
     auto* side = new QGridLayout;
     side->setVerticalSpacing(6);
@@ -196,12 +197,12 @@ void PupilList::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || busy)
         return;
     // After the events of the activation, never in the middle of an operation or an edit.
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, app::guarded(app, reg.trace + QStringLiteral("activate."), [this] {
         QWidget* focus = QApplication::focusWidget();
         const bool editing = focus && focus != grid_ && grid_->isAncestorOf(focus);
         if (!busy && isActiveWindow() && !editing)
             activated();
-    });
+    }));
 }
 
 void PupilList::activated()
@@ -268,25 +269,30 @@ void PupilList::run(const char* label, const std::function<void()>& work)
     app.step(reg.trace + QString::fromLatin1(label), work);
 }
 
-bool PupilList::classListHas(const QString& typed) const
+std::optional<QString> PupilList::classOfList(const QString& typed) const
 {
-    const QString wanted = store::rtrim(typed);
-    return app.store.table(QStringLiteral("razredi")).find([&](const store::Row& r) {
-        return r.text(razredField).trimmed().toUpper() == wanted;
-    }) != 0;
+    // Letter case aside: "4.z" is the class "4.Z" of the list, and the pupil takes that spelling.
+    const QString wanted = typed.trimmed().toUpper();
+    store::Table& classes = app.store.table(QStringLiteral("razredi"));
+    const int recno = classes.find([&](const store::Row& r) { return r.text(razredField).trimmed().toUpper() == wanted; });
+    if (!recno)
+        return std::nullopt;
+    return classes.row(recno).text(razredField);
 }
 
-bool PupilList::typedClassAccepted(const QString& typed)
+std::optional<QString> PupilList::typedClassAccepted(const QString& typed)
 {
     BusyGuard guard(busy);
-    if (classListHas(typed))
-        return true;
+    if (std::optional<QString> known = classOfList(typed))
+        return known;
     const QString question =
         txt("Nepoznat razred (%1). Želite li upisati novi razred?").arg(typed.trimmed());
     if (!app.ui().question(question, QString(), app::Icon::Question))
-        return false;
-    app.step(reg.trace + QStringLiteral("noviraz1."), [&] { settings::noviraz1(app, this, typed); });
-    return classListHas(typed);
+        return std::nullopt;
+    QString added;
+    if (!settings::noviraz1(app, this, typed, &added))
+        return classOfList(typed);  // not added here, but perhaps there by now
+    return added;
 }
 
 // --- the buttons

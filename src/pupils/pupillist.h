@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -61,8 +62,8 @@ private:
     void reloadAt(int recno);
     void selectRecord(int recno, int column = -1);
     void rowRested(int recno);
-    bool typedClassAccepted(const QString& typed);
-    bool classListHas(const QString& typed) const;
+    std::optional<QString> typedClassAccepted(const QString& typed);
+    std::optional<QString> classOfList(const QString& typed) const;
     int currentRow() const;
     void run(const char* label, const std::function<void()>& work);
 

@@ -1,6 +1,7 @@
 #include "pupils/pupilmodel.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 #include "app/helpers.h"
 
@@ -95,8 +96,8 @@ int PupilModel::columnCount(const QModelIndex& parent) const
 QVariant PupilModel::data(const QModelIndex& index, int role) const
 {
     const int recno = recnoAt(index.row());
-    if (!recno)
-        return {};
+    if (!recno || recno > reg.countAll())
+        return {};  // records read again under the screen: nothing to draw until the next reload
     const store::Row r = reg.row(recno);
     const int column = index.column();
     switch (role) {
@@ -159,6 +160,13 @@ bool PupilModel::write(int recno, const QString& field, const QVariant& value)
 
 bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    // Called by the view when an edit is committed: the class check and the write run in the
+    // boundary, so a table gone under the screen is a message, not the end of the program.
+    return app::guardedValue(app, trace + QStringLiteral("grid."), false, [&] { return writeCell(index, value, role); });
+}
+
+bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
+{
     const int recno = recnoAt(index.row());
     if (!recno || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
@@ -185,11 +193,17 @@ bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int ro
                 return true;
             written = write(recno, field, typed);
         } else {
-            const QString typed = value.toString();
+            QString typed = value.toString();
             if (store::same(typed, r.text(field)))
                 return true;
-            if (column == Class && classCheck && !classCheck(recno, typed))
-                return false;
+            if (column == Class && classCheck) {
+                const std::optional<QString> known = classCheck(recno, typed);
+                if (!known)
+                    return false;
+                typed = *known;
+                if (store::same(typed, r.text(field)))
+                    return true;
+            }
             written = write(recno, field, typed);
         }
     }

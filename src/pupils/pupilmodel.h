@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace app { class App; }
@@ -34,8 +35,9 @@ public:
     // The shading kind of a column for dynbccov: 2 for the alternate columns, 1 for the plain ones.
     static int shadingOf(int column);
 
-    // Asked when a class different from the stored one is typed; true lets it be stored.
-    std::function<bool(int recno, const QString& typed)> classCheck;
+    // Asked when a class different from the stored one is typed: the class to store (the class
+    // list's spelling of it), or nothing to keep the old one.
+    std::function<std::optional<QString>(int recno, const QString& typed)> classCheck;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,6 +48,7 @@ public:
 
 private:
     void rowChanged(int row, const QList<int>& roles);
+    bool writeCell(const QModelIndex& index, const QVariant& value, int role);
     bool write(int recno, const QString& field, const QVariant& value);
 
     app::App& app;

@@ -1,6 +1,7 @@
 #include "settings/classlist.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/helpers.h"
 
 #include <algorithm>
@@ -82,7 +83,9 @@ bool deleteClass(app::App& app, int recno)
 
 // --- the model
 
-ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) { reload(); }
+// Empty until reload(): the page reads the list inside a step of its own, so that a class list
+// missing from the file is a message and the settings screen still opens.
+ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) {}
 
 int ClassListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
@@ -99,8 +102,8 @@ int ClassListModel::rowOf(int recno) const
 QVariant ClassListModel::data(const QModelIndex& index, int role) const
 {
     const int recno = recnoAt(index.row());
-    if (recno == 0)
-        return {};
+    if (recno == 0 || !app.store.isOpen(QStringLiteral("razredi")) || recno > classTable(app).countAll())
+        return {};  // a table gone under the screen: nothing to draw until the next reload
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -133,8 +136,8 @@ bool ClassListModel::setData(const QModelIndex& index, const QVariant& value, in
     const int recno = recnoAt(index.row());
     if (role != Qt::EditRole || recno == 0)
         return false;
-    bool kept = false;
-    app.step(QStringLiteral("POSTAVKE.razredi.naziv."), [&] { kept = renameClass(app, recno, value.toString()); });
+    const bool kept = app::guardedValue(app, QStringLiteral("POSTAVKE.razredi.naziv."), false,
+                                        [&] { return renameClass(app, recno, value.toString()); });
     emit dataChanged(index, index);  // the old name shows again when the rename was refused
     if (kept && !value.toString().trimmed().isEmpty()) {
         unnamed.erase(recno);

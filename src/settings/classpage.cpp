@@ -6,6 +6,7 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,7 +64,7 @@ public:
         view = new ClassListView(this);
         view->setObjectName(QStringLiteral("classList"));
         view->setModel(model);
-        const store::TableDef& def = classTable(app).def();
+        const store::TableDef& def = *store::findTable(QStringLiteral("razredi"));
         view->setItemDelegate(new ClassNameDelegate(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width, view));
         view->setSelectionMode(QAbstractItemView::NoSelection);
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -72,9 +73,10 @@ public:
         view->verticalHeader()->hide();
         view->belowLast = [this] { addRowBelowLast(); };
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { rowChanged(current.row()); });
+                app::guarded(app, "POSTAVKE.razredi.red.", [this](const QModelIndex& current) { rowChanged(current.row()); }));
         // Sorted again once the editing is over, not inside the commit of the editor.
-        connect(model, &ClassListModel::renamed, this, [this] { reload(currentRecno()); }, Qt::QueuedConnection);
+        connect(model, &ClassListModel::renamed, this,
+                app::guarded(app, "POSTAVKE.razredi.poredak.", [this] { reload(currentRecno()); }), Qt::QueuedConnection);
 
         auto* layout = new QHBoxLayout(this);
         layout->addWidget(view, 1);
@@ -82,15 +84,13 @@ public:
         auto add = [&](const QString& caption, const QString& name, auto action) {
             auto* b = new QPushButton(caption, this);
             b->setObjectName(name);
-            connect(b, &QPushButton::clicked, this, action);
+            connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("POSTAVKE.razredi.") + name + QLatin1Char('.'), action));
             buttons->addWidget(b);
             return b;
         };
         add(QStringLiteral("novi"), QStringLiteral("novi"), [this] { newClass(); });
         add(QStringLiteral("briši"), QStringLiteral("brisi"), [this] { deleteCurrent(); });
-        add(QStringLiteral("popis razreda"), QStringLiteral("pisi"), [this] {
-            app.step(QStringLiteral("POSTAVKE.razredi.pisi."), [this] { printClassList(app); });
-        });
+        add(QStringLiteral("popis razreda"), QStringLiteral("pisi"), [this] { printClassList(app); });
         add(QStringLiteral("piši 1-8"), QStringLiteral("ispisp1"), [this] { printPupils(1); });
         add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"), [this] { printPupils(2); });
         buttons->addSpacing(16);
@@ -100,15 +100,17 @@ public:
         buttons->addStretch();
         layout->addLayout(buttons);
 
-        store::Table& classes = classTable(app);
-        reload(classes.eof() ? 0 : classes.recno());
+        app.step(QStringLiteral("POSTAVKE.razredi.start."), [this] {
+            store::Table& classes = classTable(app);
+            reload(classes.eof() ? 0 : classes.recno());
+        });
     }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         // Another step (the registry import) may have added classes meanwhile.
-        reload(currentRecno());
+        app.step(QStringLiteral("POSTAVKE.razredi.prikaz."), [this] { reload(currentRecno()); });
         QWidget::showEvent(event);
     }
 
@@ -141,7 +143,7 @@ private:
         app.step(QStringLiteral("POSTAVKE.razredi.dodaj."), [this] {
             const int row = model->appendEmpty();
             view->setCurrentIndex(model->index(row, 0));
-        });
+        });  // called from the view's key handler
     }
 
     void newClass()
@@ -156,9 +158,7 @@ private:
         if (recno == 0)
             return;
         const int row = view->currentIndex().row();
-        bool deleted = false;
-        app.step(QStringLiteral("POSTAVKE.razredi.brisi."), [&] { deleted = deleteClass(app, recno); });
-        if (deleted)
+        if (deleteClass(app, recno))
             reload(0, row);
     }
 
@@ -168,7 +168,7 @@ private:
         if (recno == 0)
             return;
         const QString cls = classTable(app).row(recno).text(QStringLiteral("razred")).trimmed();
-        app.step(QStringLiteral("POSTAVKE.razredi.ispisp."), [&] { printClassPupils(app, half, cls); });
+        printClassPupils(app, half, cls);
     }
 
     app::App& app;

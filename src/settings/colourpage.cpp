@@ -4,6 +4,7 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "app/environment.h"
 
 #include <QEvent>
@@ -52,7 +53,7 @@ public:
             swatch->setFixedSize(90, 28);
             grid->addWidget(swatch, which - 1, 1, Qt::AlignLeft);
             swatches[size_t(which - 1)] = swatch;
-            connect(swatch, &QPushButton::clicked, this, [this, which] { choose(which); });
+            connect(swatch, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.boje.izbor.", [this, which] { choose(which); }));
         }
         grid->setColumnStretch(2, 1);
         layout->addLayout(grid);
@@ -61,10 +62,10 @@ public:
         for (const Theme& theme : themes()) {
             auto* b = new QPushButton(theme.name, this);
             b->setObjectName(theme.name);
-            connect(b, &QPushButton::clicked, this, [this, &theme] {
+            connect(b, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.boje.tema.", [this, &theme] {
                 applyTheme(app, theme);
                 repaintSwatches();
-            });
+            }));
             buttons->addWidget(b);
         }
         buttons->addStretch();

@@ -2,11 +2,11 @@
 // open printouts): labelled fields, each bound to its setting.
 
 #include "settings/settingsfields.h"
+#include "app/amountfield.h"
 #include "settings/settingspages.h"
 
 #include "app/app.h"
 
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +71,7 @@ QWidget* schoolPage(app::App& app, QWidget* parent)
                  {"oib:", "koroib", 0},
                  {"odgovorna osoba:", "kordisa", 0},
                  {"RKDP:", "korrkdp", 5}});
-    QDoubleSpinBox* amount = boundAmount(s, QStringLiteral("korosnovica2"), page);
+    QWidget* amount = boundAmount(app, QStringLiteral("korosnovica2"), page);
     amount->setMaximumWidth(140);
     form->addRow(QStringLiteral("minimalna osnovica za obračun doprinosa na plaću:"), amount);
     form->addRow(QStringLiteral("forma ispisa:"),

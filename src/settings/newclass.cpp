@@ -5,6 +5,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "settings/classlist.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         name = new QLineEdit(typed, this);
         name->setObjectName(QStringLiteral("razred"));
-        const store::TableDef& def = classTable(app).def();
+        const store::TableDef& def = *store::findTable(QStringLiteral("razredi"));
         name->setMaxLength(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width);
         layout->addWidget(name);
         auto* buttons = new QHBoxLayout;
@@ -43,11 +44,12 @@ public:
         buttons->addWidget(save);
         buttons->addWidget(leave);
         layout->addLayout(buttons);
-        connect(save, &QPushButton::clicked, this, &NewClassDialog::add);
+        connect(save, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.razredi.novi.", [this] { add(); }));
         connect(leave, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects too
     }
 
     bool added = false;
+    QString addedClass;
 
 private:
     void add()
@@ -64,10 +66,9 @@ private:
                 return;
             }
         }
-        app.step(QStringLiteral("POSTAVKE.razredi.novi."), [&] {
-            classTable(app).append({{QStringLiteral("razred"), text}});
-            added = true;
-        });
+        const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
+        addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
+        added = true;
         accept();
     }
 
@@ -76,11 +77,13 @@ private:
     QLineEdit* name;
 };
 
-bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent)
+bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent, QString* added = nullptr)
 {
     app.store.select(QStringLiteral("razredi"));
     NewClassDialog dialog(app, kind, typed, parent);
     dialog.exec();
+    if (added)
+        *added = dialog.addedClass;
     return dialog.added;
 }
 
@@ -88,9 +91,9 @@ bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent
 
 bool noviraz(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
 
-bool noviraz1(app::App& app, QWidget* parent, const QString& typed)
+bool noviraz1(app::App& app, QWidget* parent, const QString& typed, QString* added)
 {
-    return run(app, NewClassKind::PupilList, typed, parent);
+    return run(app, NewClassKind::PupilList, typed, parent, added);
 }
 
 }  // namespace settings

@@ -14,7 +14,7 @@ bool noviraz(app::App& app, QWidget* parent);
 
 // noviraz1: the text field prefilled with the typed class; "OK" adds exactly one class record
 // unless a class with the same trimmed upper-cased name exists ("Razred već postoji."), "X" adds
-// nothing. True when a class was added.
-bool noviraz1(app::App& app, QWidget* parent, const QString& typed);
+// nothing. True when a class was added; added then holds the class as it was stored.
+bool noviraz1(app::App& app, QWidget* parent, const QString& typed, QString* added = nullptr);
 
 }  // namespace settings

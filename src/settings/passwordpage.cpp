@@ -5,6 +5,7 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
+#include "app/boundary.h"
 #include "store/store.h"
 
 #include <QFormLayout>
@@ -60,7 +61,8 @@ QWidget* passwordPage(app::App& app, QWidget* parent)
     change->setObjectName(QStringLiteral("changePassword"));
     layout->addWidget(change, 0, Qt::AlignLeft);
     layout->addStretch();
-    QObject::connect(change, &QPushButton::clicked, page, [&app] { changeProgramPassword(app); });
+    QObject::connect(change, &QPushButton::clicked, page,
+                     app::guarded(app, "POSTAVKE.lozinka.", [&app] { changeProgramPassword(app); }));
     return page;
 }
 

@@ -1,9 +1,10 @@
 #include "settings/settingsfields.h"
 
+#include "app/amountfield.h"
 #include "app/app.h"
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -91,21 +92,15 @@ QLineEdit* boundSecret(app::Settings& settings, const QString& name, int maxLeng
     return edit;
 }
 
-QDoubleSpinBox* boundAmount(app::Settings& settings, const QString& name, QWidget* parent)
+app::AmountField* boundAmount(app::App& app, const QString& name, QWidget* parent)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setObjectName(name);
-    spin->setLocale(QLocale(QLocale::Croatian, QLocale::Croatia));
-    spin->setGroupSeparatorShown(true);
-    spin->setDecimals(2);
-    spin->setRange(0, 9999999.99);
-    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    spin->setAlignment(Qt::AlignRight);
-    spin->setValue(settings.number(name));
-    selectOnEntry(spin);
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin,
+    auto* field = new app::AmountField(app, 999999999, parent);  // the mask 9,999,999.99
+    field->setObjectName(name);
+    field->setValue(app.settings.number(name));
+    app::Settings& settings = app.settings;
+    QObject::connect(field, &app::AmountField::valueChanged, field,
                      [&settings, name](double value) { settings.set(name, value); });
-    return spin;
+    return field;
 }
 
 QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions, QWidget* parent,

@@ -6,11 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-class QDoubleSpinBox;
 class QLineEdit;
 class QWidget;
 
-namespace app { class App; class Settings; }
+namespace app { class AmountField; class App; class Settings; }
 
 namespace settings {
 
@@ -21,8 +20,8 @@ QLineEdit* boundText(app::Settings& settings, const QString& name, int maxLength
 QLineEdit* boundSecret(app::Settings& settings, const QString& name, int maxLength, QWidget* parent);
 
 // An amount with two decimals, a decimal comma and points between thousands, at most
-// 9.999.999,99, selected on entry.
-QDoubleSpinBox* boundAmount(app::Settings& settings, const QString& name, QWidget* parent);
+// 9.999.999,99, selected on entry; typed as the amount field reads it.
+app::AmountField* boundAmount(app::App& app, const QString& name, QWidget* parent);
 
 // An option group: option i of captions sets the setting to i + 1.
 QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions, QWidget* parent,

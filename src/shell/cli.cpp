@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "shell/application.h"
 #include "shell/backupcommands.h"
 #include "shell/computationcommands.h"
 #include "shell/consoleinteraction.h"
@@ -50,6 +51,18 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
     if (qtUi)
         qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
+    // The last net of the event loop tells this program's user.
+    Application* net = Application::instance();
+    if (net)
+        net->watch(&a);
+    struct Unwatch {
+        Application* net;
+        ~Unwatch()
+        {
+            if (net)
+                net->watch(nullptr);
+        }
+    } unwatch{net};
     startUp(a);
     Screens screens = programScreens();
     if (quitAfterStart)  // a check of the folder never mails the school's data away
@@ -88,7 +101,7 @@ int run(int argc, char** argv)
     const bool draws = !windows && (named == "init" || named == "registration");
     std::unique_ptr<QCoreApplication> qapp;
     if (windows) {
-        qapp = std::make_unique<QApplication>(argc, argv);
+        qapp = std::make_unique<Application>(argc, argv);
     } else if (draws) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

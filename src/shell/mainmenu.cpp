@@ -91,9 +91,11 @@ void MainMenu::closeEvent(QCloseEvent* event)
     emit closeRequested();
 }
 
+// A button's own steps and its screen run in the boundary; a step that fails is reported and the
+// screen opens all the same, on what could be prepared.
 void MainMenu::pupils(int half)
 {
-    preparePupilList(app, half);
+    app.step(QStringLiteral("MENI.ucenici."), [&] { preparePupilList(app, half); });
     if (screens.pupilList)
         app.step(QStringLiteral("MENI.ucenici.ekran."), [&] { screens.pupilList(app, this, half); });
     activated();
@@ -101,7 +103,7 @@ void MainMenu::pupils(int half)
 
 void MainMenu::computation(int half)
 {
-    prepareComputation(app, half);
+    app.step(QStringLiteral("MENI.obracun."), [&] { prepareComputation(app, half); });
     if (screens.computation)
         app.step(QStringLiteral("MENI.obracun.ekran."), [&] { screens.computation(app, this, half); });
     activated();
@@ -109,7 +111,7 @@ void MainMenu::computation(int half)
 
 void MainMenu::settingsScreen()
 {
-    prepareSettings(app);
+    app.step(QStringLiteral("MENI.postavke."), [&] { prepareSettings(app); });
     if (screens.settings)
         app.step(QStringLiteral("MENI.postavke.ekran."), [&] { screens.settings(app, this); });
     activated();

@@ -64,7 +64,7 @@ bool Program::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_F11 && mods == Qt::ControlModifier) {
-            app.ui().flash(app.diagnosticText(), 2000);
+            app.ui().diagnostic(app.diagnosticText(), 2000);
             return true;
         }
     }

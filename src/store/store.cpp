@@ -375,9 +375,20 @@ void Store::readAgainIfChanged()
     for (auto& [name, t] : parked)
         retire(std::move(t));
     parked.clear();
-    for (auto& [name, t] : open_)
-        t->load();
-    version = dv;  // only once every table has the file's records
+    // A table that can no longer be read (dropped or damaged by another tool) is reported, at this
+    // and at every later change of the file; the others take the file's records, so the work on
+    // them goes on.
+    QStringList problems;
+    for (auto& [name, t] : open_) {
+        try {
+            t->load();
+        } catch (const StoreError& e) {
+            problems << e.message();
+        }
+    }
+    version = dv;
+    if (!problems.isEmpty())
+        throw StoreError(problems.join(QLatin1Char(' ')));
 }
 
 void Store::sync()

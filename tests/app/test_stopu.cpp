@@ -4,7 +4,9 @@
 #include "app/stopu.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,7 +150,8 @@ TEST(QtInteraction, MessageShowsItsIconAndClosesByItself)
         ui.message(QStringLiteral("Nema učenika."), QString(), c.icon, 50);
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(text, QStringLiteral("Nema učenika."));
-        EXPECT_EQ(title, QString());
+        // Blank, not empty: for an empty title the window system shows the program's name.
+        EXPECT_EQ(title, QStringLiteral(" ")) << "a box without a title shows none";
     }
 }
 
@@ -191,6 +194,58 @@ TEST(QtInteraction, FlashShowsForItsTimeAndGoes)
     ui.flash(QStringLiteral("Gotovo"), 100);
     EXPECT_EQ(seen, QStringLiteral("Gotovo"));
     EXPECT_EQ(shownFlash(), nullptr) << "the flash is gone when the call returns";
+}
+
+TEST(QtInteraction, AGivenTitleIsShownAsItIs)
+{
+    QtInteraction qt;
+    Interaction& ui = qt;
+    QString message, question;
+    whenModal([&](QWidget* w) {
+        message = w->windowTitle();
+        qobject_cast<QMessageBox*>(w)->accept();
+    });
+    Watchdog guard;
+    ui.message(QStringLiteral("Šifra 5 već postoji."), QStringLiteral("Daziv"));
+    whenModal([&](QWidget* w) {
+        question = w->windowTitle();
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
+    });
+    Watchdog guard2;
+    EXPECT_FALSE(ui.question(QStringLiteral("Dalje?")));
+    EXPECT_EQ(message, QStringLiteral("Daziv"));
+    EXPECT_EQ(question, QStringLiteral(" "));
+}
+
+// The diagnostic text over a screen with a text field that has the focus: the key that closes the
+// text never reaches the field, and the text goes by itself when nobody presses anything.
+TEST(QtInteraction, TheDiagnosticTextClosesOnAKeyThatGoesNoFurther)
+{
+    QWidget screen;
+    auto* field = new QLineEdit(&screen);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    field->setFocus();
+    QtInteraction ui;
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        if (QLabel* label = shownFlash())
+            seen = label->text();
+        QTest::keyClick(field, Qt::Key_X);  // where the user's key would go
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ui.diagnostic(QStringLiteral("COV1.activate.cov1         3"), 60000);
+    EXPECT_LT(clock.elapsed(), 30000) << "closed by the key, not by its time";
+    EXPECT_EQ(seen, QStringLiteral("COV1.activate.cov1         3"));
+    EXPECT_EQ(shownFlash(), nullptr);
+    EXPECT_EQ(field->text(), QString()) << "the key that closed the text changes nothing below";
+    QTest::keyClick(field, Qt::Key_Y);
+    EXPECT_EQ(field->text(), QStringLiteral("y")) << "later keys reach the screen again";
+
+    clock.restart();
+    ui.diagnostic(QStringLiteral("x"), 50);
+    EXPECT_EQ(shownFlash(), nullptr) << "gone by itself after its time";
 }
 
 TEST(QtInteraction, FlashWithoutTimeWaitsForAKey)

@@ -597,7 +597,8 @@ TEST_F(EntryScreenTest, PupilPickListPutsAPupilOnTheCurrentRow)
     std::vector<QString> texts;
     for (const auto& r : pickRows)
         texts.push_back(r.text);
-    EXPECT_EQ(texts, (std::vector<QString>{s("2 Ivo Babić"), QStringLiteral("4 Ema Cvek"), QStringLiteral("1 Ana Horvat")}))
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("2").leftJustified(10) + s(" Ivo Babić"), QStringLiteral("4").leftJustified(10) + s(" Ema Cvek"),
+                                     QStringLiteral("1").leftJustified(10) + s(" Ana Horvat")}))
         << "by surname; pobrisan left out, a pupil who does not work kept";
     EXPECT_TRUE(f.ui().asked.empty()) << "a blank row asks nothing";
     EXPECT_EQ(field(blank, fScov), QStringLiteral("2"));

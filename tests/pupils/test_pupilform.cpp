@@ -328,6 +328,41 @@ TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
     EXPECT_EQ(f.table(cov1).row(f.table(cov1).recno()).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
 }
 
+TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
+{
+    struct Case { const char* typed; const char* shown; QDate stored; };
+    const Case cases[] = {
+        {"05032009", "05/03/2009", QDate(2009, 3, 5)},
+        {"5.3.09", "05/03/2009", QDate(2009, 3, 5)},
+        {"050361", "05/03/1961", QDate(1961, 3, 5)},
+        {"31022009", "31022009", QDate()},  // no such day: refused at OK
+    };
+    int code = 0;
+    for (const char* name : {"datrod", "borod", "bordo"}) {
+        for (const Case& c : cases) {
+            f.ui().clear();
+            pupils::PupilEntry e = pupils::blankEntry();
+            e.code = QString::number(++code);
+            open(1, FormKind::New, e);
+            retype(name, QString::fromLatin1(c.typed));
+            EXPECT_EQ(field(name)->text(), QString::fromLatin1(c.shown)) << name << " " << c.typed << ": shown back on leaving";
+            ok();
+            const int stored = f.table(cov1).findEqual(scov, e.code);
+            if (c.stored.isValid()) {
+                EXPECT_FALSE(form->isVisible());
+                ASSERT_NE(stored, 0) << name << " " << c.typed;
+                EXPECT_EQ(f.table(cov1).row(stored).date(QString::fromLatin1(name)), c.stored) << name << " " << c.typed;
+                EXPECT_TRUE(f.ui().messages().isEmpty());
+            } else {
+                EXPECT_TRUE(form->isVisible()) << name;
+                EXPECT_EQ(stored, 0) << name;
+                EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")}) << name;
+            }
+            form.reset();
+        }
+    }
+}
+
 TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
 {
     open(1, FormKind::New, pupils::blankEntry());

@@ -195,6 +195,22 @@ TEST_F(PupilListTest, NamesTypedIntoTheGridAreWrittenAtOnceAndFollowKorimpr)
     EXPECT_EQ(reg().row(ivo).text(QStringLiteral("oib")), QStringLiteral("12345678901")) << "the field holds 11";
 }
 
+TEST_F(PupilListTest, ADateCellTakesTheDigitsAloneAndWithSeparators)
+{
+    open();
+    typeIntoCell(ivo, PupilModel::Born, QStringLiteral("05032009"));
+    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2009, 3, 5));
+    EXPECT_EQ(model()->data(cell(ivo, PupilModel::Born), Qt::DisplayRole).toString(), QStringLiteral("05/03/2009"));
+    typeIntoCell(ana, PupilModel::Born, QStringLiteral("5.3.09"));
+    EXPECT_EQ(reg().row(ana).date(QStringLiteral("datrod")), QDate(2009, 3, 5));
+    typeIntoCell(ana, PupilModel::Born, QStringLiteral("17.11.98"));
+    EXPECT_EQ(reg().row(ana).date(QStringLiteral("datrod")), QDate(1998, 11, 17)) << "60 to 99 is 19yy";
+    EXPECT_TRUE(messages().isEmpty());
+    typeIntoCell(ivo, PupilModel::Born, QStringLiteral("31022009"));
+    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2009, 3, 5)) << "no such day: the old date stays";
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")});
+}
+
 TEST_F(PupilListTest, TickingSelPaintsTheRowPinkAtOnceAndMovingTheCursorPaintsTheCurrentRow)
 {
     open();
@@ -469,17 +485,43 @@ TEST_F(PupilListTest, ClassTypedIntoTheGridIsCheckedAgainstTheClassList)
     EXPECT_TRUE(added.ran());
     EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("9.Z"));
     EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("9.Z")), 0);
+}
 
-    // Lower case never matches the list; the new-class screen knows the class and adds nothing.
+TEST_F(PupilListTest, AClassTypedInSmallLettersIsTheListsClassAndAnAddedOneIsThePupils)
+{
+    f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QStringLiteral("4.Z")}});
+    open();
+    typeIntoCell(ana, PupilModel::Class, QStringLiteral("4.z"));
+    EXPECT_TRUE(f.ui().asked.empty()) << "the list holds the class";
+    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.Z")) << "in the list's spelling";
+    EXPECT_EQ(model()->data(cell(ana, PupilModel::Class), Qt::DisplayRole).toString(), QStringLiteral("4.Z"));
+    typeIntoCell(ivo, PupilModel::Class, QStringLiteral(" 2.b"));
+    EXPECT_EQ(reg().row(ivo).text(QStringLiteral("razred")), QStringLiteral("2.B"));
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 3) << "nothing added";
+
     f.ui().answer(QStringLiteral("yes"));
-    WhenModal known(QStringLiteral("noviraz1"), [](QDialog* d) {
+    WhenModal added(QStringLiteral("noviraz1"), [](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>()->text(), QStringLiteral("4.q"));
         click(d, QStringLiteral("OK"));
-        EXPECT_TRUE(d->isVisible());
-        click(d, QStringLiteral("X"));
     });
-    typeIntoCell(ana, PupilModel::Class, QStringLiteral("1.a"));
-    EXPECT_TRUE(known.ran());
-    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("9.Z"));
+    typeIntoCell(ana, PupilModel::Class, QStringLiteral("4.q"));
+    ASSERT_TRUE(added.ran());
+    EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text,
+              QStringLiteral("Nepoznat razred (4.q). Želite li upisati novi razred?"));
+    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.q")) << "the class agreed to be added";
+    EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("4.q")), 0);
+
+    // Changed in the new-class screen before OK: the pupil takes the class as it was added.
+    f.ui().answer(QStringLiteral("yes"));
+    WhenModal changed(QStringLiteral("noviraz1"), [](QDialog* d) {
+        auto* line = d->findChild<QLineEdit*>();
+        line->selectAll();
+        type(line, QStringLiteral("5.R"));
+        click(d, QStringLiteral("OK"));
+    });
+    typeIntoCell(mia, PupilModel::Class, QStringLiteral("5r"));
+    ASSERT_TRUE(changed.ran());
+    EXPECT_EQ(reg().row(mia).text(QStringLiteral("razred")), QStringLiteral("5.R"));
 }
 
 TEST_F(PupilListTest, ClassChoiceWritesTheChosenClass)

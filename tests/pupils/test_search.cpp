@@ -260,8 +260,8 @@ struct PickTest : SearchTest {
 TEST_F(PickTest, SwitchingToNamesRebuildsTheRowsWithoutRemovedPupilsAndKeepsThePupil)
 {
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
-        EXPECT_EQ(highlighted(d), QStringLiteral("21 Ivana Horvat")) << "opens on m.scov";
-        EXPECT_TRUE(rowsShown(d).contains(QStringLiteral("100 Marko Babić"))) << "the caller's rows as given";
+        EXPECT_EQ(highlighted(d), QStringLiteral("21").leftJustified(10) + QStringLiteral(" Ivana Horvat")) << "opens on m.scov";
+        EXPECT_TRUE(rowsShown(d).contains(QStringLiteral("100").leftJustified(10) + QStringLiteral(" Marko Babić"))) << "the caller's rows as given";
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
         EXPECT_EQ(rowsShown(d).size(), 5) << "the removed pupil is left out";
         EXPECT_EQ(rowsShown(d).first(), QStringLiteral("Ana Šarić").leftJustified(40) + QStringLiteral("5"));
@@ -282,11 +282,25 @@ TEST_F(PickTest, CancellingAfterSwitchingFormsReturnsNoPupil)
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
         QTest::mouseClick(radio(d, QStringLiteral("šifra")), Qt::LeftButton);
-        EXPECT_EQ(rowsShown(d).first(), QStringLiteral("1 Horvatka Jurić"));
+        EXPECT_EQ(rowsShown(d).first(), QStringLiteral("1").leftJustified(10) + QStringLiteral(" Horvatka Jurić"));
         click(d, QStringLiteral("X"));
     });
     EXPECT_FALSE(pupils::trazi2uni(f.app(), nullptr, 26, QStringLiteral("5")).has_value());
     EXPECT_TRUE(pick.ran());
+}
+
+TEST_F(PickTest, ByCodeTheTextAfterTheTenthCharacterIsTheNameWhateverTheCodesLength)
+{
+    f.addPupil(cov1, QStringLiteral("1234567890"), QStringLiteral("Dugi"), QStringLiteral("Kod"));
+    f.app().arcov = f.app().choiceRows(cov1);
+    for (const auto& [code, name] : {std::pair{"1", " Horvatka Jurić"}, {"21", " Ivana Horvat"}, {"1234567890", " Dugi Kod"}}) {
+        WhenModal pick(QStringLiteral("trazi2uni"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
+        const auto chosen = pupils::trazi2uni(f.app(), nullptr, 26, QString::fromLatin1(code));
+        ASSERT_TRUE(pick.ran());
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->prenos1, QString::fromLatin1(code));
+        EXPECT_EQ(chosen->prenos2, QString::fromUtf8(name)) << code;
+    }
 }
 
 TEST_F(PickTest, ListKind226RebuildsFromTheSecondRegister)

@@ -6,7 +6,10 @@
 #include "testfolder.h"
 #include "typing.h"
 
+#include "app/amountfield.h"
 #include "app/environment.h"
+#include "computation/basis.h"
+#include "computation/yearlyreport.h"
 #include "settings/colours.h"
 #include "settings/password.h"
 #include "settings/settingsscreen.h"
@@ -14,7 +17,6 @@
 #include "shell/screens.h"
 
 #include <QDirIterator>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,7 +166,7 @@ TEST_F(SettingsScreenTest, FieldLimitsAndOptionGroups)
 TEST_F(SettingsScreenTest, TheAmountShowsItsCommaAndPointsAndTakesATypedAmount)
 {
     open();
-    auto* amount = field<QDoubleSpinBox>(QStringLiteral("korosnovica2"));
+    auto* amount = field<app::AmountField>(QStringLiteral("korosnovica2"));
     EXPECT_EQ(amount->text(), QStringLiteral("3.321,96"));
     amount->selectAll();
     type(amount, QStringLiteral("4567,8"));
@@ -175,6 +177,75 @@ TEST_F(SettingsScreenTest, TheAmountShowsItsCommaAndPointsAndTakesATypedAmount)
     amount->selectAll();
     type(amount, QStringLiteral("123456789"));
     EXPECT_LE(f.app().settings.number(QStringLiteral("korosnovica2")), 9999999.99) << "at most 9.999.999,99";
+}
+
+TEST_F(SettingsScreenTest, AnAmountIsTakenAsACroatianUserTypesItAndShownBackAsUnderstood)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;  // after Enter
+        double value;       // the setting then
+        const char* message;  // the refusal, empty when taken
+    };
+    // Each case starts from 3.321,96.
+    const Case cases[] = {
+        {"3321,15", "3.321,15", 3321.15, ""},
+        {"3.321,15", "3.321,15", 3321.15, ""},
+        {"3321.15", "3.321,15", 3321.15, ""},
+        {"3 321,15", "3.321,15", 3321.15, ""},
+        {"3321", "3.321,00", 3321.00, ""},
+        {"3.321", "3.321,00", 3321.00, ""},
+        {"3321,5", "3.321,50", 3321.50, ""},
+        {"3.32.1", "3.321,96", 3321.96, "Neispravan iznos: 3.32.1"},
+        {"3.321.15", "3.321,96", 3321.96, "Neispravan iznos: 3.321.15"},
+        {"tri tisuće", "3.321,96", 3321.96, "Neispravan iznos: tri tisuće"},
+        {"12345678", "3.321,96", 3321.96, "Iznos 12345678 nije između 0,00 i 9.999.999,99."},
+    };
+    open();
+    auto* amount = field<app::AmountField>(QStringLiteral("korosnovica2"));
+    for (const Case& c : cases) {
+        retype(amount, QStringLiteral("3321,96"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        f.ui().clear();
+        retype(amount, QString::fromUtf8(c.typed));
+        QTest::keyClick(amount, Qt::Key_Return);
+        EXPECT_EQ(amount->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_DOUBLE_EQ(f.app().settings.number(QStringLiteral("korosnovica2")), c.value) << c.typed;
+        const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+        EXPECT_EQ(f.ui().messages(), expected) << c.typed;
+    }
+
+    // Left with Tab instead of Enter: the same reading.
+    f.ui().clear();
+    QApplication::setActiveWindow(screen.get());
+    amount->setFocus();
+    retype(amount, QStringLiteral("4567.8"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    EXPECT_EQ(amount->text(), QStringLiteral("4.567,80"));
+    EXPECT_DOUBLE_EQ(f.app().settings.number(QStringLiteral("korosnovica2")), 4567.8);
+}
+
+TEST_F(SettingsScreenTest, TheYearlyBasesFollowAnAmountTypedWithAPoint)
+{
+    f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"));
+    f.table(QStringLiteral("promet"))
+        .append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")},
+                 {QStringLiteral("dana1"), 10}, {QStringLiteral("dana2"), 4}});
+    open();
+    auto* amount = field<app::AmountField>(QStringLiteral("korosnovica2"));
+    amount->setFocus();
+    retype(amount, QStringLiteral("3321.15"));
+    click(QStringLiteral("kraj"));  // the screen closed with "X"
+    EXPECT_TRUE(f.ui().messages().isEmpty());
+
+    const computation::YearlyComputation year = computation::computeYear(f.app());
+    EXPECT_EQ(year.dailyBasis[0], 10713) << "3.321,15 / 31 = 107,13";
+    EXPECT_EQ(year.dailyBasis[1], 11861) << "3.321,15 / 28 = 118,61";
+    ASSERT_EQ(year.pupils.size(), 1u);
+    EXPECT_EQ(year.pupils[0].bases[0], 107130);
+    EXPECT_EQ(year.pupils[0].yearlyBasis, 107130 + 4 * 11861);
+    const QString page = QString::fromLatin1(testing_support::readFile(computation::writeYearlyReport(f.app())));
+    EXPECT_TRUE(page.contains(QStringLiteral("osnovica po danu (3.321,15"))) << "the page names the basis as typed";
 }
 
 TEST_F(SettingsScreenTest, BrowseReplacesAPathAndCancellingChangesNothing)

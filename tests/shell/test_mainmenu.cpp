@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -78,9 +79,9 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     f.app().settings.set(QStringLiteral("korporkom"), 1);
     shell::prepareComputation(f.app(), 1);
     ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
-    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2 Zoran Čulić"));
-    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7 Ćiro Anić"));
-    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10 Željko Babić"));
+    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić")) << "the code at its full width";
+    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7          Ćiro Anić"));
+    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10         Željko Babić"));
     EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
 
     f.app().settings.set(QStringLiteral("korporkom"), 2);
@@ -208,6 +209,26 @@ TEST_F(MenuTest, ClosingTheMenuOrTheSystemsRequestRunsTheClosePath)
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_EQ(program.closePathRuns(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuTest, CtrlF11InAnyScreenShowsTheDiagnosticTextForTwoSeconds)
+{
+    shell::Program program(f.app(), {});
+    QDialog screen;
+    auto* field = new QLineEdit(&screen);
+    screen.show();
+    f.app().procedura = QStringLiteral("COV1.activate.");
+    f.ui().clear();
+    QTest::keyClick(field, Qt::Key_F11, Qt::ControlModifier);
+    const app::Asked* shown = f.ui().last(QStringLiteral("diagnostic"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text, f.app().diagnosticText());
+    EXPECT_EQ(shown->timeoutMs, 2000);
+    EXPECT_TRUE(field->text().isEmpty()) << "the key itself reaches no screen";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "testfolder.h"
 
+#include "shell/application.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
@@ -19,7 +20,14 @@ TestFolder::TestFolder(bool demo)
     makeApp();
 }
 
-TestFolder::~TestFolder() = default;
+TestFolder::~TestFolder() { unwatch(); }
+
+// The application's last net shows what it catches to this folder's user.
+void TestFolder::unwatch()
+{
+    if (shell::Application* net = shell::Application::instance(); net && app_ && net->watching() == app_.get())
+        net->watch(nullptr);
+}
 
 void TestFolder::makeApp()
 {
@@ -40,12 +48,15 @@ void TestFolder::makeApp()
     ui_ = ui.get();
     app_ = std::make_unique<app::App>(dir_, std::move(os), std::move(ui));
     app_->clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 15, 0)); };
+    if (shell::Application* net = shell::Application::instance())
+        net->watch(app_.get());
 }
 
 void TestFolder::start() { shell::startUp(*app_); }
 
 void TestFolder::restart()
 {
+    unwatch();
     app_.reset();
     makeApp();
     start();

@@ -34,6 +34,7 @@ public:
 
 private:
     void makeApp();
+    void unwatch();
     QTemporaryDir tmp;
     QString dir_;
     std::unique_ptr<app::App> app_;

@@ -1,0 +1,52 @@
+#include "shell/application.h"
+
+#include "app/app.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace shell {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() = default;
+
+Application* Application::instance()
+{
+    return dynamic_cast<Application*>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        report(QString::fromUtf8(e.what()), receiver);
+    } catch (...) {
+        report(QStringLiteral("Nepoznata greška."), receiver);
+    }
+    return false;
+}
+
+void Application::report(const QString& error, const QObject* receiver)
+{
+    ++caughtCount;
+    const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QString();
+    const QString trace = watched ? watched->traceLine() : QString();
+    std::fprintf(stderr, "veskora: greška izvan koraka (%s, %s): %s\n", trace.toLocal8Bit().constData(),
+                 where.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // The message box of grjeska runs events of its own; an error under it is only written.
+    if (watched && !reporting) {
+        reporting = true;
+        try {
+            watched->grjeska(error);
+        } catch (...) {
+        }
+        reporting = false;
+    }
+    if (onCaught)
+        onCaught(error);
+}
+
+}  // namespace shell

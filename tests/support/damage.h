@@ -1,0 +1,43 @@
+#pragma once
+// Damage done to a working folder's database from outside, as another program (or a second
+// connection) would do it while the program is running: a table dropped, and the rows of a table
+// as the file holds them, to show what a failure left untouched.
+
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+// Runs one SQL statement on the folder's database through a connection of its own; fails the test
+// when SQLite refuses it.
+void sqlOnFile(const QString& workdir, const QString& statement);
+
+// DROP TABLE through that second connection.
+void dropTable(const QString& workdir, const QString& table);
+
+// A write by another connection that changes nothing of ours: the program reads its tables again
+// at its next step, and meets a dropped table there again.
+void touchFile(const QString& workdir);
+
+// The number of records of a table in the file, deleted ones included; -1 when there is no such table.
+int rowsInFile(const QString& workdir, const QString& table);
+
+// Every record of a table in the file, one line each; empty when there is no such table.
+QString dumpOfFile(const QString& workdir, const QString& table);
+
+// Closes every modal dialog that opens while it lives, except the ones named in keep: a screen's
+// action run on a damaged folder may or may not get as far as its dialog.
+class CancelDialogs {
+public:
+    explicit CancelDialogs(QStringList keep = {});
+    ~CancelDialogs();
+    int cancelled() const { return count; }
+
+private:
+    QStringList keep;
+    int count = 0;
+    class Poll;
+    Poll* poll;
+};
+
+}  // namespace testing_support
