@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace app {
 namespace {
@@ -80,6 +82,17 @@ bool QtInteraction::question(const QString& text, const QString& title, Icon ico
 QString QtInteraction::stopu(const QString& question)
 {
     return app::stopu(question, stopuBackground(), dialogParent());
+}
+
+int QtInteraction::choose(const QString& text, const QString& title, const QStringList& options)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& option : options)
+        buttons.push_back(box.addButton(option, QMessageBox::ActionRole));
+    box.exec();
+    const auto it = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return it == buttons.end() ? -1 : int(it - buttons.begin());
 }
 
 QString QtInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)

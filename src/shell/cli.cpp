@@ -2,7 +2,9 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "app/programicon.h"
 #include "shell/computationcommands.h"
+#include "shell/firststart.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
@@ -12,23 +14,108 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <utility>
 
 namespace shell {
 namespace {
+
+// The commands with their Croatian descriptions, for the help text.
+QList<std::pair<QString, QString>> commandTexts()
+{
+    return {
+        {QStringLiteral("init MAPA [--demo]"), QStringLiteral("nova radna mapa škole (s --demo ogledna škola)")},
+        {QStringLiteral("report"), QStringLiteral("ispis obračuna: piše ispis.html")},
+        {QStringLiteral("period 0108|0912"), QStringLiteral("ispis polugodišta: piše 0108/ispisplace.html ili 0912/ispisplace.html")},
+        {QStringLiteral("workbook DATOTEKA"), QStringLiteral("popunjava tablicu ministarstva (.xlsx, .xlsm, .xls)")},
+    };
+}
 
 void fail(const QString& text)
 {
     std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());
 }
 
-int runWindows(const QString& workdir, bool quitAfterStart)
+// The options of the command line with their Croatian descriptions; the first two are help and version.
+struct OptionText {
+    QStringList names;
+    QString description;
+    QString valueName = {};
+};
+
+QList<OptionText> optionTexts()
 {
-    QTranslator qtHr;
+    return {
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ispisuje ove upute i završava.")},
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Ispisuje inačicu programa i završava.")},
+        {{QStringLiteral("workdir")}, QStringLiteral("Radna mapa škole (zadano: tekuća mapa ili ona zapamćena pri prvom pokretanju)."),
+         QStringLiteral("MAPA")},
+        {{QStringLiteral("demo")}, QStringLiteral("Uz init: nova mapa dobiva i oglednu školu.")},
+        {{QStringLiteral("open")}, QStringLiteral("Otvara napisanu datoteku, kao gumbi programa (treba radnu površinu).")},
+        {{QStringLiteral("quit-after-start")},
+         QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje).")},
+    };
+}
+
+QString helpText(const QList<OptionText>& options)
+{
+    QString text = QStringLiteral(
+        "Upotreba: veskora [opcije] [naredba ...]\n"
+        "Veskora: učenici na praksi i osnovice za osiguranje.\n\n"
+        "Bez naredbe pokreće program s prozorima na radnoj mapi.\n\n"
+        "Naredbe (rade bez prozora):\n");
+    for (const auto& [usage, what] : commandTexts())
+        text += QStringLiteral("  %1%2\n").arg(usage.leftJustified(26), what);
+    text += QStringLiteral("\nOpcije:\n");
+    for (const OptionText& o : options) {
+        QStringList names;
+        for (const QString& n : o.names)
+            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        QString left = names.join(QStringLiteral(", "));
+        if (!o.valueName.isEmpty())
+            left += QLatin1Char(' ') + o.valueName;
+        text += QStringLiteral("  %1%2\n").arg(left.leftJustified(26), o.description);
+    }
+    text += QStringLiteral("\nIzlazni kod: 0 gotovo, 1 neuspjeh, 2 pogrešna upotreba.\n");
+    return text;
+}
+
+// What went wrong with the options, in plain words (Qt's own error texts are English).
+QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& options, const QStringList& arguments)
+{
+    auto spelled = [](const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; };
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("nepoznata opcija %1").arg(spelled(unknown.first()));
+    for (const OptionText& o : options)
+        for (const QString& name : o.names)
+            if (!o.valueName.isEmpty() && !arguments.isEmpty() && arguments.last() == spelled(name))
+                return QStringLiteral("opciji %1 nedostaje vrijednost %2").arg(spelled(name), o.valueName);
+    return QStringLiteral("pogrešna upotreba opcija");
+}
+
+void installQtTranslation()
+{
+    static QTranslator qtHr;
     if (qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtHr);
+}
+
+int runWindows(const StartRequest& request, bool quitAfterStart)
+{
+    installQtTranslation();
+    QApplication::setWindowIcon(app::programIcon());
+    QString workdir;
+    {
+        QSettings remembered(QStringLiteral("veskora"), QStringLiteral("veskora"));
+        app::QtInteraction firstStartUi;
+        workdir = chooseWorkfolder(firstStartUi, remembered, request);
+    }
+    if (workdir.isEmpty())
+        return 0;
     auto ui = std::make_unique<app::QtInteraction>();
     app::QtInteraction* qtUi = ui.get();
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
@@ -43,54 +130,18 @@ int runWindows(const QString& workdir, bool quitAfterStart)
     return rc;
 }
 
-}  // namespace
-
-int run(int argc, char** argv)
+int runCommand(const QString& workdir, const QStringList& args, bool demo, bool open)
 {
-    bool windows = argc < 2 || argv[1][0] == '-';
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]) == "--open")
-            windows = true;
-    std::unique_ptr<QCoreApplication> qapp;
-    if (windows)
-        qapp = std::make_unique<QApplication>(argc, argv);
-    else
-        qapp = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("veskora"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA"));
-    QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
-                                     QStringLiteral("DIR"));
-    QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
-    QCommandLineOption openOption(QStringLiteral("open"), QStringLiteral("Otvara napisanu datoteku."));
-    QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
-                                  QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
-    parser.addOptions({workdirOption, demoOption, openOption, quitOption});
-    parser.process(*qapp);
-
-    const QStringList args = parser.positionalArguments();
-    const QString workdir = parser.isSet(workdirOption) ? parser.value(workdirOption) : QDir::currentPath();
-    if (args.isEmpty()) {
-        if (!QFileInfo(workdir).isDir()) {
-            fail(QStringLiteral("radna mapa %1 ne postoji").arg(workdir));
-            return 2;
-        }
-        return runWindows(workdir, parser.isSet(quitOption));
-    }
-
     const QString command = args.first();
     if (isComputationCommand(command))
-        return runComputationCommand(workdir, args, parser.isSet(openOption));
+        return runComputationCommand(workdir, args, open);
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
-                fail(QStringLiteral("upotreba: veskora init DIR [--demo]"));
+                fail(QStringLiteral("upotreba: veskora init MAPA [--demo]"));
                 return 2;
             }
-            createWorkfolder(args[1], parser.isSet(demoOption));
+            createWorkfolder(args[1], demo);
             std::printf("%s\n", QDir(args[1]).absolutePath().toLocal8Bit().constData());
             return 0;
         }
@@ -100,6 +151,65 @@ int run(int argc, char** argv)
     }
     fail(QStringLiteral("nepoznata naredba %1").arg(command));
     return 2;
+}
+
+}  // namespace
+
+int run(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("veskora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VESKORA_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    // The options are read before any application object exists, so that help, the version and
+    // wrong use need no window system.
+    QCommandLineParser parser;
+    const QList<OptionText> texts = optionTexts();
+    QList<QCommandLineOption> options;
+    for (const OptionText& t : texts)
+        options << QCommandLineOption(t.names, t.description, t.valueName);
+    parser.addOptions(options);
+    const QCommandLineOption& helpOption = options[0];
+    const QCommandLineOption& versionOption = options[1];
+    const QCommandLineOption& workdirOption = options[2];
+    const QCommandLineOption& demoOption = options[3];
+    const QCommandLineOption& openOption = options[4];
+    const QCommandLineOption& quitOption = options[5];
+
+    if (!parser.parse(arguments)) {
+        fail(wrongUse(parser, texts, arguments));
+        std::fprintf(stderr, "Upute: veskora --help\n");
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(helpText(texts).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("veskora %s\n", VESKORA_VERSION);
+        return 0;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    const bool workdirGiven = parser.isSet(workdirOption);
+    if (args.isEmpty()) {
+        const QString workdir = workdirGiven ? parser.value(workdirOption) : QDir::currentPath();
+        if (!QFileInfo(workdir).isDir()) {
+            fail(QStringLiteral("radna mapa %1 ne postoji").arg(workdir));
+            return 2;
+        }
+        QApplication qapp(argc, argv);
+        return runWindows({workdir, workdirGiven, userDemoFolder()}, parser.isSet(quitOption));
+    }
+    std::unique_ptr<QCoreApplication> qapp;
+    if (parser.isSet(openOption))  // the written file is opened as the program's buttons open it
+        qapp = std::make_unique<QApplication>(argc, argv);
+    else
+        qapp = std::make_unique<QCoreApplication>(argc, argv);
+    return runCommand(workdirGiven ? parser.value(workdirOption) : QDir::currentPath(), args,
+                      parser.isSet(demoOption), parser.isSet(openOption));
 }
 
 }  // namespace shell
