@@ -30,10 +30,9 @@ set(CPACK_PACKAGE_NAME veskora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Veskora <veskora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Učenici na praksi i osnovice za osiguranje od ozljede na radu")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Učenici na praksi i osnovice za osiguranje od ozljede na radu
- Veskora vodi upisnik učenika koji su na praksi izvan škole, dane prakse po
- mjesecima, računa osnovice za doprinose i piše obračun, tablicu ministarstva,
- prijave osiguranja i sigurnosne kopije.")
+set(CPACK_PACKAGE_DESCRIPTION "Veskora vodi upisnik učenika koji su na praksi izvan škole, dane prakse po
+mjesecima, računa osnovice za doprinose i piše obračun, tablicu ministarstva,
+prijave osiguranja i sigurnosne kopije.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries the program links, found by dpkg-shlibdeps
