@@ -74,6 +74,7 @@ public:
     QString desktop, documents, programFiles;
     std::vector<Call> calls;
     QStringList programsOnPath;  // names findProgram knows, each answered as /usr/bin/NAME
+    QStringList unopenable;      // paths that openWithAssociated records but fails to open
 
     bool isWindows() const override { return windows; }
     QString specialFolder(int number, bool create = false) const override;
