@@ -2,6 +2,7 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/screenfit.h"
 #include "pupils/choicelists.h"
 #include "pupils/daysentrylist.h"
 #include "pupils/pupilform.h"
@@ -59,7 +60,7 @@ PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
     setAutoFillBackground(true);
     app.brojreda = 0;
     build();
-    resize(1120, 690);
+    app::fitOnScreen(this, app::fontSized(this, 170, 46));
 }
 
 PupilList::~PupilList() = default;

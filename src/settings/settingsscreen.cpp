@@ -4,8 +4,10 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
+#include "app/screenfit.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -35,9 +37,14 @@ SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), 
         {QStringLiteral("boje"), colourPage},
     };
     for (const auto& [caption, make] : pageList) {
-        QWidget* page = make(app, tabs);
+        // A page taller than a small or scaled screen scrolls, so the screen and its X always fit.
+        auto* scroll = new QScrollArea(tabs);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        QWidget* page = make(app, scroll);
         page->setObjectName(caption);
-        tabs->addTab(page, caption);
+        scroll->setWidget(page);
+        tabs->addTab(scroll, caption);
     }
     tabs->setCurrentIndex(0);
     layout->addWidget(tabs, 1);
@@ -51,7 +58,7 @@ SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), 
     connect(close, &QPushButton::clicked, this, &SettingsScreen::saveAndClose);
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    resize(760, 620);
+    app::fitOnScreen(this, app::fontSized(this, 115, 41));
 }
 
 void SettingsScreen::saveAndClose()
