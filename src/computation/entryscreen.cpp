@@ -1,5 +1,7 @@
 #include "computation/entryscreen.h"
 #include "app/screencolour.h"
+#include "app/focusstyle.h"
+#include "app/halflabel.h"
 
 #include "computation/addpupils.h"
 #include "computation/entrygrid.h"
@@ -103,6 +105,7 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     model_ = new EntryModel(app, period_, this);
     grid_ = new EntryGrid(this);
     grid_->setEntryModel(model_);
+    app::leaveWithCtrlTab(grid_);
     grid_->belowLast = [this] { return appendRow(); };
     connect(model_, &EntryModel::daysWritten, this, [this](int month, int difference, quint64 before, quint64 after) {
         if (totalsRevision != before)
@@ -122,6 +125,7 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     status_->setObjectName(QStringLiteral("status"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(app::halfOfYearLabel(half, this));
     layout->addWidget(grid_, 1);
     layout->addWidget(totals);
     layout->addWidget(status_);

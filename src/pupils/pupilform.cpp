@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "app/halflabel.h"
 #include "pupils/choicelists.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(app::halfOfYearLabel(reg.half, this));
     layout->addLayout(top);
     layout->addWidget(home);
     layout->addWidget(stay);

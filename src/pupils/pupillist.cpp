@@ -2,6 +2,8 @@
 #include "app/screencolour.h"
 
 #include "app/app.h"
+#include "app/focusstyle.h"
+#include "app/halflabel.h"
 #include "app/screenfit.h"
 #include "pupils/choicelists.h"
 #include "pupils/daysentrylist.h"
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -81,6 +84,7 @@ void PupilList::build()
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setTabKeyNavigation(true);
+    app::leaveWithCtrlTab(grid_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
@@ -108,6 +112,7 @@ void PupilList::build()
     };
     const auto gap = [&] { side->setRowMinimumHeight(row++, 8); };
 
+    side->addWidget(app::halfOfYearLabel(reg.half, this), row++, 0, 1, 2);
     add(txt("novi"), [this] { newPupil(); }, 0);
     add(txt("promjeni"), [this] { edit(); }, 1);
     ++row;

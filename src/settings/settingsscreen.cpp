@@ -39,11 +39,13 @@ SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), 
     for (const auto& [caption, make] : pageList) {
         // A page taller than a small or scaled screen scrolls, so the screen and its X always fit.
         auto* scroll = new QScrollArea(tabs);
+        scroll->setObjectName(caption);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         QWidget* page = make(app, scroll);
-        page->setObjectName(caption);
+        page->setObjectName(caption + QStringLiteral("_polja"));
         scroll->setWidget(page);
+        scroll->viewport()->setAutoFillBackground(false);  // the page shows the screen's colours as before
         tabs->addTab(scroll, caption);
     }
     tabs->setCurrentIndex(0);

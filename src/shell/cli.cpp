@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "app/focusstyle.h"
 #include "app/programicon.h"
 #include "shell/computationcommands.h"
 #include "shell/firststart.h"
@@ -108,6 +109,7 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
 {
     installQtTranslation();
     QApplication::setWindowIcon(app::programIcon());
+    QApplication::setStyle(new app::FocusStyle);
     QString workdir;
     {
         QSettings remembered(QStringLiteral("veskora"), QStringLiteral("veskora"));
