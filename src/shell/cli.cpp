@@ -206,10 +206,12 @@ int run(int argc, char** argv)
         return runWindows({workdir, workdirGiven, userDemoFolder()}, parser.isSet(quitOption));
     }
     std::unique_ptr<QCoreApplication> qapp;
-    if (parser.isSet(openOption))  // the written file is opened as the program's buttons open it
+    if (parser.isSet(openOption)) {  // the written file is opened as the program's buttons open it
         qapp = std::make_unique<QApplication>(argc, argv);
-    else
+        QApplication::setWindowIcon(app::programIcon());
+    } else {
         qapp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return runCommand(workdirGiven ? parser.value(workdirOption) : QDir::currentPath(), args,
                       parser.isSet(demoOption), parser.isSet(openOption));
 }
