@@ -61,6 +61,20 @@ QList<OptionText> optionTexts()
     };
 }
 
+// The options of Qt's own window system that QApplication takes from the command line itself;
+// accepted here so that they are no wrong use, and left out of the help.
+QList<QCommandLineOption> windowSystemOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char* name : {"platform", "style", "stylesheet", "display", "qwindowgeometry", "qwindowtitle"})
+        options << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("X"));
+    for (const char* name : {"reverse", "widgetcount"})
+        options << QCommandLineOption(QString::fromLatin1(name));
+    for (QCommandLineOption& o : options)
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+    return options;
+}
+
 QString helpText(const QList<OptionText>& options)
 {
     QString text = QStringLiteral(
@@ -168,11 +182,13 @@ int run(int argc, char** argv)
     // The options are read before any application object exists, so that help, the version and
     // wrong use need no window system.
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // Qt's -platform, -style
     const QList<OptionText> texts = optionTexts();
     QList<QCommandLineOption> options;
     for (const OptionText& t : texts)
         options << QCommandLineOption(t.names, t.description, t.valueName);
     parser.addOptions(options);
+    parser.addOptions(windowSystemOptions());
     const QCommandLineOption& helpOption = options[0];
     const QCommandLineOption& versionOption = options[1];
     const QCommandLineOption& workdirOption = options[2];

@@ -70,10 +70,14 @@ QString userDemoFolder()
 QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request)
 {
     QString here = QDir(request.folder).absolutePath();
+    QString lost;  // the remembered folder, when its school is no longer there
     if (!request.given && !QFileInfo::exists(databaseOf(here))) {
         const QString last = rememberedWorkfolder(remembered);
-        if (!last.isEmpty() && checkWorkfolder(last).state == FolderState::Ready)
+        // A remembered school whose database went bad is named in the message as any other.
+        if (!last.isEmpty() && QFileInfo::exists(databaseOf(last)))
             here = last;
+        else if (!last.isEmpty())
+            lost = last;
     }
 
     auto chosen = [&](const QString& dir) {
@@ -90,10 +94,15 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
     const bool hereFree = check.state == FolderState::NoDatabase;
 
-    const QString question =
+    QString question =
         hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
                        .arg(QDir::toNativeSeparators(here), store::Store::databaseName())
                  : QStringLiteral("Koju radnu mapu želite otvoriti?");
+    if (!lost.isEmpty())
+        question = QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
+                                  "je ili obrisana).\n")
+                       .arg(QDir::toNativeSeparators(lost))
+                   + question;
     QStringList options;
     if (hereFree)
         options << firststart::newHere();

@@ -97,8 +97,9 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     QProcessEnvironment env;
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const Outcome started = veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
+    // Qt's own options of the window system are no wrong use.
+    const Outcome started = veskora({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--quit-after-start")},
+                                    tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }

@@ -118,6 +118,32 @@ TEST_F(FirstStart, NewSchoolHereAndTheDemoSchool)
     EXPECT_EQ(ui.messages(), QStringList());
 }
 
+TEST_F(FirstStart, RememberedSchoolThatWentBadOrAwayIsNamed)
+{
+    const QString home = mkdir(QStringLiteral("home"));
+    const QString school = dir(QStringLiteral("skola"));
+    createWorkfolder(school, false);
+    remembered->setValue(QStringLiteral("radnaMapa"), school);
+    const QString db = QDir::toNativeSeparators(QDir(school).filePath(QStringLiteral("veskora.db")));
+
+    QFile damaged(db);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database");
+    damaged.close();
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), QString());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(db));
+
+    QDir(school).removeRecursively();
+    ui.clear();
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), QString());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ASSERT_NE(ui.last(QStringLiteral("choose")), nullptr);
+    EXPECT_TRUE(ui.last(QStringLiteral("choose"))->text.contains(QDir::toNativeSeparators(school)));
+}
+
 void foreignDatabase(const QString& path)
 {
     sqlite3* db = nullptr;
