@@ -1,4 +1,5 @@
 #include "computation/entryscreen.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
 #include "app/focusstyle.h"
 #include "app/halflabel.h"
@@ -131,8 +132,8 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     layout->addWidget(status_);
     buildButtons();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        app::fitOnScreen(this, screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     applyViewOrder();
     goTo(promet.recno(), EntryModel::Code);

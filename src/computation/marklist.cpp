@@ -1,4 +1,5 @@
 #include "computation/marklist.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -133,7 +134,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     go->setDefault(true);
     if (!classes)
         add(QStringLiteral("X"), [this] { reject(); });
-    resize(classes ? 300 : 560, classes ? 360 : 480);
+    app::fitOnScreen(this, classes ? app::fontSized(this, 46, 24) : app::fontSized(this, 86, 32));
 }
 
 QPushButton* MarkListDialog::button(const QString& caption) const

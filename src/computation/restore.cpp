@@ -1,4 +1,5 @@
 #include "computation/restore.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -100,7 +101,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
     }
     connect(restore, &QPushButton::clicked, this, &RestoreDialog::restoreCurrent);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(520, 420);
+    app::fitOnScreen(this, app::fontSized(this, 80, 28));
 }
 
 QPushButton* RestoreDialog::button(const QString& caption) const

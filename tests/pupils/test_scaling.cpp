@@ -7,6 +7,10 @@
 #include "testfolder.h"
 
 #include "computation/entryscreen.h"
+#include "computation/restore.h"
+#include "pupils/pupilform.h"
+#include "shell/mainmenu.h"
+#include "shell/screens.h"
 #include "pupils/pupillist.h"
 #include "settings/settingsscreen.h"
 
@@ -14,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -68,6 +73,15 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     }
     computation::EntryScreen entry(f.app(), 1);
     expectOnScreen(entry, QStringLiteral("obracun_2x.png"));
+    computation::RestoreDialog restore(f.app(), computation::period(1));
+    expectOnScreen(restore, QStringLiteral("povratak_2x.png"));
+    store::Table& reg = f.table(QStringLiteral("cov1"));
+    reg.first();
+    pupils::PupilForm form(f.app(), nullptr, 1, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    expectOnScreen(form, QStringLiteral("izmjena_2x.png"));
+    QMainWindow hidden;
+    shell::MainMenu menu(f.app(), shell::programScreens(), &hidden);
+    expectOnScreen(menu, QStringLiteral("izbornik_2x.png"));
     settings::SettingsScreen settingsScreen(f.app());
     expectOnScreen(settingsScreen, QStringLiteral("postavke_2x.png"));
 }
