@@ -1,4 +1,5 @@
 #include "computation/marklist.h"
+#include "app/focusstyle.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -101,6 +102,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
                               classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
     grid_ = new QTableView(this);
+    app::leaveWithCtrlTab(grid_);
     grid_->setModel(model);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

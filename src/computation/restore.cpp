@@ -1,4 +1,5 @@
 #include "computation/restore.h"
+#include "app/focusstyle.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -80,6 +81,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
 
     model = new RestoreModel(app, p, this);
     grid_ = new QTableView(this);
+    app::leaveWithCtrlTab(grid_);
     grid_->setModel(model);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -2,8 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
-#include "app/focusstyle.h"
-#include "app/programicon.h"
+#include "shell/appearance.h"
 #include "shell/computationcommands.h"
 #include "shell/firststart.h"
 #include "shell/program.h"
@@ -14,10 +13,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QSettings>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <utility>
 
@@ -112,18 +109,9 @@ QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& opti
     return QStringLiteral("pogrešna upotreba opcija");
 }
 
-void installQtTranslation()
-{
-    static QTranslator qtHr;
-    if (qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtHr);
-}
-
 int runWindows(const StartRequest& request, bool quitAfterStart)
 {
-    installQtTranslation();
-    QApplication::setWindowIcon(app::programIcon());
-    QApplication::setStyle(new app::FocusStyle);
+    setUpAppearance();
     QString workdir;
     {
         QSettings remembered(QStringLiteral("veskora"), QStringLiteral("veskora"));
@@ -224,7 +212,7 @@ int run(int argc, char** argv)
     std::unique_ptr<QCoreApplication> qapp;
     if (parser.isSet(openOption)) {  // the written file is opened as the program's buttons open it
         qapp = std::make_unique<QApplication>(argc, argv);
-        QApplication::setWindowIcon(app::programIcon());
+        setUpAppearance();
     } else {
         qapp = std::make_unique<QCoreApplication>(argc, argv);
     }
