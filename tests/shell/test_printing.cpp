@@ -153,6 +153,9 @@ TEST_F(Printing, OtherListsAreUprightA4WithTheirLastColumn)
         const double right = rightEdgeOf(p, page.lastHeading);
         EXPECT_GT(right, 0);
         EXPECT_LT(right, p.pageWidth);
+        // Each class of the days entry list begins a page of its own where the page asks for it.
+        const int breaks = int(testing_support::readFile(page.path).count("class=\"breakhere\""));
+        EXPECT_GE(p.pages.size(), breaks + 1);
     }
 }
 
