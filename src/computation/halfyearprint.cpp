@@ -145,6 +145,7 @@ void kispisplace(app::App& app, QWidget* parent, int half)
 {
     const QString name = QStringLiteral("kispisplace%1.").arg(half);
     PrintDialog::Actions actions;
+    actions.half = half;
     actions.write = [&app, half, name](PrintDialog&) {
         if (app.step(name + QStringLiteral("pisi."), [&] { writeHalfYearPrint(app, half); }))
             app.step(name + QStringLiteral("pregled."), [&] { openHalfYearPrint(app, half); });

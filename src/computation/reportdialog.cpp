@@ -1,4 +1,5 @@
 #include "computation/reportdialog.h"
+#include "app/halflabel.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -8,6 +9,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -44,6 +46,8 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
 
     auto* layout = new QHBoxLayout(this);
     auto* buttons = new QVBoxLayout;
+    if (actions.half)
+        buttons->addWidget(app::halfOfYearLabel(actions.half, this));
     write_ = new QPushButton(QStringLiteral("piši"), this);
     buttons->addWidget(write_);
     connect(write_, &QPushButton::clicked, this, [this] { run(actions.write); });
