@@ -88,8 +88,8 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     };
 
     FolderCheck check = checkWorkfolder(here);
-    if (check.state == FolderState::Ready)
-        return chosen(here);
+    if (check.state == FolderState::Ready)  // a folder named on the command line is not the user's choice
+        return request.given ? here : chosen(here);
     if (check.state == FolderState::Damaged)
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
     const bool hereFree = check.state == FolderState::NoDatabase;

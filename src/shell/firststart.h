@@ -3,7 +3,8 @@
 // as it is; a folder without one (the first start, or a menu entry that starts the program in the
 // home folder) asks once what to do: a new school here or elsewhere, another folder, the demo
 // school, or the end. A damaged or foreign veskora.db gets one message naming the file and is
-// left as it was. The folder chosen is remembered for the user and used at the next start.
+// left as it was. The folder chosen (in the dialog, or found as the current folder) is remembered
+// for the user and used at the next start; one named with --workdir is not.
 
 #include <QString>
 

@@ -91,10 +91,14 @@ TEST_F(FirstStart, EmptyFolderWalksToANewSchoolThatStartsWithoutMessagesAndIsRem
     ui.clear();
     EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), school);
     EXPECT_TRUE(ui.asked.empty());
-    // A folder named on the command line is not replaced by the remembered one.
+    // A folder named on the command line is not replaced by the remembered one, nor remembered.
     ui.answer(firststart::end());
     EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home, true)), QString());
     EXPECT_EQ(asked(QStringLiteral("choose")), 1);
+    const QString other = dir(QStringLiteral("druga"));
+    createWorkfolder(other, false);
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(other, true)), other);
+    EXPECT_EQ(rememberedWorkfolder(*remembered), school);
 }
 
 TEST_F(FirstStart, NewSchoolHereAndTheDemoSchool)
