@@ -4,6 +4,7 @@
 #include "app/environment.h"
 #include "shell/appearance.h"
 #include "shell/computationcommands.h"
+#include "shell/consoleinteraction.h"
 #include "shell/firststart.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
@@ -114,12 +115,16 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
     setUpAppearance();
     QString workdir;
     {
+        // A check of the folder (--quit-after-start) has nobody to answer: its question goes to
+        // stderr unanswered and a folder without a school ends it as a failure.
         QSettings remembered(QStringLiteral("veskora"), QStringLiteral("veskora"));
-        app::QtInteraction firstStartUi;
-        workdir = chooseWorkfolder(firstStartUi, remembered, request);
+        app::QtInteraction windowUser;
+        ConsoleInteraction consoleUser;
+        workdir = chooseWorkfolder(quitAfterStart ? static_cast<app::Interaction&>(consoleUser) : windowUser,
+                                   remembered, request);
     }
     if (workdir.isEmpty())
-        return 0;
+        return quitAfterStart ? 1 : 0;
     auto ui = std::make_unique<app::QtInteraction>();
     app::QtInteraction* qtUi = ui.get();
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));

@@ -97,10 +97,18 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     QProcessEnvironment env;
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Qt's own options of the window system are no wrong use.
     const Outcome started = veskora({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--quit-after-start")},
                                     tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
+    EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
+
+    // Without a school to find, a check of the folder has nobody to ask: it says why and fails.
+    QFile::remove(config + QStringLiteral("/veskora/veskora.conf"));
+    const Outcome lost = veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
+    EXPECT_EQ(lost.code, 1);
+    EXPECT_TRUE(lost.err.contains(QStringLiteral("nema podataka programa Veskora"))) << lost.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }
 
