@@ -148,6 +148,26 @@ TEST_F(FirstStart, RememberedSchoolThatWentBadOrAwayIsNamed)
     EXPECT_TRUE(ui.last(QStringLiteral("choose"))->text.contains(QDir::toNativeSeparators(school)));
 }
 
+TEST_F(FirstStart, ANewSchoolStartsCleanButRemovedFilesAreStillReported)
+{
+    const QString school = dir(QStringLiteral("skola"));
+    createWorkfolder(school, false);
+    QStringList removed;  // one more file gone at every start
+    for (const QStringList& more : {QStringList{}, QStringList{QStringLiteral("korisnik.mem")},
+                                    QStringList{QStringLiteral("boja.mem"), QStringLiteral("nsl2mjv")}}) {
+        for (const QString& file : more)
+            QFile::remove(QDir(school).filePath(file));
+        removed << more;
+        SCOPED_TRACE(removed.join(QLatin1Char(' ')).toStdString());
+        app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        startUp(a);
+        const QStringList messages = static_cast<app::ScriptedInteraction&>(a.ui()).messages();
+        ASSERT_EQ(messages.size(), removed.size()) << messages.join(QStringLiteral("\n---\n")).toStdString();
+        for (const QString& file : removed)
+            EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(file)) << file.toStdString();
+    }
+}
+
 void foreignDatabase(const QString& path)
 {
     sqlite3* db = nullptr;
