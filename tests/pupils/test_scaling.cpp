@@ -6,6 +6,8 @@
 
 #include "testfolder.h"
 
+#include "computation/entrygrid.h"
+#include "computation/entrymodel.h"
 #include "computation/entryscreen.h"
 #include "computation/restore.h"
 #include "pupils/pupilform.h"
@@ -73,6 +75,8 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     }
     computation::EntryScreen entry(f.app(), 1);
     expectOnScreen(entry, QStringLiteral("obracun_2x.png"));
+    // The names stay readable; the grid scrolls sideways rather than squeeze them.
+    EXPECT_GE(entry.grid()->columnWidth(computation::EntryModel::Name), entry.grid()->fontMetrics().averageCharWidth() * 20);
     computation::RestoreDialog restore(f.app(), computation::period(1));
     expectOnScreen(restore, QStringLiteral("povratak_2x.png"));
     store::Table& reg = f.table(QStringLiteral("cov1"));
