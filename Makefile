@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench demo screenshots clean
+.PHONY: all deps build run test test-asan bench demo screenshots clean program package check-windows
 
 all: build
 
@@ -15,7 +15,11 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The program alone: what `make run` and `make package` need, without the tests and benchmarks.
+program: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target veskora veskora_manpage
+
+demo: program
 	@[ -f demo/veskora.db ] || $(BUILD)/src/veskora init demo --demo
 
 run: demo
@@ -23,6 +27,16 @@ run: demo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@if command -v x86_64-w64-mingw32-g++ >/dev/null; then $(MAKE) --no-print-directory check-windows; \
+	else echo "check-windows: no mingw-w64 cross compiler, skipped"; fi
+
+# The Debian package, from the rules of `cmake --install`.
+package: program
+	cd $(BUILD) && cpack -G DEB
+
+# The Windows-only sources compiled with the mingw-w64 cross compiler (syntax and types).
+check-windows:
+	@bash scripts/check-windows
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its own
 # without optimisation and with the assertions of Qt's containers on (index checks).

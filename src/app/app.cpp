@@ -74,8 +74,10 @@ void App::obaze()
             store.setNetworkFolder(os().isNetworkFolder(workdir));
             store.openDatabase();
         } catch (const store::StoreError& e) {
+            // Without its database no table can open: one message says so, not one per table.
             procedura = QStringLiteral("OBAZE.start.");
             grjeska(e.message());
+            return;
         }
     }
     store::obaze(store, hooks);

@@ -30,6 +30,9 @@ public:
     virtual bool question(const QString& text, const QString& title = {}, Icon icon = Icon::Question) = 0;
     // The confirmation dialog: the answer is "Da" or "X".
     virtual QString stopu(const QString& question) = 0;
+    // One question with a button for each option; the index of the option chosen, -1 when the
+    // dialog was closed without a choice.
+    virtual int choose(const QString& text, const QString& title, const QStringList& options) = 0;
     // File, folder, colour and printer choosers; empty (or nullopt) when cancelled.
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;
@@ -46,8 +49,8 @@ public:
 
 // What a scripted test saw asked.
 struct Asked {
-    QString kind;  // "message", "question", "stopu", "openFile", "saveFile", "folder", "colour", "printer", "flash",
-                   // "diagnostic"
+    QString kind;  // "message", "question", "stopu", "choose", "openFile", "saveFile", "folder", "colour", "printer",
+                   // "flash", "diagnostic"
     QString text;
     QString title;
     Icon icon = Icon::None;
@@ -58,8 +61,8 @@ struct Asked {
 // stopu gets "X" and choosers are cancelled.
 class ScriptedInteraction : public Interaction {
 public:
-    // "yes"/"no" for questions, "Da"/"X" for stopu, a path, a colour name; for the printer dialog a
-    // printer's name, or a path ending in ".pdf" that the printer writes to.
+    // "yes"/"no" for questions, "Da"/"X" for stopu, an option's caption, a path, a colour name; for
+    // the printer dialog a printer's name, or a path ending in ".pdf" that the printer writes to.
     std::deque<QString> answers;
     std::vector<Asked> asked;
 
@@ -76,6 +79,7 @@ public:
     void message(const QString& text, const QString& title, Icon icon, int timeoutMs) override;
     bool question(const QString& text, const QString& title, Icon icon) override;
     QString stopu(const QString& question) override;
+    int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
@@ -94,6 +98,7 @@ public:
     void message(const QString& text, const QString& title, Icon icon, int timeoutMs) override;
     bool question(const QString& text, const QString& title, Icon icon) override;
     QString stopu(const QString& question) override;
+    int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 
 namespace app {
@@ -124,6 +126,31 @@ bool QtInteraction::question(const QString& text, const QString& title, Icon ico
 QString QtInteraction::stopu(const QString& question)
 {
     return app::stopu(question, stopuBackground(), dialogParent());
+}
+
+int QtInteraction::choose(const QString& text, const QString& title, const QStringList& options)
+{
+    // The options one under another, so that long captions fit a narrow or scaled screen.
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* question = new QLabel(text, &dialog);
+    question->setWordWrap(true);
+    question->setMinimumWidth(question->fontMetrics().averageCharWidth() * 50);
+    layout->addWidget(question);
+    layout->addSpacing(question->fontMetrics().height() / 2);
+    int chosen = -1;
+    for (int i = 0; i < options.size(); ++i) {
+        auto* b = new QPushButton(options[i], &dialog);
+        b->setAutoDefault(i == 0);
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, &chosen, i] {
+            chosen = i;
+            dialog.accept();
+        });
+        layout->addWidget(b);
+    }
+    dialog.exec();
+    return chosen;
 }
 
 QString QtInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)

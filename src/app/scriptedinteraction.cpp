@@ -45,6 +45,12 @@ QString ScriptedInteraction::stopu(const QString& question)
     return take() == QLatin1String("Da") ? QStringLiteral("Da") : QStringLiteral("X");
 }
 
+int ScriptedInteraction::choose(const QString& text, const QString& title, const QStringList& options)
+{
+    asked.push_back({QStringLiteral("choose"), text + QLatin1Char('|') + options.join(QLatin1Char('|')), title, Icon::Question, 0});
+    return int(options.indexOf(take()));
+}
+
 QString ScriptedInteraction::openFile(const QString& caption, const QString& folder, const QString& filter)
 {
     asked.push_back({QStringLiteral("openFile"), folder + QLatin1Char('|') + filter, caption, Icon::None, 0});

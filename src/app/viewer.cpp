@@ -67,7 +67,21 @@ void hitivanka(App& app, int choice)
     else
         waitWithoutInput(pauseMs);
     app.settings.set(QStringLiteral("korexcel"), fullPath);
-    app.os().openWithAssociated(fullPath, true);
+    if (app.os().openWithAssociated(fullPath, true))
+        return;
+    // Nothing on this computer opens the page: the user learns where it is instead of finding nothing.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(fullPath).absolutePath());
+    if (!app.ui().question(QStringLiteral("Stranica je zapisana u datoteku\n%1\nali je nijedan program na ovom računalu "
+                                          "ne može otvoriti (nema preglednika ni programa za tu vrstu datoteka).\n\n"
+                                          "Otvoriti mapu u kojoj je datoteka?")
+                               .arg(fullPath),
+                           QStringLiteral("veskora"), Icon::Exclamation))
+        return;
+    if (!app.os().openWithAssociated(folder, false))
+        app.ui().message(QStringLiteral("Ni mapa %1 se ne može otvoriti. Otvorite je upraviteljem datoteka i u njoj "
+                                        "datoteku %2.")
+                             .arg(folder, QFileInfo(fullPath).fileName()),
+                         QStringLiteral("veskora"), Icon::Exclamation);
 }
 
 bool checkwindow(const platform::Platform& os, const QString& text)

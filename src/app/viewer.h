@@ -22,7 +22,7 @@ QString viewerPathSetting(int choice);
 // path) in the chosen viewer, started with the file's full path as its argument. A chosen program
 // that is not an existing file, or cannot be started, gives way to the associated program; that
 // one gets the file after a pause of a second, with korexcel set to the full path, in a maximised
-// window. A failed opening is not reported.
+// window. When nothing opens the page, the user is told its path and may have its folder opened.
 void hitivanka(App& app, int choice);
 
 // How hitivanka pauses before it hands a file to the associated program. The program waits

@@ -2,11 +2,13 @@
 
 #include "computation/entrymodel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace computation {
 
@@ -108,11 +110,36 @@ void EntryGrid::setEntryModel(EntryModel* model)
 {
     model_ = model;
     setModel(model);
-    horizontalHeader()->setSectionResizeMode(EntryModel::Name, QHeaderView::Stretch);
-    setColumnWidth(EntryModel::Code, 90);
-    setColumnWidth(EntryModel::Class, 70);
-    for (int c = EntryModel::FirstMonth; c <= model->totalColumn(); ++c)
-        setColumnWidth(c, 78);
+    // Widths from the font: a code of eight digits, a class of six characters, a month's heading
+    // or five digits, and at least twenty-two characters of a name.
+    const QFontMetrics fm = fontMetrics();
+    const auto chars = [&fm](int n) { return fm.horizontalAdvance(QString(n, QLatin1Char('0'))) + 14; };
+    setColumnWidth(EntryModel::Code, chars(8));
+    setColumnWidth(EntryModel::Class, chars(6));
+    for (int c = EntryModel::FirstMonth; c <= model->totalColumn(); ++c) {
+        const int heading = horizontalHeader()->fontMetrics().horizontalAdvance(
+                                model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 18;
+        setColumnWidth(c, std::max(chars(5), heading));
+    }
+    nameMinimum = fm.averageCharWidth() * 22 + 14;
+    fitNameColumn();
+}
+
+void EntryGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitNameColumn();
+}
+
+void EntryGrid::fitNameColumn()
+{
+    if (!model_)
+        return;
+    int others = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (c != EntryModel::Name)
+            others += columnWidth(c);
+    setColumnWidth(EntryModel::Name, std::max(nameMinimum, viewport()->width() - others));
 }
 
 void EntryGrid::step(CursorAction action)

@@ -57,8 +57,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Letters typed on a cell that takes no input do not jump to a row starting with them.
     void keyboardSearch(const QString&) override {}
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The name takes the room the other columns leave, but never less than a readable name: on a
+    // narrow or scaled screen the grid scrolls sideways instead.
+    void fitNameColumn();
+    int nameMinimum = 0;
+
     EntryModel* model_ = nullptr;
     EntryDelegate* delegate;
 };

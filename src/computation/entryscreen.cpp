@@ -1,6 +1,9 @@
 #include "computation/entryscreen.h"
 #include "app/boundary.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
+#include "app/focusstyle.h"
+#include "app/halflabel.h"
 
 #include "computation/addpupils.h"
 #include "computation/entrygrid.h"
@@ -105,6 +108,7 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     model_ = new EntryModel(app, period_, this);
     grid_ = new EntryGrid(this);
     grid_->setEntryModel(model_);
+    app::leaveWithCtrlTab(grid_);
     grid_->belowLast = [this] { return appendRow(); };
     connect(model_, &EntryModel::daysWritten, this, [this](int month, int difference, quint64 before, quint64 after) {
         if (totalsRevision != before)
@@ -124,13 +128,14 @@ EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
     status_->setObjectName(QStringLiteral("status"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(app::halfOfYearLabel(half, this));
     layout->addWidget(grid_, 1);
     layout->addWidget(totals);
     layout->addWidget(status_);
     buildButtons();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size());
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        app::fitOnScreen(this, screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
     applyViewOrder();
     goTo(promet.recno(), EntryModel::Code);

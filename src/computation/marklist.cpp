@@ -1,4 +1,6 @@
 #include "computation/marklist.h"
+#include "app/focusstyle.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -101,6 +103,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
                               classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
     grid_ = new QTableView(this);
+    app::leaveWithCtrlTab(grid_);
     grid_->setModel(model);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -134,7 +137,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     go->setDefault(true);
     if (!classes)
         add(QStringLiteral("X"), [this] { reject(); });
-    resize(classes ? 300 : 560, classes ? 360 : 480);
+    app::fitOnScreen(this, classes ? app::fontSized(this, 46, 24) : app::fontSized(this, 86, 32));
 }
 
 QPushButton* MarkListDialog::button(const QString& caption) const

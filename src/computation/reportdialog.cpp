@@ -1,4 +1,5 @@
 #include "computation/reportdialog.h"
+#include "app/halflabel.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -9,6 +10,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -45,6 +47,8 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
 
     auto* layout = new QHBoxLayout(this);
     auto* buttons = new QVBoxLayout;
+    if (actions.half)
+        buttons->addWidget(app::halfOfYearLabel(actions.half, this));
     write_ = new QPushButton(QStringLiteral("piši"), this);
     buttons->addWidget(write_);
     connect(write_, &QPushButton::clicked, this, [this] { run(actions.write); });
@@ -102,6 +106,7 @@ void kispisplace(app::App& app, QWidget* parent, int half)
 {
     const QString name = QStringLiteral("kispisplace%1.").arg(half);
     PrintDialog::Actions actions;
+    actions.half = half;
     actions.write = [&app, half, name](PrintDialog&) {
         if (app.step(name + QStringLiteral("pisi."), [&] { writeHalfYearPrint(app, half); }))
             app.step(name + QStringLiteral("pregled."), [&] { openHalfYearPrint(app, half); });

@@ -20,6 +20,7 @@ public:
     struct Actions {
         std::function<void(PrintDialog&)> write;     // "piši"
         std::function<void(PrintDialog&)> workbook;  // "popuni excel obrazac"; none: no such button
+        int half = 0;  // the half-year prints: 1 or 2, named on the dialog; 0 for the whole year
     };
 
     PrintDialog(app::App& app, Actions actions, QWidget* parent = nullptr);

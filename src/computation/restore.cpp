@@ -1,4 +1,6 @@
 #include "computation/restore.h"
+#include "app/focusstyle.h"
+#include "app/screenfit.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -80,6 +82,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
 
     model = new RestoreModel(app, p, this);
     grid_ = new QTableView(this);
+    app::leaveWithCtrlTab(grid_);
     grid_->setModel(model);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,7 +104,7 @@ RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QD
     }
     connect(restore, &QPushButton::clicked, this, app::guarded(app, "PROMET.povratak.vrati.", [this] { restoreCurrent(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(520, 420);
+    app::fitOnScreen(this, app::fontSized(this, 80, 28));
 }
 
 QPushButton* RestoreDialog::button(const QString& caption) const

@@ -111,6 +111,7 @@ public:
     std::vector<Call> calls;
     QStringList programsOnPath;  // names findProgram knows, each answered as /usr/bin/NAME
     bool networkFolder = false;  // what isNetworkFolder answers for every folder
+    QStringList unopenable;      // paths that openWithAssociated records but fails to open
 
     bool isWindows() const override { return windows; }
     QString specialFolder(int number, bool create = false) const override;

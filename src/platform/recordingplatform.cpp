@@ -22,7 +22,7 @@ QString RecordingPlatform::specialFolder(int number, bool create) const
 bool RecordingPlatform::openWithAssociated(const QString& path, bool maximised)
 {
     calls.push_back({QStringLiteral("open"), path, {}, maximised});
-    return true;
+    return !unopenable.contains(path);
 }
 
 bool RecordingPlatform::startDetached(const QString& program, const QStringList& arguments)

@@ -1,4 +1,5 @@
 #include "pupils/choicedialog.h"
+#include "app/focusstyle.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -31,6 +32,7 @@ ChoiceDialog::ChoiceDialog(app::App& app, QWidget* parent, const QString& captio
     app::paintBackground(*this, app, QStringLiteral("boja1"));
 
     list_ = new QTableWidget(0, shown, this);
+    app::leaveWithCtrlTab(list_);
     list_->setObjectName(QStringLiteral("list"));
     list_->horizontalHeader()->hide();
     list_->verticalHeader()->hide();

@@ -4,6 +4,8 @@
 #include "app/app.h"
 #include "app/boundary.h"
 #include "app/environment.h"
+#include "app/halflabel.h"
+#include "app/screenfit.h"
 #include "pupils/choicelists.h"
 #include "registration/oib.h"
 
@@ -17,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,12 +159,28 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
+    // The fields scroll when the screen is too short for them; OK and X stay in sight below.
+    auto* fields = new QWidget;
+    auto* fieldRows = new QVBoxLayout(fields);
+    fieldRows->setContentsMargins(0, 0, 0, 0);
+    fieldRows->addWidget(app::halfOfYearLabel(reg.half, fields));
+    fieldRows->addLayout(top);
+    fieldRows->addWidget(home);
+    fieldRows->addWidget(stay);
+    fieldRows->addLayout(stayDates);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(fields);
+    scroll->viewport()->setAutoFillBackground(false);
+    fields->setAutoFillBackground(false);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(home);
-    layout->addWidget(stay);
-    layout->addLayout(stayDates);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
+    const int margins = layout->contentsMargins().left() + layout->contentsMargins().right();
+    app::fitOnScreen(this, QSize(fields->sizeHint().width() + margins + scroll->verticalScrollBar()->sizeHint().width(),
+                                 fields->sizeHint().height() + ok->sizeHint().height() + 3 * layout->spacing() + 2 * margins));
 
     // The fields take the prepared values.
     lines[codeField]->setText(e.code);

@@ -3,6 +3,9 @@
 
 #include "app/app.h"
 #include "app/boundary.h"
+#include "app/focusstyle.h"
+#include "app/halflabel.h"
+#include "app/screenfit.h"
 #include "pupils/choicelists.h"
 #include "pupils/daysentrylist.h"
 #include "pupils/pupilform.h"
@@ -20,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -60,7 +64,7 @@ PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
     setAutoFillBackground(true);
     app.brojreda = 0;
     build();
-    resize(1120, 690);
+    app::fitOnScreen(this, app::fontSized(this, 170, 46));
 }
 
 PupilList::~PupilList() = default;
@@ -81,6 +85,7 @@ void PupilList::build()
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setTabKeyNavigation(true);
+    app::leaveWithCtrlTab(grid_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
@@ -108,6 +113,7 @@ void PupilList::build()
     };
     const auto gap = [&] { side->setRowMinimumHeight(row++, 8); };
 
+    side->addWidget(app::halfOfYearLabel(reg.half, this), row++, 0, 1, 2);
     add(txt("novi"), [this] { newPupil(); }, 0);
     add(txt("promjeni"), [this] { edit(); }, 1);
     ++row;

@@ -1,6 +1,7 @@
 // The page "razredi": the class list with in-place rename and its buttons.
 
 #include "settings/classlist.h"
+#include "app/focusstyle.h"
 #include "settings/classprints.h"
 #include "settings/newclass.h"
 #include "settings/settingspages.h"
@@ -64,6 +65,7 @@ public:
         view = new ClassListView(this);
         view->setObjectName(QStringLiteral("classList"));
         view->setModel(model);
+        app::leaveWithCtrlTab(view);
         const store::TableDef& def = *store::findTable(QStringLiteral("razredi"));
         view->setItemDelegate(new ClassNameDelegate(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width, view));
         view->setSelectionMode(QAbstractItemView::NoSelection);

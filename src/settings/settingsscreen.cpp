@@ -4,8 +4,10 @@
 #include "settings/settingspages.h"
 
 #include "app/app.h"
+#include "app/screenfit.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <functional>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,9 +43,16 @@ SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* par
         {QStringLiteral("boje"), colourPage},
     };
     for (const auto& [caption, make] : pageList) {
-        QWidget* page = make(app, tabs);
-        page->setObjectName(caption);
-        tabs->addTab(page, caption);
+        // A page taller than a small or scaled screen scrolls, so the screen and its X always fit.
+        auto* scroll = new QScrollArea(tabs);
+        scroll->setObjectName(caption);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        QWidget* page = make(app, scroll);
+        page->setObjectName(caption + QStringLiteral("_polja"));
+        scroll->setWidget(page);
+        scroll->viewport()->setAutoFillBackground(false);  // the page shows the screen's colours as before
+        tabs->addTab(scroll, caption);
     }
     tabs->setCurrentIndex(0);
     layout->addWidget(tabs, 1);
@@ -57,7 +66,7 @@ SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* par
     connect(close, &QPushButton::clicked, this, &SettingsScreen::saveAndClose);
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    resize(760, 620);
+    app::fitOnScreen(this, app::fontSized(this, 115, 41));
 }
 
 void SettingsScreen::saveAndClose()

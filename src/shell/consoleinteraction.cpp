@@ -34,6 +34,12 @@ QString ConsoleInteraction::stopu(const QString& question)
     return QStringLiteral("X");
 }
 
+int ConsoleInteraction::choose(const QString& text, const QString& title, const QStringList&)
+{
+    message(text, title, app::Icon::Question, 0);
+    return -1;
+}
+
 QString ConsoleInteraction::openFile(const QString&, const QString&, const QString&) { return {}; }
 QString ConsoleInteraction::saveFile(const QString&, const QString&, const QString&) { return {}; }
 QString ConsoleInteraction::chooseFolder(const QString&, const QString&) { return {}; }

@@ -74,6 +74,11 @@ void fillWorkfolder(const QString& dir, bool demo)
     copyResource(QStringLiteral(":/template/stil.css"), d.filePath(QStringLiteral("stil.css")));
     registration::writeDeclarationPage(d.filePath(registration::declarationPageFile()));
     writeFile(d.filePath(QStringLiteral("listfile.txt")), dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    // A new school starts from the defaults without messages about missing settings or colours.
+    app::Settings defaults;
+    defaults.setDefaults();
+    defaults.save(d.filePath(app::settingsFile()));
+    defaults.saveColours(d.filePath(app::coloursFile()));
     if (demo)
         fillDemoSchool(dir);
 }

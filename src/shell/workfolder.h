@@ -1,6 +1,7 @@
 #pragma once
 // Making a new working folder: the database with every table, the municipalities, the collation
-// table, the stylesheet and the list of data files; with demo, a demo school as well.
+// table, the stylesheet, the list of data files and the default settings and colours; with demo,
+// a demo school as well.
 
 #include <QString>
 #include <QStringList>

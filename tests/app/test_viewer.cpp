@@ -122,6 +122,49 @@ TEST_F(Hitivanka, OutputFileMayLieInAPeriodFolder)
     EXPECT_EQ(calls()[0].arguments, QStringList{expected});
 }
 
+TEST_F(Hitivanka, NoViewerAtAllTellsThePathAndOffersTheFolder)
+{
+    auto& ui = static_cast<ScriptedInteraction&>(app->ui());
+    const QString page = full(QStringLiteral("0108/ispisplace.html"));
+    const QString folder = full(QStringLiteral("0108"));
+    struct Case {
+        const char* name;
+        QStringList unopenable;
+        QString answer;
+        QStringList opened;  // what was handed to the system to open, in order
+        int messages;
+    } cases[] = {
+        {"the page opens: nothing asked", {}, {}, {page}, 0},
+        {"the user wants the folder", {page}, QStringLiteral("yes"), {page, folder}, 0},
+        {"the user does not", {page}, QStringLiteral("no"), {page}, 0},
+        {"not even the folder opens", {page, folder}, QStringLiteral("yes"), {page, folder}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os->calls.clear();
+        os->unopenable = c.unopenable;
+        ui.clear();
+        if (!c.answer.isEmpty())
+            ui.answer(c.answer);
+        settings().set(QStringLiteral("korexcel"), QStringLiteral("0108/ispisplace.html"));
+        settings().set(QStringLiteral("korputfirefox"), QStringLiteral("/nema/firefox"));
+        hitivanka(*app, 5);
+        QStringList opened;
+        for (const auto& call : calls())
+            opened << call.program;
+        EXPECT_EQ(opened, c.opened);
+        const Asked* question = ui.last(QStringLiteral("question"));
+        EXPECT_EQ(question != nullptr, !c.unopenable.isEmpty());
+        if (question) {
+            EXPECT_TRUE(question->text.contains(page)) << question->text.toStdString();
+        }
+        ASSERT_EQ(ui.messages().size(), c.messages);
+        if (c.messages) {
+            EXPECT_TRUE(ui.messages().front().contains(folder));
+        }
+    }
+}
+
 // A system on which no program can be started.
 class NoStartPlatform : public RecordingPlatform {
 public:

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -84,6 +85,8 @@ struct HalfYear : ::testing::Test {
             auto* dialog = qobject_cast<PrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             caption = dialog->windowTitle();
+            if (const auto* label = dialog->findChild<QLabel*>(QStringLiteral("razdoblje")))
+                halfShown = label->text();
             workbookButton = dialog->workbookButton() != nullptr;
             dialog->writeButton()->click();
             closed = !dialog->isVisible();
@@ -92,7 +95,7 @@ struct HalfYear : ::testing::Test {
         });
         computation::kispisplace(f.app(), nullptr, half);
     }
-    QString filterBefore, caption;
+    QString filterBefore, caption, halfShown;
     bool workbookButton = true, closed = false;
 };
 
@@ -102,6 +105,7 @@ TEST_F(HalfYear, FirstHalfFromTheEntryScreen)
     printFromEntryScreen(1, 3);
 
     EXPECT_EQ(caption, QStringLiteral("ispis"));
+    EXPECT_TRUE(halfShown.startsWith(QStringLiteral("1-8 mj."))) << halfShown.toStdString();
     EXPECT_FALSE(workbookButton);
     EXPECT_TRUE(closed);
     const QString page = f.path(QStringLiteral("0108/ispisplace.html"));
@@ -122,6 +126,8 @@ TEST_F(HalfYear, SecondHalfWithSurnamesFirst)
     fixture();
     f.app().settings.set(QStringLiteral("korimpr"), 2);
     printFromEntryScreen(2, 8);
+    EXPECT_EQ(caption, QStringLiteral("ispis")) << "the twins keep one caption";
+    EXPECT_TRUE(halfShown.startsWith(QStringLiteral("9-12 mj."))) << halfShown.toStdString();
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0912/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0912.html")));
     EXPECT_EQ(promet().recno(), 8);
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("0108/ispisplace.html"))));

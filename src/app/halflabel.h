@@ -1,0 +1,15 @@
+#pragma once
+// The label that tells the twin screens of the two halves of the year apart, while their captions
+// stay the same: months 1 to 8 or months 9 to 12.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace app {
+
+QString halfOfYearText(int half);
+QLabel* halfOfYearLabel(int half, QWidget* parent);
+
+}  // namespace app

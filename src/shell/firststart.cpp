@@ -1,0 +1,160 @@
+#include "shell/firststart.h"
+
+#include "app/interaction.h"
+#include "shell/workfolder.h"
+#include "store/store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <exception>
+
+namespace shell {
+namespace {
+
+const QString folderKey = QStringLiteral("radnaMapa");
+
+QString databaseOf(const QString& dir)
+{
+    return QDir::toNativeSeparators(QDir(dir).absoluteFilePath(store::Store::databaseName()));
+}
+
+// Makes a new school's folder; false (after a message) when it cannot be made.
+bool makeSchool(app::Interaction& ui, const QString& dir, bool demo)
+{
+    try {
+        createWorkfolder(dir, demo);
+        return true;
+    } catch (const std::exception& e) {
+        ui.message(QStringLiteral("Nova škola u mapi %1 nije napravljena.\n%2")
+                       .arg(QDir::toNativeSeparators(dir), QString::fromUtf8(e.what())),
+                   QStringLiteral("veskora"), app::Icon::Stop);
+        return false;
+    }
+}
+
+}  // namespace
+
+FolderCheck checkWorkfolder(const QString& dir)
+{
+    FolderCheck check;
+    const QString db = databaseOf(dir);
+    if (!QFileInfo::exists(db))
+        return check;
+    try {
+        store::Store probe(dir);
+        probe.openDatabase();
+        check.state = FolderState::Ready;
+    } catch (const store::StoreError&) {
+        check.state = FolderState::Damaged;
+        check.message = QStringLiteral("Datoteka %1 nije baza podataka programa Veskora ili je oštećena, pa se ne može "
+                                       "otvoriti. U mapi ništa nije promijenjeno.\n\n"
+                                       "Odaberite radnu mapu svoje škole ili vratite tu datoteku iz sigurnosne kopije.")
+                            .arg(db);
+    }
+    return check;
+}
+
+QString rememberedWorkfolder(const QSettings& remembered)
+{
+    return remembered.value(folderKey).toString();
+}
+
+QString userDemoFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("veskora/ogledna-skola"));
+}
+
+QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request)
+{
+    QString here = QDir(request.folder).absolutePath();
+    QString lost;  // the remembered folder, when its school is no longer there
+    if (!request.given && !QFileInfo::exists(databaseOf(here))) {
+        const QString last = rememberedWorkfolder(remembered);
+        // A remembered school whose database went bad is named in the message as any other.
+        if (!last.isEmpty() && QFileInfo::exists(databaseOf(last)))
+            here = last;
+        else if (!last.isEmpty())
+            lost = last;
+    }
+
+    auto chosen = [&](const QString& dir) {
+        const QString absolute = QDir(dir).absolutePath();
+        remembered.setValue(folderKey, absolute);
+        remembered.sync();
+        return absolute;
+    };
+
+    FolderCheck check = checkWorkfolder(here);
+    if (check.state == FolderState::Ready)  // a folder named on the command line is not the user's choice
+        return request.given ? here : chosen(here);
+    if (check.state == FolderState::Damaged)
+        ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
+    const bool hereFree = check.state == FolderState::NoDatabase;
+
+    QString question =
+        hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
+                       .arg(QDir::toNativeSeparators(here), store::Store::databaseName())
+                 : QStringLiteral("Koju radnu mapu želite otvoriti?");
+    if (!lost.isEmpty())
+        question = QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
+                                  "je ili obrisana).\n")
+                       .arg(QDir::toNativeSeparators(lost))
+                   + question;
+    QStringList options;
+    if (hereFree)
+        options << firststart::newHere();
+    options << firststart::newElsewhere() << firststart::openOther() << firststart::demo() << firststart::end();
+
+    // The same question comes back after a choice that led nowhere (a chooser cancelled, a folder
+    // without a school), so the user is never left without a way on.
+    for (;;) {
+        const int answer = ui.choose(question, QStringLiteral("Veskora: radna mapa"), options);
+        const QString option = answer < 0 ? firststart::end() : options.at(answer);
+        if (option == firststart::end())
+            return {};
+        if (option == firststart::newHere()) {
+            if (makeSchool(ui, here, false))
+                return chosen(here);
+        } else if (option == firststart::newElsewhere()) {
+            const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), QDir::homePath());
+            if (dir.isEmpty())
+                continue;
+            const FolderCheck there = checkWorkfolder(dir);
+            if (there.state == FolderState::Ready) {
+                ui.message(QStringLiteral("U mapi %1 već je škola; otvara se ona.").arg(QDir::toNativeSeparators(dir)),
+                           QStringLiteral("veskora"), app::Icon::Information);
+                return chosen(dir);
+            }
+            if (there.state == FolderState::Damaged)
+                ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
+            else if (makeSchool(ui, dir, false))
+                return chosen(dir);
+        } else if (option == firststart::openOther()) {
+            const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), QDir::homePath());
+            if (dir.isEmpty())
+                continue;
+            const FolderCheck there = checkWorkfolder(dir);
+            if (there.state == FolderState::Ready)
+                return chosen(dir);
+            ui.message(there.state == FolderState::Damaged
+                           ? there.message
+                           : QStringLiteral("U mapi %1 nema datoteke %2: to nije radna mapa škole.")
+                                 .arg(QDir::toNativeSeparators(dir), store::Store::databaseName()),
+                       QStringLiteral("veskora"), app::Icon::Exclamation);
+        } else if (option == firststart::demo()) {
+            const QString dir = request.demoFolder;
+            const FolderCheck there = checkWorkfolder(dir);
+            if (there.state == FolderState::Ready)
+                return chosen(dir);
+            if (there.state == FolderState::Damaged)
+                ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
+            else if (makeSchool(ui, dir, true))
+                return chosen(dir);
+        }
+    }
+}
+
+}  // namespace shell

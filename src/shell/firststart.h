@@ -1,0 +1,49 @@
+#pragma once
+// Choosing the working folder before any screen opens. A folder with a sound veskora.db is used
+// as it is; a folder without one (the first start, or a menu entry that starts the program in the
+// home folder) asks once what to do: a new school here or elsewhere, another folder, the demo
+// school, or the end. A damaged or foreign veskora.db gets one message naming the file and is
+// left as it was. The folder chosen (in the dialog, or found as the current folder) is remembered
+// for the user and used at the next start; one named with --workdir is not.
+
+#include <QString>
+
+class QSettings;
+
+namespace app { class Interaction; }
+
+namespace shell {
+
+enum class FolderState { Ready, NoDatabase, Damaged };
+
+struct FolderCheck {
+    FolderState state = FolderState::NoDatabase;
+    QString message;  // for a damaged database: what is wrong and what to do, naming the file
+};
+
+// Looks at the folder's database without changing anything in the folder.
+FolderCheck checkWorkfolder(const QString& dir);
+
+struct StartRequest {
+    QString folder;      // --workdir, else the current folder
+    bool given = false;  // --workdir was given: the remembered folder does not replace it
+    QString demoFolder;  // where the demo school is made and kept
+};
+
+// The working folder to start on, or empty when the user chose to end. Asks through ui.
+QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request);
+
+// The per-user store of the chosen folder, and the demo school's folder of this user.
+QString rememberedWorkfolder(const QSettings& remembered);
+QString userDemoFolder();
+
+// The captions of the first-start dialog's options, in their order.
+namespace firststart {
+inline QString newHere() { return QStringLiteral("Nova škola u ovoj mapi"); }
+inline QString newElsewhere() { return QStringLiteral("Nova škola u drugoj mapi..."); }
+inline QString openOther() { return QStringLiteral("Otvori drugu mapu..."); }
+inline QString demo() { return QStringLiteral("Ogledna škola"); }
+inline QString end() { return QStringLiteral("Završi"); }
+}  // namespace firststart
+
+}  // namespace shell

@@ -1,0 +1,229 @@
+// The first start as a new user meets it: a folder without a school, the one question of what to
+// do, the folder remembered for the next start; and a damaged or foreign database that gets one
+// message and is left exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "shell/firststart.h"
+#include "shell/startup.h"
+#include "shell/workfolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace shell;
+
+struct FirstStart : ::testing::Test {
+    QTemporaryDir tmp;
+    std::unique_ptr<QSettings> remembered;
+    app::ScriptedInteraction ui;
+
+    void SetUp() override
+    {
+        qputenv("VESKORA_KEY_DIR", dir(QStringLiteral("key")).toUtf8());
+        remembered = std::make_unique<QSettings>(dir(QStringLiteral("veskora.conf")), QSettings::IniFormat);
+    }
+    QString dir(const QString& name) const { return QDir(tmp.path()).filePath(name); }
+    QString mkdir(const QString& name) const
+    {
+        QDir().mkpath(dir(name));
+        return dir(name);
+    }
+    StartRequest in(const QString& folder, bool given = false) const { return {folder, given, dir(QStringLiteral("demo"))}; }
+    int asked(const QString& kind) const
+    {
+        return int(std::count_if(ui.asked.begin(), ui.asked.end(), [&](const app::Asked& a) { return a.kind == kind; }));
+    }
+};
+
+// Every file of a folder with its bytes: what "nothing changed" is checked against.
+std::map<QString, QByteArray> contents(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        out[QDir(folder).relativeFilePath(f.fileName())] = f.readAll();
+    }
+    return out;
+}
+
+TEST_F(FirstStart, EmptyFolderWalksToANewSchoolThatStartsWithoutMessagesAndIsRememberedNextTime)
+{
+    const QString home = mkdir(QStringLiteral("home"));
+    const QString elsewhere = mkdir(QStringLiteral("nije-skola"));
+    const QString school = dir(QStringLiteral("Skole/Pula"));
+    // A cancelled chooser and a folder without a school lead back to the question.
+    for (const QString& a : {firststart::openOther(), QString(), firststart::openOther(), elsewhere,
+                             firststart::newElsewhere(), school})
+        ui.answer(a);
+
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), school);
+    ASSERT_EQ(asked(QStringLiteral("choose")), 3);
+    EXPECT_TRUE(ui.asked.front().text.contains(QDir::toNativeSeparators(home))) << "the question names the folder";
+    for (const QString& option : {firststart::newHere(), firststart::newElsewhere(), firststart::openOther(),
+                                  firststart::demo(), firststart::end()})
+        EXPECT_TRUE(ui.asked.front().text.contains(option)) << option.toStdString();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QDir::toNativeSeparators(elsewhere)));
+    EXPECT_TRUE(QFile::exists(QDir(school).filePath(QStringLiteral("veskora.db"))));
+    EXPECT_TRUE(QDir(home).isEmpty()) << "nothing is made where the user did not ask for it";
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    // The new school's first start: every file it reads is there, so no message at all.
+    {
+        app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        startUp(a);
+        EXPECT_EQ(static_cast<app::ScriptedInteraction&>(a.ui()).messages(), QStringList());
+        EXPECT_TRUE(a.store.isOpen(QStringLiteral("cov1")));
+    }
+
+    // The next start from the home folder (a menu entry) goes straight to the school.
+    ui.clear();
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), school);
+    EXPECT_TRUE(ui.asked.empty());
+    // A folder named on the command line is not replaced by the remembered one, nor remembered.
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home, true)), QString());
+    EXPECT_EQ(asked(QStringLiteral("choose")), 1);
+    const QString other = dir(QStringLiteral("druga"));
+    createWorkfolder(other, false);
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(other, true)), other);
+    EXPECT_EQ(rememberedWorkfolder(*remembered), school);
+}
+
+TEST_F(FirstStart, NewSchoolHereAndTheDemoSchool)
+{
+    const QString home = mkdir(QStringLiteral("home"));
+    ui.answer(firststart::newHere());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home, true)), home);
+    EXPECT_TRUE(QFile::exists(QDir(home).filePath(QStringLiteral("korisnik.mem"))));
+    EXPECT_TRUE(QFile::exists(QDir(home).filePath(QStringLiteral("boja.mem"))));
+    EXPECT_EQ(rememberedWorkfolder(*remembered), home);
+
+    // The demo school is made once and opened as it is the second time.
+    const QString other = mkdir(QStringLiteral("other"));
+    ui.answer(firststart::demo());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(other, true)), dir(QStringLiteral("demo")));
+    store::Store demo(dir(QStringLiteral("demo")));
+    demo.openDatabase();
+    EXPECT_GT(demo.open(QStringLiteral("cov1")).count(), 0);
+    ui.answer(firststart::demo());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(other, true)), dir(QStringLiteral("demo")));
+    EXPECT_EQ(ui.messages(), QStringList());
+}
+
+TEST_F(FirstStart, RememberedSchoolThatWentBadOrAwayIsNamed)
+{
+    const QString home = mkdir(QStringLiteral("home"));
+    const QString school = dir(QStringLiteral("skola"));
+    createWorkfolder(school, false);
+    remembered->setValue(QStringLiteral("radnaMapa"), school);
+    const QString db = QDir::toNativeSeparators(QDir(school).filePath(QStringLiteral("veskora.db")));
+
+    QFile damaged(db);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a database");
+    damaged.close();
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), QString());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(db));
+
+    QDir(school).removeRecursively();
+    ui.clear();
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), QString());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ASSERT_NE(ui.last(QStringLiteral("choose")), nullptr);
+    EXPECT_TRUE(ui.last(QStringLiteral("choose"))->text.contains(QDir::toNativeSeparators(school)));
+}
+
+TEST_F(FirstStart, ANewSchoolStartsCleanButRemovedFilesAreStillReported)
+{
+    const QString school = dir(QStringLiteral("skola"));
+    createWorkfolder(school, false);
+    QStringList removed;  // one more file gone at every start
+    for (const QStringList& more : {QStringList{}, QStringList{QStringLiteral("korisnik.mem")},
+                                    QStringList{QStringLiteral("boja.mem"), QStringLiteral("nsl2mjv")}}) {
+        for (const QString& file : more)
+            QFile::remove(QDir(school).filePath(file));
+        removed << more;
+        SCOPED_TRACE(removed.join(QLatin1Char(' ')).toStdString());
+        app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        startUp(a);
+        const QStringList messages = static_cast<app::ScriptedInteraction&>(a.ui()).messages();
+        ASSERT_EQ(messages.size(), removed.size()) << messages.join(QStringLiteral("\n---\n")).toStdString();
+        for (const QString& file : removed)
+            EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(file)) << file.toStdString();
+    }
+}
+
+void foreignDatabase(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE racuni(broj INTEGER, iznos REAL); INSERT INTO racuni VALUES(1, 2.5);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> cases{
+        {"bytes that are no database",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(4096, 'x'));
+         }},
+        {"a database of another program", foreignDatabase},
+        {"an empty file",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+         }},
+    };
+    int n = 0;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        // The folder has every other file of a school, so the database is the only fault.
+        const QString school = dir(QStringLiteral("skola%1").arg(++n));
+        createWorkfolder(school, false);
+        const QString db = QDir(school).filePath(QStringLiteral("veskora.db"));
+        QFile::remove(db);
+        make(db);
+        const auto before = contents(school);
+
+        ui.clear();
+        ui.answer(firststart::end());
+        EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(school, true)), QString());
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().contains(QDir::toNativeSeparators(db))) << ui.messages().front().toStdString();
+        EXPECT_FALSE(ui.last(QStringLiteral("choose"))->text.contains(firststart::newHere()))
+            << "no new school over the damaged one";
+        EXPECT_EQ(contents(school), before);
+        EXPECT_TRUE(rememberedWorkfolder(*remembered).isEmpty());
+
+        // Started on it all the same (a command, or an older way in): one message, not one per table.
+        {
+            app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+            startUp(a);
+            const QStringList messages = static_cast<app::ScriptedInteraction&>(a.ui()).messages();
+            ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral("\n---\n")).toStdString();
+            EXPECT_TRUE(messages.front().contains(QDir::toNativeSeparators(db)) || messages.front().contains(db));
+        }
+        const auto after = contents(school);
+        EXPECT_EQ(after.at(QStringLiteral("veskora.db")), before.at(QStringLiteral("veskora.db")));
+    }
+}
+
+}  // namespace
