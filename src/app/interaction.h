@@ -31,6 +31,15 @@ public:
     virtual QString stopu(const QString& question) = 0;
     // File, folder, colour and printer choosers; empty (or nullopt) when cancelled.
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // The same chooser with its own file-name prompt and confirm button; where the chooser cannot
+    // take them, the plain one.
+    virtual QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                                     const QString& folder, const QString& filter)
+    {
+        (void)prompt;
+        (void)button;
+        return openFile(caption, folder, filter);
+    }
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
@@ -82,6 +91,8 @@ public:
     bool question(const QString& text, const QString& title, Icon icon) override;
     QString stopu(const QString& question) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                             const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

@@ -14,7 +14,7 @@
 
 namespace settings {
 
-SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), app(a)
+SettingsScreen::SettingsScreen(app::App& a, QWidget* parent, const SettingsLinks& l) : QDialog(parent), app(a), links(l)
 {
     setObjectName(QStringLiteral("difo"));
     setWindowTitle(QStringLiteral("postavke"));
@@ -24,18 +24,24 @@ SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : QDialog(parent), 
 
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
-    const std::pair<QString, QWidget* (*)(app::App&, QWidget*)> pageList[] = {
-        {QStringLiteral("ustanova"), schoolPage},
-        {QStringLiteral("ministarstvo"), ministryPage},
-        {QStringLiteral("veze"), linksPage},
-        {QStringLiteral("zaštita podataka"), protectionPage},
-        {QStringLiteral("alati"), programsPage},
-        {QStringLiteral("lozinka"), passwordPage},
-        {QStringLiteral("razredi"), classPage},
-        {QStringLiteral("boje"), colourPage},
+    const auto plain = [this](QWidget* (*make)(app::App&, QWidget*)) {
+        return [this, make](QWidget* page) { return make(app, page); };
+    };
+    const auto linked = [this](QWidget* (*make)(app::App&, const SettingsLinks&, QWidget*)) {
+        return [this, make](QWidget* page) { return make(app, links, page); };
+    };
+    const std::pair<QString, std::function<QWidget*(QWidget*)>> pageList[] = {
+        {QStringLiteral("ustanova"), plain(schoolPage)},
+        {QStringLiteral("ministarstvo"), plain(ministryPage)},
+        {QStringLiteral("veze"), linked(linksPage)},
+        {QStringLiteral("zaštita podataka"), plain(protectionPage)},
+        {QStringLiteral("alati"), plain(programsPage)},
+        {QStringLiteral("lozinka"), plain(passwordPage)},
+        {QStringLiteral("razredi"), linked(classPage)},
+        {QStringLiteral("boje"), plain(colourPage)},
     };
     for (const auto& [caption, make] : pageList) {
-        QWidget* page = make(app, tabs);
+        QWidget* page = make(tabs);
         page->setObjectName(caption);
         tabs->addTab(page, caption);
     }
@@ -82,9 +88,9 @@ void SettingsScreen::paintBackground()
     app::paintBackground(*this, app, QStringLiteral("boja1"));
 }
 
-void openSettingsScreen(app::App& app, QWidget* parent)
+void openSettingsScreen(app::App& app, QWidget* parent, const SettingsLinks& links)
 {
-    SettingsScreen screen(app, parent);
+    SettingsScreen screen(app, parent, links);
     screen.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "shell/computationcommands.h"
 #include "shell/program.h"
 #include "shell/mainmenu.h"
+#include "shell/registrycommands.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
@@ -61,7 +62,7 @@ int run(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Veskora: učenici na praksi i osnovice za osiguranje."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA"));
+    parser.addPositionalArgument(QStringLiteral("naredba"), QStringLiteral("init DIR [--demo] | report | period 0108|0912 | workbook DATOTEKA | import-class cov1|cov2 DATOTEKA [--class RAZRED] | compare cov1|cov2 DATOTEKA"));
     QCommandLineOption workdirOption(QStringLiteral("workdir"), QStringLiteral("Radna mapa (zadano: tekuća mapa)."),
                                      QStringLiteral("DIR"));
     QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("S init: dodaje oglednu školu."));
@@ -69,6 +70,9 @@ int run(int argc, char** argv)
     QCommandLineOption quitOption(QStringLiteral("quit-after-start"),
                                   QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje)."));
     parser.addOptions({workdirOption, demoOption, openOption, quitOption});
+    QCommandLineOption classOption(QStringLiteral("class"), QStringLiteral("S import-class: razred novih učenika."),
+                                   QStringLiteral("RAZRED"));
+    parser.addOption(classOption);
     parser.process(*qapp);
 
     const QStringList args = parser.positionalArguments();
@@ -84,6 +88,8 @@ int run(int argc, char** argv)
     const QString command = args.first();
     if (isComputationCommand(command))
         return runComputationCommand(workdir, args, parser.isSet(openOption));
+    if (isRegistryCommand(command))
+        return runRegistryCommand(workdir, args, parser.value(classOption));
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
