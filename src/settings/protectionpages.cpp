@@ -51,14 +51,15 @@ void compareFromPage(app::App& app, const SettingsLinks& links, int half, QLabel
     QElapsedTimer sinceEvents;
     const auto show = [&](const QString& line, int done, int total) {
         status->setText(line);
-        if (!busy) {
+        const bool first = !busy;
+        if (first) {
             busy = true;
             screen->setEnabled(false);
             bar->setRange(0, std::max(total, 1));
             bar->show();
             sinceEvents.start();
         }
-        if (sinceEvents.elapsed() >= 40 || done == total) {
+        if (first || sinceEvents.elapsed() >= 40 || done == total) {
             bar->setValue(done);
             QCoreApplication::processEvents();
             sinceEvents.restart();
