@@ -74,6 +74,9 @@ public:
     bool question(const QString& text, const QString& title, Icon icon) override;
     QString stopu(const QString& question) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    // Recorded as an "openFile" whose text is folder|filter|prompt|button.
+    QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                             const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

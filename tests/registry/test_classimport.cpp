@@ -101,6 +101,7 @@ TEST_F(ClassImportTest, NewCodesComeIntoTheCurrentClassAndExistingPupilsStayAsTh
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->title, QStringLiteral("import iz CSV"));
     EXPECT_TRUE(chooser->text.startsWith(f.app().lcmydoc + QLatin1Char('|')));
+    EXPECT_TRUE(chooser->text.endsWith(QStringLiteral("|CSV datoteka:|Otvori"))) << chooser->text.toStdString();
     const app::Asked* done = f.ui().last(QStringLiteral("message"));
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->text, QStringLiteral("Import završen."));
