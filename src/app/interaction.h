@@ -33,11 +33,9 @@ public:
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     // The same chooser with its own file-name prompt and confirm button; where the chooser cannot
     // take them, the plain one.
-    virtual QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+    virtual QString openFileLabelled(const QString& caption, const QString& /*prompt*/, const QString& /*button*/,
                                      const QString& folder, const QString& filter)
     {
-        (void)prompt;
-        (void)button;
         return openFile(caption, folder, filter);
     }
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;

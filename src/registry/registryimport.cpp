@@ -43,7 +43,8 @@ void importClass(app::App& app, int half)
     if (path.isEmpty())
         return;
     app.settings.set(QStringLiteral("korpathimport"), folderOfFile(path));
-    app.settings.save(app.path(app::settingsFile()));
+    // A settings file that cannot be written is reported; the import goes on.
+    app.step(QStringLiteral("POSTAVKE.razredi.import.spremi."), [&] { app.settings.save(app.path(app::settingsFile())); });
     try {
         importClassFile(app, half, path, cls);
     } catch (const RegistryFileError& e) {

@@ -153,6 +153,22 @@ TEST_F(ClassImportTest, CancelledOrUnreadableFileChangesNothingButThePupilsWitho
     EXPECT_FALSE(f.ui().messages().contains(QStringLiteral("Import završen.")));
 }
 
+TEST_F(ClassImportTest, AWriteThatFailsHalfwayLeavesTheRegisterAsBefore)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Stari"), QStringLiteral("Učenik"));
+    // The third new pupil cannot be written, as on a full disk.
+    f.app().store.exec("CREATE TRIGGER puni BEFORE INSERT ON cov1 WHEN NEW.scov = '2003' "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    f.ui().answer(writeExport(f, QStringLiteral("r.csv"), classList()));
+    f.app().step(QStringLiteral("test."), [&] { registry::importClass(f.app(), 1); });
+    EXPECT_TRUE(f.ui().last(QStringLiteral("message"))->text.contains(QStringLiteral("disk is full")));
+    EXPECT_FALSE(f.ui().messages().contains(QStringLiteral("Import završen.")));
+    EXPECT_EQ(f.table(cov1).count(), 1);
+    f.restart();
+    EXPECT_EQ(f.table(cov1).count(), 1);
+    EXPECT_EQ(f.table(cov1).countAll(), 1);
+}
+
 TEST(ClassImportParents, EachFormOfTheParentsText)
 {
     const struct {
