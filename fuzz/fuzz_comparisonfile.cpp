@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (line.fields.front().contains(QLatin1Char('"')))
             std::abort();
+        for (const QString& field : line.fields)
+            if (field.size() > registry::comparisonFieldLength)
+                std::abort();
         (void)line.field(27);
     }
     return 0;

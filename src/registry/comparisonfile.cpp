@@ -2,6 +2,8 @@
 
 #include "registry/registrytext.h"
 
+#include <algorithm>
+
 namespace registry {
 namespace {
 
@@ -15,7 +17,7 @@ ComparisonLine splitLine(QStringView line)
     while (int(out.fields.size()) < comparisonFieldsUsed) {
         const qsizetype comma = line.indexOf(QLatin1Char(','), start);
         const qsizetype end = comma < 0 ? line.size() : comma;
-        out.fields.push_back(line.mid(start, end - start).toString());
+        out.fields.push_back(line.mid(start, std::min(end - start, comparisonFieldLength)).toString());
         if (comma < 0)
             break;
         start = comma + 1;

@@ -13,10 +13,14 @@ namespace registry {
 
 // The highest field number the comparison uses.
 constexpr int comparisonFieldsUsed = 26;
+// A field keeps at most this many characters: more than any pupil field holds, so that a line of
+// many megabytes costs no more than a short one.
+constexpr qsizetype comparisonFieldLength = 1024;
 
 struct ComparisonLine {
     QString head;                 // the first 250 characters of the line, for the status text
-    std::vector<QString> fields;  // fields 1 .. at most 26 as the line has them (index 0 is field 1)
+    std::vector<QString> fields;  // fields 1 .. at most 26 as the line has them (index 0 is field 1), each cut
+                                  // to comparisonFieldLength
 
     // Field n (1-based); empty when the line has fewer fields.
     QString field(int n) const { return has(n) ? fields[size_t(n - 1)] : QString(); }

@@ -32,6 +32,12 @@ QByteArray readRegistryFile(const QString& path)
         throw tooLarge();
     if (file.error() != QFileDevice::NoError)
         throw RegistryFileError(QStringLiteral("Datoteka %1 se ne može pročitati: %2.").arg(shown, file.errorString()));
+    // No text export holds a NUL byte (UTF-16 aside, which starts with its mark): a workbook, an
+    // archive or a picture chosen by mistake would give a pupil for every stretch of its bytes.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16 && bytes.contains('\0'))
+        throw RegistryFileError(QStringLiteral("Datoteka %1 nije tekstualna datoteka (izvoz iz e-matice); "
+                                               "ništa nije uvezeno.").arg(shown));
     return bytes;
 }
 

@@ -20,8 +20,8 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The bytes of the file; throws RegistryFileError when it cannot be opened or read, or holds more
-// than maxRegistryFileBytes.
+// The bytes of the file; throws RegistryFileError when it cannot be opened or read, holds more
+// than maxRegistryFileBytes, or is no text (a NUL byte without the mark of UTF-16).
 QByteArray readRegistryFile(const QString& path);
 
 // The folder of a chosen file as the settings keep it: up to and including its last separator.

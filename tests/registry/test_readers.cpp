@@ -132,7 +132,8 @@ TEST(ComparisonFileReader, LinesFromTheFirstGroup1LineWithTheirFields)
     const auto big = readComparisonFile(huge);
     ASSERT_EQ(big.size(), 2u);
     EXPECT_EQ(big[1].head.size(), 250);
-    EXPECT_EQ(big[1].fields.size(), 2u);
+    ASSERT_EQ(big[1].fields.size(), 2u);
+    EXPECT_EQ(big[1].fields[1].size(), registry::comparisonFieldLength);
 }
 
 TEST(RegistryFile, UnreadableAndOversizedFilesAreRefusedInCroatian)
@@ -153,6 +154,16 @@ TEST(RegistryFile, UnreadableAndOversizedFilesAreRefusedInCroatian)
     ASSERT_TRUE(big.resize(registry::maxRegistryFileBytes + 1));  // sparse: no disk needed
     big.close();
     EXPECT_TRUE(messageOf(big.fileName()).contains(QStringLiteral("prevelika")));
+    QFile binary(dir.filePath(QStringLiteral("obrazac.xlsx")));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("PK\x03\x04\x14\x00\x06\x00", 8));
+    binary.close();
+    EXPECT_TRUE(messageOf(binary.fileName()).contains(QStringLiteral("nije tekstualna"))) << messageOf(binary.fileName()).toStdString();
+    QFile utf16(dir.filePath(QStringLiteral("unicode.csv")));
+    ASSERT_TRUE(utf16.open(QIODevice::WriteOnly));
+    utf16.write(QByteArray("\xFF\xFE" "1\0;\0", 6));
+    utf16.close();
+    EXPECT_EQ(registry::readRegistryFile(utf16.fileName()).size(), 6);
     QFile fits(dir.filePath(QStringLiteral("mala.csv")));
     ASSERT_TRUE(fits.open(QIODevice::WriteOnly));
     fits.write("1001;123\n");
