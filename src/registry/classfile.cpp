@@ -82,9 +82,14 @@ QDate classFileDate(const QString& text)
 
 std::vector<ClassFileRow> readClassFile(const QByteArray& bytes)
 {
+    // The UTF-8 byte-order mark as its bytes read in windows-1250: not part of the code it stands
+    // before (files joined one after another bring it to later lines too).
+    static const QString mark = QStringLiteral("\u010F\u00BB\u017C");
     std::vector<ClassFileRow> rows;
     const QString text = decodeRegistryText(bytes);
     forEachLine(text, [&](QStringView line) {
+        if (line.startsWith(mark))
+            line = line.mid(mark.size());
         rows.push_back(splitLine(line));
         return true;
     });

@@ -45,7 +45,7 @@ TEST(ClassFileReader, FieldsSplitAtSemicolonsWithQuotesCutToTheirWidths)
 TEST(ClassFileReader, ByteOrderMarksAndLineEnds)
 {
     // A UTF-8 mark is not part of the first code, and takes none of its ten characters.
-    auto rows = readClassFile(QByteArray("\xEF\xBB\xBF" "1234567890;OIB\r1002\n\n1003"));
+    auto rows = readClassFile(QByteArray("\xEF\xBB\xBF" "1234567890;OIB\r1002\n\n\xEF\xBB\xBF" "1003"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][registry::sifracov], QStringLiteral("1234567890"));
     EXPECT_EQ(rows[1][registry::sifracov], QStringLiteral("1002"));
