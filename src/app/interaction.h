@@ -35,6 +35,13 @@ public:
     virtual int choose(const QString& text, const QString& title, const QStringList& options) = 0;
     // File, folder, colour and printer choosers; empty (or nullopt) when cancelled.
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    // The same chooser with its own file-name prompt and confirm button; where the chooser cannot
+    // take them, the plain one.
+    virtual QString openFileLabelled(const QString& caption, const QString& /*prompt*/, const QString& /*button*/,
+                                     const QString& folder, const QString& filter)
+    {
+        return openFile(caption, folder, filter);
+    }
     virtual QString saveFile(const QString& caption, const QString& path, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
@@ -81,6 +88,9 @@ public:
     QString stopu(const QString& question) override;
     int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    // Recorded as an "openFile" whose text is folder|filter|prompt|button.
+    QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                             const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
@@ -100,6 +110,8 @@ public:
     QString stopu(const QString& question) override;
     int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                             const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;
     QString chooseFolder(const QString& caption, const QString& folder) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;

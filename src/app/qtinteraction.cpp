@@ -158,6 +158,19 @@ QString QtInteraction::openFile(const QString& caption, const QString& folder, c
     return QFileDialog::getOpenFileName(dialogParent(), caption, folder, filter);
 }
 
+QString QtInteraction::openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                                        const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(dialogParent(), caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::FileName, prompt);
+    dialog.setLabelText(QFileDialog::Accept, button);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString QtInteraction::saveFile(const QString& caption, const QString& path, const QString& filter)
 {
     return QFileDialog::getSaveFileName(dialogParent(), caption, path, filter);

@@ -57,6 +57,14 @@ QString ScriptedInteraction::openFile(const QString& caption, const QString& fol
     return take();
 }
 
+QString ScriptedInteraction::openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
+                                              const QString& folder, const QString& filter)
+{
+    const QString text = QStringList{folder, filter, prompt, button}.join(QLatin1Char('|'));
+    asked.push_back({QStringLiteral("openFile"), text, caption, Icon::None, 0});
+    return take();
+}
+
 QString ScriptedInteraction::saveFile(const QString& caption, const QString& path, const QString& filter)
 {
     asked.push_back({QStringLiteral("saveFile"), path + QLatin1Char('|') + filter, caption, Icon::None, 0});

@@ -5,6 +5,7 @@
 #include "settings/classprints.h"
 #include "settings/newclass.h"
 #include "settings/settingspages.h"
+#include "settings/settingsscreen.h"
 
 #include "app/app.h"
 #include "app/boundary.h"
@@ -58,7 +59,7 @@ protected:
 
 class ClassPage : public QWidget {
 public:
-    ClassPage(app::App& a, QWidget* parent) : QWidget(parent), app(a)
+    ClassPage(app::App& a, const SettingsLinks& l, QWidget* parent) : QWidget(parent), app(a), links(l)
     {
         app.brojreda = 0;
         model = new ClassListModel(app, this);
@@ -96,9 +97,11 @@ public:
         add(QStringLiteral("piši 1-8"), QStringLiteral("ispisp1"), [this] { printPupils(1); });
         add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"), [this] { printPupils(2); });
         buttons->addSpacing(16);
-        // The class import belongs to the registry import; placed here, connected there.
-        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [] {})->setEnabled(false);
-        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [] {})->setEnabled(false);
+        // The class import belongs to the registry import, reached through the screen's links.
+        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [this] { importClass(1); })
+            ->setEnabled(bool(links.importClass));
+        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [this] { importClass(2); })
+            ->setEnabled(bool(links.importClass));
         buttons->addStretch();
         layout->addLayout(buttons);
 
@@ -173,13 +176,26 @@ private:
         printClassPupils(app, half, cls);
     }
 
+    void importClass(int half)
+    {
+        if (!links.importClass)
+            return;
+        const int recno = currentRecno();
+        app.step(QStringLiteral("POSTAVKE.razredi.import%1.").arg(half), [&] { links.importClass(app, half); });
+        reload(recno);
+    }
+
     app::App& app;
+    const SettingsLinks& links;
     ClassListModel* model;
     ClassListView* view;
 };
 
 }  // namespace
 
-QWidget* classPage(app::App& app, QWidget* parent) { return new ClassPage(app, parent); }
+QWidget* classPage(app::App& app, const SettingsLinks& links, QWidget* parent)
+{
+    return new ClassPage(app, links, parent);
+}
 
 }  // namespace settings

@@ -5,14 +5,19 @@
 
 #include "settings/settingsfields.h"
 #include "settings/settingspages.h"
+#include "settings/settingsscreen.h"
 
 #include "app/app.h"
 
 #include <QCheckBox>
+#include <algorithm>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -54,6 +59,37 @@ QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& n
     return box;
 }
 
+// The comparison with the registry from the page "veze": the status text shows the line being
+// read and a bar the share done. The screen takes no input meanwhile but keeps painting: events
+// are let through every few tens of milliseconds.
+void compareFromPage(app::App& app, const SettingsLinks& links, int half, QLabel* status, QProgressBar* bar)
+{
+    QWidget* screen = status->window();
+    bool busy = false;
+    QElapsedTimer sinceEvents;
+    const auto show = [&](const QString& line, int done, int total) {
+        status->setText(line);
+        const bool first = !busy;
+        if (first) {
+            busy = true;
+            screen->setEnabled(false);
+            bar->setRange(0, std::max(total, 1));
+            bar->show();
+            sinceEvents.start();
+        }
+        if (first || sinceEvents.elapsed() >= 40 || done == total) {
+            bar->setValue(done);
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    };
+    app.step(QStringLiteral("POSTAVKE.veze.usporedi%1.").arg(half),
+             [&] { links.compareWithRegistry(app, half, show); });
+    status->clear();
+    bar->hide();
+    screen->setEnabled(true);
+}
+
 }  // namespace
 
 QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
@@ -65,13 +101,28 @@ QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
     layout->addWidget(linkedAction(app, QStringLiteral("učitavanje podataka SA memory sticka"), QStringLiteral("stickLoad"),
                                    links.stickLoad, true, page));
     layout->addSpacing(16);
-    layout->addWidget(laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"),
-                                  QStringLiteral("compare1"), page));
-    layout->addWidget(laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (9.-12. mj.)"),
-                                  QStringLiteral("compare2"), page));
+    QPushButton* compare[] = {
+        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"), QStringLiteral("compare1"), page),
+        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (9.-12. mj.)"), QStringLiteral("compare2"), page),
+    };
     auto* status = new QLabel(page);
     status->setObjectName(QStringLiteral("status"));
+    status->setTextFormat(Qt::PlainText);  // a line of a file, never markup
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long line does not widen the screen
+    auto* bar = new QProgressBar(page);
+    bar->setObjectName(QStringLiteral("progress"));
+    bar->hide();
+    for (int half = 1; half <= 2; ++half) {
+        QPushButton* button = compare[half - 1];
+        layout->addWidget(button);
+        if (!links.compareWithRegistry)
+            continue;
+        button->setEnabled(true);
+        QObject::connect(button, &QPushButton::clicked, page,
+                         [&app, &links, half, status, bar] { compareFromPage(app, links, half, status, bar); });
+    }
     layout->addWidget(status);
+    layout->addWidget(bar);
     layout->addStretch();
     return page;
 }

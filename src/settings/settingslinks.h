@@ -2,6 +2,7 @@
 // What the settings screen starts but does not own: the shell fills these with the screens and
 // procedures of other subsystems. An empty link leaves its button disabled.
 
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -18,6 +19,14 @@ struct SettingsLinks {
     SettingsLink stickLoad;
     // Page "zaštita podataka": the backup on demand.
     SettingsLink backupNow;
+
+    // The registry import: the class import of the page "razredi" and the comparison of the page
+    // "veze" (half: 1 for months 1 to 8, cov1; 2 for months 9 to 12, cov2). The comparison tells
+    // status() the first characters of each line it reads (empty when it is done) and how many
+    // lines are done of all.
+    using ComparisonStatus = std::function<void(const QString& line, int done, int total)>;
+    std::function<void(app::App&, int half)> importClass;
+    std::function<void(app::App&, int half, const ComparisonStatus& status)> compareWithRegistry;
 };
 
 }  // namespace settings

@@ -39,7 +39,7 @@ SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* par
         {QStringLiteral("zaštita podataka"), withLinks(protectionPage)},
         {QStringLiteral("alati"), programsPage},
         {QStringLiteral("lozinka"), passwordPage},
-        {QStringLiteral("razredi"), classPage},
+        {QStringLiteral("razredi"), withLinks(classPage)},
         {QStringLiteral("boje"), colourPage},
     };
     for (const auto& [caption, make] : pageList) {

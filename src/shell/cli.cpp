@@ -11,6 +11,7 @@
 #include "shell/program.h"
 #include "shell/registrationcommands.h"
 #include "shell/mainmenu.h"
+#include "shell/registrycommands.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
@@ -40,6 +41,9 @@ QList<std::pair<QString, QString>> commandTexts()
          QStringLiteral("tiskanica 5 označenih učenika u PDF datoteku")},
         {QStringLiteral("backup [--mail]"), QStringLiteral("zaštita podataka sada; s --mail arhiva poštom, kao pri zatvaranju")},
         {QStringLiteral("stick copy|load MAPA"), QStringLiteral("kopiranje podataka na memory stick (MAPA) i učitavanje s njega")},
+        {QStringLiteral("import-class cov1|cov2 DATOTEKA [--class RAZRED]"),
+         QStringLiteral("uvoz razreda iz CSV datoteke e-matice")},
+        {QStringLiteral("compare cov1|cov2 DATOTEKA"), QStringLiteral("usporedba registra s izvješćem iz e-matice")},
     };
 }
 
@@ -68,6 +72,7 @@ QList<OptionText> optionTexts()
          QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje).")},
         {{QStringLiteral("pdf")}, QStringLiteral("Uz registration ... form: PDF datoteka tiskanice."), QStringLiteral("DATOTEKA")},
         {{QStringLiteral("mail")}, QStringLiteral("Uz backup: zaštita podataka poštom, kao pri zatvaranju programa.")},
+        {{QStringLiteral("class")}, QStringLiteral("Uz import-class: razred novih učenika (zadano: prazan)."), QStringLiteral("RAZRED")},
     };
 }
 
@@ -186,6 +191,7 @@ struct CommandOptions {
     bool open = false;
     bool mail = false;
     QString pdf;
+    QString cls;
 };
 
 int runCommand(const QString& workdir, const QStringList& args, const CommandOptions& options)
@@ -197,6 +203,8 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
         return runRegistrationCommand(workdir, args, options.pdf, options.open);
     if (isBackupCommand(command))
         return runBackupCommand(workdir, args, options.mail);
+    if (isRegistryCommand(command))
+        return runRegistryCommand(workdir, args, options.cls);
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
@@ -243,6 +251,7 @@ int run(int argc, char** argv)
     const QCommandLineOption& quitOption = options[5];
     const QCommandLineOption& pdfOption = options[6];
     const QCommandLineOption& mailOption = options[7];
+    const QCommandLineOption& classOption = options[8];
 
     if (!parser.parse(arguments)) {
         fail(wrongUse(parser, texts, arguments));
@@ -287,6 +296,7 @@ int run(int argc, char** argv)
     commandOptions.open = parser.isSet(openOption);
     commandOptions.mail = parser.isSet(mailOption);
     commandOptions.pdf = parser.value(pdfOption);
+    commandOptions.cls = parser.value(classOption);
     return runCommand(workdirGiven ? parser.value(workdirOption) : QDir::currentPath(), args, commandOptions);
 }
 

@@ -4,6 +4,7 @@
 #include "computation/reportdialog.h"
 #include "pupils/pupillist.h"
 #include "registration/registrationlinks.h"
+#include "registry/registryimport.h"
 #include "settings/settingsscreen.h"
 #include "app/app.h"
 #include "app/configuration.h"
@@ -29,6 +30,16 @@ constexpr int uploadGraceMs = 5000;
 
 }  // namespace
 
+settings::SettingsLinks settingsLinks()
+{
+    settings::SettingsLinks links;
+    links.importClass = registry::importClass;
+    links.compareWithRegistry = registry::compareWithRegistry;
+    links.stickCopy = backup::openStickCopy;
+    links.stickLoad = backup::openStickLoad;
+    return links;
+}
+
 Screens programScreens()
 {
     Screens s;
@@ -37,9 +48,7 @@ Screens programScreens()
     };
     s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
     auto services = std::make_shared<BackupServices>();
-    settings::SettingsLinks links;
-    links.stickCopy = backup::openStickCopy;
-    links.stickLoad = backup::openStickLoad;
+    settings::SettingsLinks links = settingsLinks();
     links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };
     s.settings = [links](app::App& a, QWidget* p) { settings::openSettingsScreen(a, links, p); };
     s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };

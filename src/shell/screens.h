@@ -23,3 +23,12 @@ struct Screens {
 Screens programScreens();
 
 }  // namespace shell
+
+namespace settings { struct SettingsLinks; }
+
+namespace shell {
+
+// What the settings screen's buttons start: the registry import and comparison.
+settings::SettingsLinks settingsLinks();
+
+}  // namespace shell

@@ -1,0 +1,70 @@
+#include "shell/registrycommands.h"
+
+#include "app/app.h"
+#include "registry/classimport.h"
+#include "registry/registryimport.h"
+#include "shell/consoleinteraction.h"
+
+#include <cstdio>
+
+namespace shell {
+namespace {
+
+const QString importClass = QStringLiteral("import-class");
+const QString compare = QStringLiteral("compare");
+
+int halfOfRegister(const QString& name)
+{
+    if (name == QLatin1String("cov1"))
+        return 1;
+    if (name == QLatin1String("cov2"))
+        return 2;
+    return 0;
+}
+
+}  // namespace
+
+bool isRegistryCommand(const QString& command)
+{
+    return command == importClass || command == compare;
+}
+
+int runRegistryCommand(const QString& workdir, const QStringList& args, const QString& cls)
+{
+    const QString& command = args.first();
+    const int half = args.size() == 3 ? halfOfRegister(args[1]) : 0;
+    if (half == 0) {
+        printError(command == importClass ? QStringLiteral("upotreba: veskora import-class cov1|cov2 DATOTEKA [--class RAZRED] [--workdir DIR]")
+                                          : QStringLiteral("upotreba: veskora compare cov1|cov2 DATOTEKA [--workdir DIR]"));
+        return 2;
+    }
+    try {
+        const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
+        registry::ImportCounts counts;
+        if (command == importClass) {
+            // The file is read before anything changes: one that cannot be read leaves the register as it was.
+            const QByteArray bytes = registry::readRegistryFile(args[2]);
+            store::Table& reg = a->store.table(registry::registerOfHalf(half));
+            registry::removePupilsWithoutCode(reg, a->today());
+            counts = registry::addClassRows(a->store, reg, cls, registry::readClassFile(bytes));
+        } else {
+            counts = registry::compareFile(*a, half, args[2]);
+        }
+        std::printf("%s\n", QStringLiteral("dodano učenika: %1, promijenjeno učenika: %2, preskočeno redaka: %3")
+                                .arg(counts.added)
+                                .arg(counts.changed)
+                                .arg(counts.skipped)
+                                .toLocal8Bit()
+                                .constData());
+        std::fflush(stdout);
+    } catch (const registry::RegistryFileError& e) {
+        printError(e.message());
+        return 1;
+    } catch (const std::exception& e) {
+        printError(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,164 @@
+// The registry imports run as an administrator runs them: the veskora program on a working
+// folder, what it prints and its exit code; and a comparison killed halfway leaves the register as
+// it was.
+#include <gtest/gtest.h>
+
+#include "registryfixture.h"
+
+#include "app/app.h"
+#include "registry/registryimport.h"
+#include "shell/consoleinteraction.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using registry_test::cp1250;
+using registry_test::pupil;
+using registry_test::writeExport;
+using testing_support::TestFolder;
+
+const QString cov1 = QStringLiteral("cov1");
+const QString cov2 = QStringLiteral("cov2");
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+Outcome veskora(const QStringList& arguments, const QString& workdir)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(VESKORA_BINARY));
+    p.setArguments(arguments);
+    p.setWorkingDirectory(workdir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+TEST(RegistryCommands, ImportClassAndCompareReportWhatTheyDid)
+{
+    TestFolder f;
+    f.start();
+    f.addPupil(cov2, QStringLiteral("601"), QStringLiteral("Već"), QStringLiteral("Upisan"), QStringLiteral("2.A"));
+    writeExport(f, QStringLiteral("razred.csv"),
+                cp1250(QStringLiteral("sifra;OIB;prezime;ime\r\n601;1;Kos;Ivo\r\n602;2;Kos;Eva\r\n603;3;Kos;Ana\r\n")));
+    writeExport(f, QStringLiteral("e-matica.csv"),
+                cp1250(QStringLiteral("Group1\r\n602,3,b,,Eva,Kos\r\n602,3,b,,Eva,Kos\r\n700,3,b,,Novi,Kos\r\n")));
+    f.restart();
+    const int before = f.table(cov2).count();
+
+    Outcome r = veskora({QStringLiteral("import-class"), cov2, QStringLiteral("razred.csv"), QStringLiteral("--class"),
+                         QStringLiteral("3.B")},
+                        f.dir());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("dodano učenika: 2, promijenjeno učenika: 0, preskočeno redaka: 2\n"));
+
+    r = veskora({QStringLiteral("compare"), cov2, QStringLiteral("e-matica.csv")}, f.dir());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("dodano učenika: 1, promijenjeno učenika: 1, preskočeno redaka: 2\n"))
+        << r.out.toStdString();
+
+    f.restart();
+    EXPECT_EQ(f.table(cov2).count(), before + 3);
+    EXPECT_EQ(pupil(f, cov2, QStringLiteral("603")).text(QStringLiteral("razred")), QStringLiteral("3.B"));
+    EXPECT_EQ(pupil(f, cov2, QStringLiteral("602")).text(QStringLiteral("razred")), QStringLiteral("3.b"));
+    EXPECT_EQ(pupil(f, cov2, QStringLiteral("601")).text(QStringLiteral("imecov")), QStringLiteral("Već"));
+}
+
+TEST(RegistryCommands, WrongUseAndUnreadableFilesFailWithoutAChange)
+{
+    TestFolder f;
+    f.start();
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kos"));
+    f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
+    f.restart();
+    const struct {
+        QStringList arguments;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{QStringLiteral("import-class"), QStringLiteral("cov3"), QStringLiteral("x.csv")}, 2, "upotreba"},
+        {{QStringLiteral("compare"), cov1}, 2, "upotreba"},
+        {{QStringLiteral("import-class"), cov1, QStringLiteral("nema.csv")}, 1, "ne postoji"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral("nema.csv")}, 1, "ne postoji"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral(".")}, 1, "je mapa"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = veskora(c.arguments, f.dir());
+        EXPECT_EQ(r.code, c.code) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    f.restart();
+    EXPECT_EQ(f.table(cov1).count(), 2);  // not even the pupil without a code went
+}
+
+constexpr int registerSize = 3000;
+
+// Run only as the child of the test below: compares a large file with the register, slowly,
+// until killed halfway.
+TEST(RegistryKill, DISABLED_Child)
+{
+    const QString dir = qEnvironmentVariable("VESKORA_KILL_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    const std::unique_ptr<app::App> a = shell::startWithoutWindows(dir);
+    registry::compareFile(*a, 1, dir + QStringLiteral("/e-matica.csv"), [&](const QString&, int done, int total) {
+        if (done == total / 2) {
+            QFile marker(dir + QStringLiteral("/halfway"));
+            marker.open(QIODevice::WriteOnly);
+            marker.close();
+            QThread::sleep(60);  // the parent kills us here
+        }
+    });
+}
+
+TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
+{
+    TestFolder f;
+    f.start();
+    {
+        store::Transaction tx(f.app().store);
+        for (int i = 1; i <= registerSize; ++i)
+            f.addPupil(cov1, QString::number(i), QStringLiteral("Staro"), QStringLiteral("Ime"), QStringLiteral("1.A"));
+        f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
+        f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QStringLiteral("1.A")}});
+        tx.commit();
+    }
+    // Every pupil of the register changed, and as many new ones in new classes.
+    QString text = QStringLiteral("Group1\r\n");
+    for (int i = 1; i <= 2 * registerSize; ++i)
+        text += QStringLiteral("%1,%2,a,,Novo,Prezime,,%3\r\n").arg(i).arg(i % 8 + 1).arg(10000000000LL + i);
+    writeExport(f, QStringLiteral("e-matica.csv"), cp1250(text));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VESKORA_KILL_DIR"), f.dir());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=RegistryKill.DISABLED_Child")});
+    ASSERT_TRUE(child.waitForStarted());
+    for (int i = 0; i < 600 && !QFile::exists(f.path(QStringLiteral("halfway"))); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("halfway"))));
+    child.kill();  // SIGKILL
+    child.waitForFinished();
+
+    f.restart();
+    store::Table& reg = f.table(cov1);
+    EXPECT_EQ(reg.count(), registerSize + 1);
+    EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("imecov")) == QLatin1String("Staro"); }),
+              registerSize);
+    EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("scov")).isEmpty(); }), 1);
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 1);
+}
+
+}  // namespace
