@@ -85,7 +85,7 @@ private:
 
 class App;
 
-// Steps 7 to 10 of start-up: defaults, the settings file, the safety copy, the office programs,
+// The settings part of start-up: defaults, the settings file, the safety copy, the office programs,
 // the forced values and the colours file. Missing or unreadable files go to the error handler.
 void loadSettingsAtStartup(App& app);
 

@@ -73,7 +73,7 @@ private:
     void deleteRow();
     void closeScreen();
     void addPupils();
-    void addPupilsOfChosenClasses();  // steps 1 to 8 of "upiši"
+    void addPupilsOfChosenClasses();  // "upiši": the classes chosen, a row for each working pupil
     void choosePupil();
     void changeClass();
     void restoreRows();

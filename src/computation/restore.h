@@ -58,7 +58,7 @@ private:
     QTableView* grid_;
 };
 
-// Steps 2 to 4 of "povratak brisanih": the deleted rows shown, the dialog on the restorable rows
+// "povratak brisanih" after its question: the deleted rows shown, the dialog on the restorable rows
 // when the period has deleted rows of any kind (else "Nema pobrisanih."), then the deleted rows
 // hidden again and promet filtered to the period. The caller returns to its row and order.
 void povratakBrisanih(app::App& app, const Period& p, QWidget* parent);

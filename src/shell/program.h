@@ -22,7 +22,7 @@ public:
     Program(app::App& app, Screens screens);
     ~Program() override;
 
-    // Shows the main menu (start-up steps 3 and 13; steps 1-12 ran before).
+    // Shows the main window and the main menu over it; start-up has run before.
     void show();
     MainMenu* menu() const { return menu_; }
     QMainWindow* mainWindow() const { return main_.get(); }
