@@ -1,4 +1,4 @@
-#include "computation/workbookpackage.h"
+#include "workbook/workbookpackage.h"
 
 #include "platform/readwhole.h"
 #include "platform/safesave.h"

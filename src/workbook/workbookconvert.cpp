@@ -1,7 +1,7 @@
-#include "computation/workbookconvert.h"
+#include "workbook/workbookconvert.h"
 
-#include "computation/workbookpackage.h"
-#include "computation/workbooksheet.h"
+#include "workbook/workbookpackage.h"
+#include "workbook/workbooksheet.h"
 #include "platform/platform.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
 
-#include "computation/workbookconvert.h"
-#include "computation/workbookpackage.h"
-#include "computation/workbooksheet.h"
+#include "workbook/workbookconvert.h"
+#include "workbook/workbookpackage.h"
+#include "workbook/workbooksheet.h"
 
 #include <QFileInfo>
 

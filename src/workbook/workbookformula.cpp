@@ -1,6 +1,6 @@
-#include "computation/workbookformula.h"
+#include "workbook/workbookformula.h"
 
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
 
 #include <QRegularExpression>
 

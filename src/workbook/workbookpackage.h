@@ -2,7 +2,7 @@
 // Inside the workbook writer: the zip package of an .xlsx workbook with its XML parts and
 // relationships, the messages of a failure, and reading and safely replacing the workbook file.
 
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
 
 #include <QByteArray>
 #include <QString>
