@@ -1,7 +1,5 @@
 #include "workbook/workbookformula.h"
 
-#include "workbook/workbook.h"
-
 #include <QRegularExpression>
 
 namespace computation {

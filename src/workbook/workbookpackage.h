@@ -2,7 +2,7 @@
 // Inside the workbook writer: the zip package of an .xlsx workbook with its XML parts and
 // relationships, the messages of a failure, and reading and safely replacing the workbook file.
 
-#include "workbook/workbook.h"
+#include "workbook/workbooktypes.h"
 
 #include <QByteArray>
 #include <QString>

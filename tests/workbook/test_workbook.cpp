@@ -2,6 +2,7 @@
 // archive checked part by part, and broken workbooks left as they were.
 
 #include "workbook/workbook.h"
+#include "workbook/workbookformula.h"
 #include "platform/platform.h"
 #include "support/filesizelimit.h"
 
