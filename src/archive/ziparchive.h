@@ -3,7 +3,7 @@
 // each optionally protected with AES-256 by a password) and a reader that lists and reads entries
 // with a bound on the size it accepts. libzip writes the whole archive to a temporary file beside
 // the target and renames it only when it closes without error, so a failure never leaves half an
-// archive under the target's name.
+// archive under the target's name. An archive changed in memory, entry by entry, is zipeditor.h.
 
 #include <QByteArray>
 #include <QString>
@@ -15,11 +15,23 @@ struct zip;
 
 namespace archive {
 
-// Every failure of an archive, with a Croatian message naming the file and the cause.
+// Every failure of an archive, with a Croatian message naming the file and the cause. The cause
+// alone (libzip's words, where it gave any) and the kind are there for a caller that words its
+// own message, such as the workbook writer.
 class ArchiveError : public std::runtime_error {
 public:
-    explicit ArchiveError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    enum class Kind { Failed, EntryTooLarge };
+    explicit ArchiveError(const QString& message, const QString& cause = {}, Kind kind = Kind::Failed)
+        : std::runtime_error(message.toStdString()), cause_(cause), kind_(kind)
+    {
+    }
     QString message() const { return QString::fromUtf8(what()); }
+    const QString& cause() const { return cause_; }
+    Kind kind() const { return kind_; }
+
+private:
+    QString cause_;
+    Kind kind_;
 };
 
 class ZipWriter {

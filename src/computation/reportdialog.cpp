@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
-#include "computation/workbookfill.h"
+#include "workbook/workbookfill.h"
 #include "computation/yearlyreport.h"
 
 #include <QButtonGroup>

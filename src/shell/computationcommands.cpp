@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
-#include "computation/workbookfill.h"
+#include "workbook/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/consoleinteraction.h"
 

@@ -1,17 +1,25 @@
 // The zip package: protected entries that 7z opens only with the right password, bounded reads,
-// and a failed write that leaves the old archive as it was. The archive's name and the exit
-// filter by tables of cases.
+// and a failed write that leaves the old archive as it was; an archive edited in memory that
+// carries its untouched entries over as they were. The archive's name and the exit filter by
+// tables of cases.
 
 #include <gtest/gtest.h>
 
 #include "backupfixture.h"
 
+#include "archive/zipeditor.h"
 #include "archive/ziparchive.h"
 #include "backup/archivenames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 using backup_testing::sevenZip;
 
@@ -70,6 +78,137 @@ TEST(ZipArchive, AFailedWriteLeavesTheOldArchiveAndNoTemporaryFile)
     archive::ZipWriter empty(zip);
     EXPECT_THROW(empty.close(), archive::ArchiveError);  // an archive of nothing is no backup
     EXPECT_THROW(archive::ZipReader(dir.filePath(QStringLiteral("a.zip"))), archive::ArchiveError);  // not a zip
+}
+
+// An archive of the given entries, as bytes.
+QByteArray zipOf(const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.zip"));
+    {
+        archive::ZipWriter w(path);
+        for (const auto& [name, bytes] : entries)
+            w.addBytes(name, bytes);
+        w.close();
+    }
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+// An entry as the archive stores it: its compressed data, method and CRC, read past libzip's
+// inflating.
+struct StoredEntry {
+    QByteArray compressed;
+    int method = -1;
+    quint32 crc = 0;
+    bool operator==(const StoredEntry&) const = default;
+};
+
+StoredEntry storedEntry(const QByteArray& archive, const char* name)
+{
+    StoredEntry entry;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!za) {
+        zip_source_free(source);
+        ADD_FAILURE() << "not a zip archive";
+        return entry;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za, name, 0, &st) == 0) {
+        entry.method = st.comp_method;
+        entry.crc = st.crc;
+        entry.compressed.resize(qsizetype(st.comp_size));
+        zip_file_t* file = zip_fopen(za, name, ZIP_FL_COMPRESSED);
+        EXPECT_EQ(zip_fread(file, entry.compressed.data(), st.comp_size), zip_int64_t(st.comp_size)) << name;
+        zip_fclose(file);
+    } else {
+        ADD_FAILURE() << "no entry " << name;
+    }
+    zip_discard(za);
+    return entry;
+}
+
+TEST(ZipEditor, ChangesSomeEntriesAndCarriesTheOthersOverAsTheyWere)
+{
+    QByteArray picture;
+    for (int i = 0; i < 60000; ++i)
+        picture += char((i * 7919) % 251);
+    const QByteArray text = QByteArray("<sheet>") + QByteArray(90000, 'a') + "</sheet>";
+    const QByteArray original = zipOf({{QStringLiteral("xl/workbook.xml"), "<workbook/>"},
+                                       {QStringLiteral("xl/media/image1.png"), picture},
+                                       {QStringLiteral("xl/worksheets/Sheet1.xml"), text},
+                                       {QStringLiteral("docProps/app.xml"), "<app/>"}});
+
+    QByteArray edited;
+    {
+        archive::ZipEditor editor(original, QStringLiteral("knjiga.xlsx"));
+        EXPECT_EQ(editor.find(QStringLiteral("XL/worksheets/sheet1.xml"), Qt::CaseInsensitive),
+                  QStringLiteral("xl/worksheets/Sheet1.xml"));
+        EXPECT_EQ(editor.find(QStringLiteral("XL/worksheets/sheet1.xml")), std::nullopt);
+        EXPECT_EQ(editor.find(QStringLiteral("xl/nema.xml"), Qt::CaseInsensitive), std::nullopt);
+        EXPECT_EQ(editor.read(QStringLiteral("xl/worksheets/Sheet1.xml"), 1 << 20), text);
+
+        editor.put(QStringLiteral("xl/workbook.xml"), "<workbook calc=\"1\"/>");
+        editor.put(QStringLiteral("xl/calcChain.xml"), "<calcChain/>");
+        editor.remove(QStringLiteral("docProps/app.xml"));
+        editor.remove(QStringLiteral("docProps/nema.xml"));  // not there: nothing to do
+        edited = editor.finish();
+    }
+
+    archive::ZipEditor result(edited, QStringLiteral("knjiga.xlsx"));
+    EXPECT_EQ(result.read(QStringLiteral("xl/workbook.xml"), 1000), QByteArray("<workbook calc=\"1\"/>"));
+    EXPECT_EQ(result.read(QStringLiteral("xl/calcChain.xml"), 1000), QByteArray("<calcChain/>"));
+    EXPECT_EQ(result.find(QStringLiteral("docProps/app.xml")), std::nullopt);
+    EXPECT_EQ(result.read(QStringLiteral("xl/media/image1.png"), 1 << 20), picture);
+    for (const char* untouched : {"xl/media/image1.png", "xl/worksheets/Sheet1.xml"})
+        EXPECT_EQ(storedEntry(edited, untouched), storedEntry(original, untouched))
+            << untouched << " was packed again instead of copied";
+}
+
+TEST(ZipEditor, ReadsUpToTheBoundAndRefusesBrokenArchivesWithTheCause)
+{
+    const QByteArray big(300 * 1024, 'x');  // more than one piece of the read
+    const QByteArray archive = zipOf({{QStringLiteral("big.xml"), big}});
+    archive::ZipEditor editor(archive, QStringLiteral("a.zip"));
+    EXPECT_EQ(editor.read(QStringLiteral("big.xml"), big.size()), big);
+    try {
+        editor.read(QStringLiteral("big.xml"), big.size() - 1);
+        ADD_FAILURE() << "an entry over the bound was read";
+    } catch (const archive::ArchiveError& e) {
+        EXPECT_EQ(e.kind(), archive::ArchiveError::Kind::EntryTooLarge) << e.what();
+    }
+    try {
+        editor.read(QStringLiteral("nema.xml"), 1000);
+        ADD_FAILURE() << "a missing entry was read";
+    } catch (const archive::ArchiveError& e) {
+        EXPECT_EQ(e.kind(), archive::ArchiveError::Kind::Failed) << e.what();
+    }
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } broken[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("nije arhiva")},
+        {"cut off", archive.left(archive.size() / 2)},
+        {"end cut off", archive.left(archive.size() - 10)},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        try {
+            archive::ZipEditor opened(c.bytes, QStringLiteral("a.zip"));
+            ADD_FAILURE() << "a broken archive was opened";
+        } catch (const archive::ArchiveError& e) {
+            EXPECT_FALSE(e.cause().isEmpty()) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Arhiva a.zip se ne može otvoriti: "))) << e.what();
+        }
+    }
 }
 
 TEST(ArchiveName, SchoolNameStampAndEnding)

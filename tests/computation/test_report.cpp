@@ -7,7 +7,7 @@
 #include "testfolder.h"
 
 #include "computation/reportdialog.h"
-#include "computation/workbookfill.h"
+#include "workbook/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/mainmenu.h"
 #include "shell/program.h"

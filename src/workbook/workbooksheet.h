@@ -2,7 +2,7 @@
 // Inside the workbook writer: the lines written into the first sheet of an .xlsx (or .xlsm)
 // archive, with the calculation chain and the workbook part brought in line.
 
-#include "computation/workbook.h"
+#include "workbook/workbooktypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // refusal while the workbook is open, the choice of the file, the list and the opening afterwards.
 
 #include "computation/basis.h"
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,8 @@
 // The ministry's workbook: filled cells read back by LibreOffice as an independent reader, the
 // archive checked part by part, and broken workbooks left as they were.
 
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
+#include "workbook/workbookformula.h"
 #include "platform/platform.h"
 #include "support/filesizelimit.h"
 
@@ -82,7 +83,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QByteArray golden(const QString& name)
 {
-    return readFile(QStringLiteral(VESKORA_TEST_SOURCE_DIR "/computation/golden/") + name);
+    return readFile(QStringLiteral(VESKORA_TEST_SOURCE_DIR "/workbook/golden/") + name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // Inside the workbook writer: an old .xls workbook filled through LibreOffice.
 
-#include "computation/workbook.h"
+#include "workbook/workbooktypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,22 @@
 #pragma once
-// Inside the workbook writer: cell references of a sheet (B13, A1:H20) and their limits.
+// Cell references of a sheet (B13, A1:H20), their limits, and formulas moved as a spreadsheet
+// program moves them.
 
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 #include <utility>
+
+namespace computation {
+
+// A formula moved by the given number of rows and columns, as a spreadsheet program moves it when the
+// formula is copied: relative references move, absolute ones ($) stay, and a reference moved off the
+// sheet becomes #REF!. Used when a cell that defines a shared formula is overwritten and the cells
+// sharing it need the formula written out.
+QString moveFormula(const QString& formula, int rows, int columns);
+
+}  // namespace computation
 
 namespace computation::workbook_detail {
 

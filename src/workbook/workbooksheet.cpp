@@ -1,7 +1,7 @@
-#include "computation/workbooksheet.h"
+#include "workbook/workbooksheet.h"
 
-#include "computation/workbookformula.h"
-#include "computation/workbookpackage.h"
+#include "workbook/workbookformula.h"
+#include "workbook/workbookpackage.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "computation/workbookpackage.h"
+#include "workbook/workbookpackage.h"
 
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <cstdlib>
-#include <cstring>
 
 namespace computation::workbook_detail {
 
@@ -160,76 +158,28 @@ QByteArray serialize(pugi::xml_document& document)
     return writer.bytes;
 }
 
-Package::Package(const QByteArray& archive, const QString& workbookPath) : workbookPath_(workbookPath)
+Package::Package(const QByteArray& archive, const QString& workbookPath) try
+    : workbookPath_(workbookPath), zip_(archive, shown(workbookPath))
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    // libzip gets a copy of its own: once it has written the archive, libzip 1.7 frees the
-    // source's first buffer even when told that it does not own it.
-    void* copy = std::malloc(std::size_t(archive.size()) + 1);
-    if (copy) {
-        std::memcpy(copy, archive.constData(), std::size_t(archive.size()));
-        source_ = zip_source_buffer_create(copy, zip_uint64_t(archive.size()), 1, &error);
-        if (!source_)
-            std::free(copy);
-    }
-    if (source_) {
-        zip_source_keep(source_);  // the written archive is read back from it after zip_close
-        zip_ = zip_open_from_source(source_, ZIP_CHECKCONS, &error);
-        if (!zip_) {  // both references are still ours
-            zip_source_free(source_);
-            zip_source_free(source_);
-            source_ = nullptr;
-        }
-    }
-    if (!zip_) {
-        const QString detail = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        cannotOpen(workbookPath_, QStringLiteral("nije ispravna radna knjiga .xlsx: %1").arg(detail));
-    }
-    zip_error_fini(&error);
-}
-
-Package::~Package()
-{
-    if (zip_)
-        zip_discard(zip_);
-    if (source_)
-        zip_source_free(source_);
+} catch (const archive::ArchiveError& e) {
+    cannotOpen(workbookPath, QStringLiteral("nije ispravna radna knjiga .xlsx: %1").arg(e.cause()));
 }
 
 std::optional<QByteArray> Package::read(const QString& part) const
 {
-    const zip_int64_t index = locate(part);
-    if (index < 0)
+    const std::optional<QString> name = zip_.find(part, Qt::CaseInsensitive);
+    if (!name)
         return std::nullopt;
-    zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(index), 0);
-    if (!file)
-        cannotOpen(workbookPath_, QStringLiteral("dio %1 se ne može pročitati: %2")
-                                      .arg(part, QString::fromUtf8(zip_strerror(zip_))));
-    // The size the archive declares is not believed: a small archive can inflate to gigabytes.
-    // The part is read in pieces and refused once it passes the limit.
-    QByteArray bytes;
-    const qsizetype piece = 256 * 1024;
-    for (;;) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + piece);
-        const zip_int64_t got = zip_fread(file, bytes.data() + at, zip_uint64_t(piece));
-        if (got < 0) {
-            zip_fclose(file);
-            cannotOpen(workbookPath_, QStringLiteral("dio %1 se ne može pročitati").arg(part));
-        }
-        bytes.resize(at + qsizetype(got));
-        if (bytes.size() > platform::workbookPartLimit) {
-            zip_fclose(file);
+    try {
+        return zip_.read(*name, platform::workbookPartLimit);
+    } catch (const archive::ArchiveError& e) {
+        if (e.kind() == archive::ArchiveError::Kind::EntryTooLarge)
             cannotOpen(workbookPath_, QStringLiteral("dio %1 je veći od %2")
                                           .arg(part, platform::describeLimit(platform::workbookPartLimit)));
-        }
-        if (got == 0)
-            break;
+        cannotOpen(workbookPath_, e.cause().isEmpty()
+                                      ? QStringLiteral("dio %1 se ne može pročitati").arg(part)
+                                      : QStringLiteral("dio %1 se ne može pročitati: %2").arg(part, e.cause()));
     }
-    zip_fclose(file);
-    return bytes;
 }
 
 QByteArray Package::require(const QString& part) const
@@ -242,52 +192,30 @@ QByteArray Package::require(const QString& part) const
 
 void Package::replace(const QString& part, QByteArray bytes)
 {
-    const QByteArray& kept = buffers_.emplace_back(std::move(bytes));
-    zip_source_t* source = zip_source_buffer(zip_, kept.constData(), zip_uint64_t(kept.size()), 0);
-    const zip_int64_t index = locate(part);
-    const bool done = source && (index >= 0 ? zip_file_replace(zip_, zip_uint64_t(index), source, 0) == 0
-                                            : zip_file_add(zip_, part.toUtf8().constData(), source, 0) >= 0);
-    if (!done) {
-        zip_source_free(source);
-        cannotSave(workbookPath_, QString::fromUtf8(zip_strerror(zip_)));
+    try {
+        zip_.put(zip_.find(part, Qt::CaseInsensitive).value_or(part), std::move(bytes));
+    } catch (const archive::ArchiveError& e) {
+        cannotSave(workbookPath_, e.cause());
     }
 }
 
 void Package::remove(const QString& part)
 {
-    const zip_int64_t index = locate(part);
-    if (index >= 0 && zip_delete(zip_, zip_uint64_t(index)) != 0)
-        cannotSave(workbookPath_, QString::fromUtf8(zip_strerror(zip_)));
+    try {
+        if (const std::optional<QString> name = zip_.find(part, Qt::CaseInsensitive))
+            zip_.remove(*name);
+    } catch (const archive::ArchiveError& e) {
+        cannotSave(workbookPath_, e.cause());
+    }
 }
 
 QByteArray Package::commit()
 {
-    if (zip_close(zip_) != 0)
-        cannotSave(workbookPath_, QString::fromUtf8(zip_strerror(zip_)));
-    zip_ = nullptr;
-    QByteArray bytes;
-    bool ok = zip_source_open(source_) == 0;
-    if (ok) {
-        ok = zip_source_seek(source_, 0, SEEK_END) == 0;
-        const zip_int64_t size = zip_source_tell(source_);
-        ok = ok && size >= 0 && zip_source_seek(source_, 0, SEEK_SET) == 0;
-        if (ok) {
-            bytes.resize(qsizetype(size));
-            ok = zip_source_read(source_, bytes.data(), zip_uint64_t(size)) == size;
-        }
-        zip_source_close(source_);
+    try {
+        return zip_.finish();
+    } catch (const archive::ArchiveError& e) {
+        cannotSave(workbookPath_, e.cause());
     }
-    if (!ok)
-        cannotSave(workbookPath_, QString::fromUtf8(zip_error_strerror(zip_source_error(source_))));
-    return bytes;
-}
-
-// Part names are not case-sensitive in a package.
-zip_int64_t Package::locate(const QString& part) const
-{
-    const QByteArray name = part.toUtf8();
-    const zip_int64_t exact = zip_name_locate(zip_, name.constData(), 0);
-    return exact >= 0 ? exact : zip_name_locate(zip_, name.constData(), ZIP_FL_NOCASE);
 }
 
 pugi::xml_document parsePart(const Package& package, const QString& part, const QString& workbookPath)

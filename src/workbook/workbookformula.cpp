@@ -1,6 +1,4 @@
-#include "computation/workbookformula.h"
-
-#include "computation/workbook.h"
+#include "workbook/workbookformula.h"
 
 #include <QRegularExpression>
 

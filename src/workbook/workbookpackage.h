@@ -2,16 +2,15 @@
 // Inside the workbook writer: the zip package of an .xlsx workbook with its XML parts and
 // relationships, the messages of a failure, and reading and safely replacing the workbook file.
 
-#include "computation/workbook.h"
+#include "archive/zipeditor.h"
+#include "workbook/workbooktypes.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <pugixml.hpp>
-#include <zip.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +39,13 @@ bool isTrue(pugi::xml_attribute attribute);
 QString xmlSafe(const QString& value);
 QByteArray serialize(pugi::xml_document& document);
 
-// The zip container, worked on in memory. Entries that are not replaced are copied by libzip as
-// they are. workbookPath is the workbook the user chose, for the messages.
+// The zip container, worked on in memory by the archive editor: parts that are not replaced are
+// copied as they are, and a part is read only up to platform::workbookPartLimit. Part names are
+// found with letter case ignored, as a package's are. workbookPath is the workbook the user chose,
+// for the messages, which are the workbook's own.
 class Package {
 public:
     Package(const QByteArray& archive, const QString& workbookPath);
-    ~Package();
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
 
     std::optional<QByteArray> read(const QString& part) const;
     QByteArray require(const QString& part) const;
@@ -57,12 +55,8 @@ public:
     QByteArray commit();
 
 private:
-    zip_int64_t locate(const QString& part) const;
-
-    zip_source_t* source_ = nullptr;
-    zip_t* zip_ = nullptr;
     QString workbookPath_;
-    std::deque<QByteArray> buffers_;  // libzip reads replaced parts from these at commit
+    archive::ZipEditor zip_;
 };
 
 pugi::xml_document parsePart(const Package& package, const QString& part, const QString& workbookPath);

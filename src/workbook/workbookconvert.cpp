@@ -1,18 +1,15 @@
-#include "computation/workbookconvert.h"
+#include "workbook/workbookconvert.h"
 
-#include "computation/workbookpackage.h"
-#include "computation/workbooksheet.h"
+#include "workbook/workbookpackage.h"
+#include "workbook/workbooksheet.h"
 #include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
-namespace computation {
-
-namespace workbook_detail {
+namespace computation::workbook_detail {
 
 namespace {
 
@@ -123,26 +120,4 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
     replaceWorkbook(path, bytes);
 }
 
-}  // namespace workbook_detail
-
-OfficeConverter findOfficeConverter(const platform::Platform& os)
-{
-    OfficeConverter office;
-    office.program = os.findProgram(QStringLiteral("soffice"));
-    if (office.program.isEmpty() && os.isWindows()) {
-        QStringList folders;
-        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles)); !installed.isEmpty())
-            folders << installed;
-        folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
-        for (const QString& folder : folders) {
-            const QString candidate = folder + QStringLiteral("/LibreOffice/program/soffice.exe");
-            if (QFileInfo(candidate).isFile()) {
-                office.program = candidate;
-                break;
-            }
-        }
-    }
-    return office;
-}
-
-}  // namespace computation
+}  // namespace computation::workbook_detail

@@ -1,4 +1,4 @@
-#include "computation/workbookfill.h"
+#include "workbook/workbookfill.h"
 
 #include "app/app.h"
 #include "app/viewer.h"

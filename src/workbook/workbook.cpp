@@ -1,14 +1,34 @@
-#include "computation/workbook.h"
+#include "workbook/workbook.h"
 
-#include "computation/workbookconvert.h"
-#include "computation/workbookpackage.h"
-#include "computation/workbooksheet.h"
+#include "workbook/workbookconvert.h"
+#include "workbook/workbookpackage.h"
+#include "workbook/workbooksheet.h"
+#include "platform/platform.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace computation {
 
-WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString()) {}
+OfficeConverter findOfficeConverter(const platform::Platform& os)
+{
+    OfficeConverter office;
+    office.program = os.findProgram(QStringLiteral("soffice"));
+    if (office.program.isEmpty() && os.isWindows()) {
+        QStringList folders;
+        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles)); !installed.isEmpty())
+            folders << installed;
+        folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
+        for (const QString& folder : folders) {
+            const QString candidate = folder + QStringLiteral("/LibreOffice/program/soffice.exe");
+            if (QFileInfo(candidate).isFile()) {
+                office.program = candidate;
+                break;
+            }
+        }
+    }
+    return office;
+}
 
 void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, platform::Platform& os)
 {
