@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
 #include "backupfixture.h"
 #include "testfolder.h"
 
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace backup_testing;
@@ -24,10 +24,7 @@ const QString mailPassword = QStringLiteral("Mail-Tajna-42");
 const QString zipPassword = QStringLiteral("Zip-Tajna-7");
 const QString ftpPassword = QStringLiteral("Ftp-Tajna-3");
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
 struct Commands : ::testing::Test {
     TestAuthority authority;
@@ -50,18 +47,12 @@ struct Commands : ::testing::Test {
     Outcome veskora(const QStringList& arguments)
     {
         f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
-        QProcess p;
-        p.setProgram(QStringLiteral(VESKORA_BINARY));
-        p.setArguments(arguments);
-        p.setWorkingDirectory(f.dir());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        p.setProcessEnvironment(env);
-        p.start();
-        EXPECT_TRUE(p.waitForFinished(90000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
+        testing_support::RunOptions options;
+        options.workdir = f.dir();
+        options.unset = {QStringLiteral("DISPLAY")};
+        options.environment.insert(QStringLiteral("HOME"), home.path());
+        options.timeoutMs = 90000;
+        return testing_support::runVeskora(arguments, options);
     }
     // No password in the clear in any file of the folders, in what was printed, or in an archive's
     // names and listing.

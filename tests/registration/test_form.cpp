@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pdftext.h"
+#include "runveskora.h"
 #include "registrationschool.h"
 
 #include "app/cp1250.h"
@@ -11,52 +13,28 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace registration_test;
+using testing_support::pdfPages;
 using testing_support::TestFolder;
 
 namespace {
-
-// The text of a PDF file, page by page.
-QStringList pdfPages(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 bool ticked(const QString& page, int box)
 {
     return page.contains(QRegularExpression(QStringLiteral("X\\s+13\\.a\\.%1\\.(\\s|$)").arg(box)));
 }
 
-struct Outcome {
-    int code;
-    QString out, err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
 Outcome veskora(const QStringList& arguments, const QString& workdir)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(VESKORA_BINARY));
-    p.setArguments(arguments);
-    p.setWorkingDirectory(workdir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the command finds its own way to draw
-    p.setProcessEnvironment(env);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    testing_support::RunOptions options;
+    options.workdir = workdir;
+    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};  // the command finds its own way to draw
+    return testing_support::runVeskora(arguments, options);
 }
 
 struct Form : ::testing::Test {

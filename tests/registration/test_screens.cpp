@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pdftext.h"
 #include "registrationschool.h"
 #include "pupils/pupilscreens.h"
 
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,13 +47,7 @@ void retype(QLineEdit* field, const QString& text)
     pupils_test::type(field, text);
 }
 
-int pdfPageCount(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return int(QString::fromUtf8(p.readAllStandardOutput()).count(QLatin1Char('\f')));
-}
+int pdfPageCount(const QString& path) { return int(testing_support::pdfPages(path).size()); }
 
 struct Screens : ::testing::Test {
     TestFolder f;

@@ -3,6 +3,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
 #include "registryfixture.h"
 
 #include "app/app.h"
@@ -23,25 +24,13 @@ using testing_support::TestFolder;
 const QString cov1 = QStringLiteral("cov1");
 const QString cov2 = QStringLiteral("cov2");
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
 Outcome veskora(const QStringList& arguments, const QString& workdir)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(VESKORA_BINARY));
-    p.setArguments(arguments);
-    p.setWorkingDirectory(workdir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    testing_support::RunOptions options;
+    options.workdir = workdir;
+    return testing_support::runVeskora(arguments, options);
 }
 
 TEST(RegistryCommands, ImportClassAndCompareReportWhatTheyDid)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
 #include "shell/workfolder.h"
 
 #include <QDir>
@@ -14,32 +15,16 @@
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
 // No display of any kind: a window system asked for would end the program with an error.
 Outcome veskora(const QStringList& arguments, const QString& cwd, const QProcessEnvironment& extra = {})
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(VESKORA_BINARY));
-    p.setArguments(arguments);
-    p.setWorkingDirectory(cwd);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    for (const QString& key : extra.keys())
-        env.insert(key, extra.value(key));
-    p.setProcessEnvironment(env);
-    p.start();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "veskora " << arguments.join(QLatin1Char(' ')).toStdString() << " did not end";
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    testing_support::RunOptions options;
+    options.workdir = cwd;
+    options.unset << QStringLiteral("QT_QPA_PLATFORM");
+    options.environment = extra;
+    return testing_support::runVeskora(arguments, options);
 }
 
 TEST(CommandLine, HelpVersionAndWrongUseNeedNoDisplay)

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
 #include "filesizelimit.h"
 #include "smallworkbook.h"
 #include "testfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -20,28 +20,15 @@ using testing_support::TestFolder;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
 // With fileSizeLimit, the program meets a disk that is full past that many bytes of a file.
 Outcome veskora(const QStringList& arguments, const QString& workdir, qint64 fileSizeLimit = 0)
 {
-    QProcess p;
-    if (fileSizeLimit > 0)
-        testing_support::limitFileSizeOfChild(p, fileSizeLimit);
-    p.setProgram(QStringLiteral(VESKORA_BINARY));
-    p.setArguments(arguments);
-    p.setWorkingDirectory(workdir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    testing_support::RunOptions options;
+    options.workdir = workdir;
+    options.fileSizeLimit = fileSizeLimit;
+    return testing_support::runVeskora(arguments, options);
 }
 
 struct Commands : ::testing::Test {

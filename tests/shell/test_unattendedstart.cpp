@@ -3,40 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
 
 namespace {
 
-struct Started {
-    bool ended = false;
-    int code = -1;
-    QString err;
-};
+using Started = testing_support::ProgramOutcome;
 
 Started startAndQuit(const QString& workdir)
 {
-    QProcess p;
-    p.setProgram(QStringLiteral(VESKORA_BINARY));
-    p.setArguments({QStringLiteral("--workdir"), workdir, QStringLiteral("--quit-after-start")});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VESKORA_KEY_DIR"), workdir + QStringLiteral("/kljuc"));
-    p.setProcessEnvironment(env);
-    p.start();
-    Started s;
-    s.ended = p.waitForFinished(60000);
-    if (!s.ended) {
-        p.kill();
-        p.waitForFinished();
-    }
-    s.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return s;
+    testing_support::RunOptions options;
+    options.unset.clear();
+    options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    options.environment.insert(QStringLiteral("VESKORA_KEY_DIR"), workdir + QStringLiteral("/kljuc"));
+    return testing_support::runVeskora({QStringLiteral("--workdir"), workdir, QStringLiteral("--quit-after-start")}, options);
 }
 
 void overwrite(const QString& path, const QByteArray& bytes)
@@ -64,10 +49,8 @@ TEST(UnattendedStart, EndsByItselfAndAMessageMakesItFail)
         SCOPED_TRACE(c.name);
         QTemporaryDir tmp;
         const QString dir = tmp.filePath(QStringLiteral("mapa"));
-        QProcess init;
-        init.start(QStringLiteral(VESKORA_BINARY), {QStringLiteral("init"), dir, QStringLiteral("--demo")});
-        ASSERT_TRUE(init.waitForFinished(60000));
-        ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+        const auto init = testing_support::runVeskora({QStringLiteral("init"), dir, QStringLiteral("--demo")});
+        ASSERT_EQ(init.code, 0) << init.err.toStdString();
         c.spoil(QDir(dir));
 
         const Started s = startAndQuit(dir);

@@ -2,6 +2,7 @@
 // held by the other copy, a COMMIT refused, record handles kept across a reload.
 #include <gtest/gtest.h>
 
+#include "runveskora.h"
 #include "testfolder.h"
 
 #include "computation/yearlyreport.h"
@@ -86,11 +87,9 @@ TEST(StoreColumns, ReportCommandRefusesInsteadOfPrintingTheColumnName)
 {
     TestFolder f(true);
     sqlOn(f.dir(), QStringLiteral("ALTER TABLE cov1 DROP COLUMN oib"));
-    QProcess p;
-    p.start(QStringLiteral(VESKORA_BINARY), {QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_NE(p.exitCode(), 0) << err.toStdString();
+    const auto run = testing_support::runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()});
+    const QString& err = run.err;
+    EXPECT_NE(run.code, 0) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("oib"))) << "the message names the column: " << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("ispis.html"))));
 }

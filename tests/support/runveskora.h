@@ -1,0 +1,29 @@
+#pragma once
+// The program run as a user runs it from a shell: the veskora binary of this build in a child
+// process, its exit code and what it printed. Without a display by default: a command that asked
+// for a window system would then fail, as it would on a server.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+struct ProgramOutcome {
+    bool ended = false;  // false when it had to be killed after the time-out
+    int code = -1;       // -1 when it did not end normally
+    QString out, err;
+};
+
+struct RunOptions {
+    QString workdir;                   // the current folder of the child; empty: this process's
+    QProcessEnvironment environment;   // set on top of this process's environment
+    QStringList unset{QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+    qint64 fileSizeLimit = 0;          // > 0: the disk is full past that many bytes of a file
+    int timeoutMs = 60000;
+};
+
+// Runs veskora with arguments; a run that does not end in time is killed and fails the test.
+ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& options = {});
+
+}  // namespace testing_support
