@@ -84,13 +84,13 @@ const QString fRazred = QStringLiteral("razred");
 EntryDialogs EntryDialogs::program()
 {
     EntryDialogs d;
-    d.pickPupil = [](app::App& a, QWidget* parent, int john, const QString& scov) {
-        return pupils::trazi2uni(a, parent, john, scov);
+    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
+        return pupils::pickPupil(a, parent, listKind, scov);
     };
-    d.pickClass = [](app::App& a, QWidget* parent, int john, const std::vector<QStringList>& rows, const QString& highlight) {
-        return pupils::trazi2suc(a, parent, john, rows, highlight);
+    d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows, const QString& highlight) {
+        return pupils::chooseFromList(a, parent, listKind, rows, highlight);
     };
-    d.print = [](app::App& a, QWidget* parent, int half) { kispisplace(a, parent, half); };
+    d.print = [](app::App& a, QWidget* parent, int half) { openHalfYearPrintDialog(a, parent, half); };
     return d;
 }
 
@@ -183,14 +183,14 @@ void EntryScreen::buildButtons()
     add(QStringLiteral("vrh"), &EntryScreen::goFirst);
     add(QStringLiteral("dno"), &EntryScreen::goLast);
     row->addSpacing(24);
-    pregled = add(QStringLiteral("pregled"), [this] { setView(1); });
-    unos = add(QStringLiteral("unos"), [this] { setView(2); });
+    pregled = add(QStringLiteral("pregled"), [this] { setView(app::EntryView::Overview); });
+    unos = add(QStringLiteral("unos"), [this] { setView(app::EntryView::AsEntered); });
     auto* views = new QButtonGroup(this);
     for (QPushButton* b : {pregled, unos}) {
         b->setCheckable(true);
         views->addButton(b);
     }
-    (app.prometorder == 2 ? unos : pregled)->setChecked(true);
+    (app.prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     row->addStretch(1);
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
@@ -479,13 +479,13 @@ void EntryScreen::goLast()
     goTo(promet.recno(), currentColumn());
 }
 
-void EntryScreen::setView(int prometorder)
+void EntryScreen::setView(app::EntryView view)
 {
     app.procedura = QStringLiteral("PROMET.pregled.");
     finishCell();
     const int recno = currentRecno();
-    app.prometorder = prometorder;
-    (prometorder == 2 ? unos : pregled)->setChecked(true);
+    app.prometorder = view;
+    (view == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     applyViewOrder();
     goTo(recno, EntryModel::Code);
 }

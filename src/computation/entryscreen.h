@@ -25,12 +25,12 @@ class TotalsBar;
 
 // The dialogs of other screens that this one opens; the tests put their own answers in.
 struct EntryDialogs {
-    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int john, const QString& scov)> pickPupil;
-    std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int john, const std::vector<QStringList>& rows,
+    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)> pickPupil;
+    std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows,
                                                 const QString& highlight)>
         pickClass;
     std::function<void(app::App&, QWidget*, int half)> print;
-    static EntryDialogs program();  // the program's own: trazi2uni, trazi2suc, kispisplace
+    static EntryDialogs program();  // the program's own: pickPupil, chooseFromList, kispisplace
 };
 
 class EntryScreen : public QDialog {
@@ -79,7 +79,7 @@ private:
     void restoreRows();
     void goFirst();
     void goLast();
-    void setView(int prometorder);
+    void setView(app::EntryView view);
     void print();
 
     app::App& app;

@@ -69,7 +69,7 @@ void writePage(app::App& app, const Period& p, store::Table& promet, const QStri
         row = QStringLiteral("<tr>");
         td(row, QLatin1StringView("align=center"), QStringLiteral("<i>%1</i>").arg(++number));
         td(row, {}, Printout::esc(code));
-        td(row, {}, Printout::esc(kojicov(app, p.half, code)));
+        td(row, {}, Printout::esc(pupilDisplayName(app, p.half, code)));
         for (size_t m = 0; m < days.size(); ++m) {
             if (days[m] == 0)
                 td(row, {}, {});
@@ -137,7 +137,7 @@ QString writeHalfYearPrint(app::App& app, int half)
 void openHalfYearPrint(app::App& app, int half)
 {
     app.settings.set(QStringLiteral("korexcel"), periodOf(half).sobr.trimmed() + QLatin1Char('\\') + pageFile());
-    app::hitivanka(app, app.settings.integer(QStringLiteral("korpr_kispisplace")));
+    app::openInViewer(app, app::viewer(app.settings, QStringLiteral("korpr_kispisplace")));
 }
 
 }  // namespace computation

@@ -16,7 +16,7 @@ int halfOfPeriod(const QString& period);
 // pozicija on the record it stood on before, also when the page fails. Throws on failure.
 QString writeHalfYearPrint(app::App& app, int half);
 
-// Opens the written page: korexcel names it ("0108\ispisplace.html") and hitivanka opens it with
+// Opens the written page: korexcel names it ("0108\ispisplace.html") and openInViewer opens it with
 // the viewer choice korpr_kispisplace.
 void openHalfYearPrint(app::App& app, int half);
 

@@ -96,7 +96,7 @@ void openPeriodRows(store::Table& promet, const QString& sobr)
         promet.append({{QStringLiteral("sobr"), sobr}});
 }
 
-QString viewOrder(int prometorder) { return prometorder == 2 ? QString() : QStringLiteral("porecov"); }
+QString viewOrder(app::EntryView view) { return view == app::EntryView::AsEntered ? QString() : QStringLiteral("porecov"); }
 
 int pupilByCode(const store::Table& reg, const QString& code)
 {
@@ -105,7 +105,7 @@ int pupilByCode(const store::Table& reg, const QString& code)
 
 void forgetNameLookups() { codeIndexes().clear(); }
 
-QString kojicov(app::App& app, int half, const QString& code)
+QString pupilDisplayName(app::App& app, int half, const QString& code)
 {
     if (store::rtrim(code).isEmpty())
         return QStringLiteral(" ");
@@ -116,7 +116,7 @@ QString kojicov(app::App& app, int half, const QString& code)
     const store::Row r = reg.row(recno);
     const QString first = r.text(QStringLiteral("imecov"));
     const QString surname = r.text(QStringLiteral("prezcov"));
-    return app.settings.integer(QStringLiteral("korimpr")) == 2
+    return app::nameOrder(app.settings) == app::NameOrder::SurnameFirst
                ? surname.trimmed() + QLatin1Char(' ') + first
                : first.trimmed() + QLatin1Char(' ') + surname;
 }
@@ -124,7 +124,7 @@ QString kojicov(app::App& app, int half, const QString& code)
 std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const Period& p)
 {
     const store::Table& reg = app.store.table(p.registerName);
-    const bool byName = app.settings.integer(QStringLiteral("korporkom")) == 2;
+    const bool byName = app::pickOrder(app.settings) == app::PickOrder::ByName;
     std::vector<app::ChoiceRow> rows;
     for (int recno = 1; recno <= reg.countAll(); ++recno) {
         const store::Row r = reg.row(recno);

@@ -44,8 +44,8 @@ store::Filter periodFilter(const QString& sobr);
 // first row, and one row holding only sobr when the period has none.
 void openPeriodRows(store::Table& promet, const QString& sobr);
 
-// The order of promet for the view option prometorder: 1 "pregled" porecov, 2 "unos" record order.
-QString viewOrder(int prometorder);
+// The order of promet for the view (prometorder): "pregled" porecov, "unos" record order.
+QString viewOrder(app::EntryView view);
 
 // The display name of a pupil code from the period's register (kojicov_1 for cov1, kojicov_2 for
 // cov2): a single blank for an empty code; for a pupil found (the first live pupil with the code
@@ -53,9 +53,7 @@ QString viewOrder(int prometorder);
 // the surname with korimpr 1, or the surname trimmed, a blank and the first name with korimpr 2;
 // the code followed by 100 blanks when no live pupil has the code. The register's cursor, order and
 // filter and the selected table are left as they are: the lookup only reads.
-QString kojicov(app::App& app, int half, const QString& code);
-inline QString kojicov_1(app::App& app, const QString& code) { return kojicov(app, 1, code); }
-inline QString kojicov_2(app::App& app, const QString& code) { return kojicov(app, 2, code); }
+QString pupilDisplayName(app::App& app, int half, const QString& code);
 
 // The record number of the first live pupil with the code in a register (record order, filter and
 // order of the table disregarded), 0 for none. Kept in a hash that follows the register's changes.

@@ -85,7 +85,7 @@ void PrintDialog::run(const std::function<void(PrintDialog&)>& action)
     accept();
 }
 
-void kispisplace(app::App& app, QWidget* parent)
+void openYearlyReportDialog(app::App& app, QWidget* parent)
 {
     PrintDialog::Actions actions;
     actions.write = [&app](PrintDialog&) {
@@ -102,7 +102,7 @@ void kispisplace(app::App& app, QWidget* parent)
     dialog.exec();
 }
 
-void kispisplace(app::App& app, QWidget* parent, int half)
+void openHalfYearPrintDialog(app::App& app, QWidget* parent, int half)
 {
     const QString name = QStringLiteral("kispisplace%1.").arg(half);
     PrintDialog::Actions actions;

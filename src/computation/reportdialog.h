@@ -43,10 +43,10 @@ private:
 };
 
 // The yearly report's dialog kispisplace, opened by the main menu's "ispis obračuna".
-void kispisplace(app::App& app, QWidget* parent);
+void openYearlyReportDialog(app::App& app, QWidget* parent);
 
 // The half-year print's dialog of the period (half 1: "0108", half 2: "0912"); the entry screen
 // calls it from "ispis obračuna" and stands on the same row afterwards.
-void kispisplace(app::App& app, QWidget* parent, int half);
+void openHalfYearPrintDialog(app::App& app, QWidget* parent, int half);
 
 }  // namespace computation

@@ -33,7 +33,7 @@ QVariant RestoreModel::data(const QModelIndex& index, int role) const
     const QString code = promet.row(recno).text(QStringLiteral("scov"));
     if (index.column() == Code)
         return code;
-    return store::rtrim(kojicov(app, period.half, code));
+    return store::rtrim(pupilDisplayName(app, period.half, code));
 }
 
 QVariant RestoreModel::headerData(int section, Qt::Orientation orientation, int role) const

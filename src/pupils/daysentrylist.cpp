@@ -51,7 +51,7 @@ app::Printout daysEntryList(app::App& app, int half)
     const QString address = app.settings.text(QStringLiteral("korime2a")) + QLatin1Char(' ') +
                             app.settings.text(QStringLiteral("korime2b"));
     const QString year = app.settings.text(QStringLiteral("korgodina"));
-    const int korcrte = app.settings.integer(QStringLiteral("korcrte"));
+    const app::LineStyle lineStyle = app::lineStyle(app.settings);
     const int classWidth = reg.def().fields[size_t(razred)].width;
 
     Printout page;
@@ -61,7 +61,7 @@ app::Printout daysEntryList(app::App& app, int half)
         page.line(app::fontHeading(3, Printout::esc(school)));
         page.line(app::fontHeading(2, Printout::esc(address)));
         page.line(app::fontHeading(3, Printout::esc(cls.leftJustified(classWidth))));
-        page.tableOpening(korcrte, app::Border::Black);
+        page.tableOpening(lineStyle, app::Border::Black);
         page.line(QStringLiteral("<TBODY>"));
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
         page.line(headCell + QStringLiteral(" rowspan=2><B>Po.</B></TD>"));

@@ -207,7 +207,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
         const QString code = lines[QStringLiteral("sgrop")]->text();
         grop->setText(QString());
         if (!code.trimmed().isEmpty())
-            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(kojigrop(app, code)); });
+            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(pupils::municipalityName(app, code)); });
     }
     lines[codeField]->setFocus();
 }
@@ -260,7 +260,7 @@ void PupilForm::chooseClass()
 {
     const store::Table& table = app.store.table(reg.table);
     const QString current = table.eof() ? QString() : table.current().text(QStringLiteral("razred"));
-    if (auto chosen = trazi2suc(app, this, 2, classChoiceRows(app), current))
+    if (auto chosen = chooseFromList(app, this, 2, classChoiceRows(app), current))
         lines[QStringLiteral("razred")]->setText(chosen->prenos);
     lines[QStringLiteral("razred")]->setFocus();
 }
@@ -268,7 +268,7 @@ void PupilForm::chooseClass()
 void PupilForm::chooseMunicipality()
 {
     QLineEdit* code = lines[QStringLiteral("sgrop")];
-    if (auto chosen = trazi2suc(app, this, 3, municipalityChoiceRows(app), QString())) {
+    if (auto chosen = chooseFromList(app, this, 3, municipalityChoiceRows(app), QString())) {
         code->setText(chosen->prenos2);
         showMunicipality();
     }
@@ -277,7 +277,7 @@ void PupilForm::chooseMunicipality()
 
 void PupilForm::showMunicipality()
 {
-    grop->setText(kojigrop(app, lines[QStringLiteral("sgrop")]->text()));
+    grop->setText(pupils::municipalityName(app, lines[QStringLiteral("sgrop")]->text()));
 }
 
 PupilForm::~PupilForm()

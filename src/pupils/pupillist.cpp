@@ -296,7 +296,7 @@ std::optional<QString> PupilList::typedClassAccepted(const QString& typed)
     if (!app.ui().question(question, QString(), app::Icon::Question))
         return std::nullopt;
     QString added;
-    if (!settings::noviraz1(app, this, typed, &added))
+    if (!settings::addTypedClassDialog(app, this, typed, &added))
         return classOfList(typed);  // not added here, but perhaps there by now
     return added;
 }
@@ -395,7 +395,7 @@ void PupilList::deleteSelected()
 void PupilList::search()
 {
     run("trazi.", [&] {
-        if (trazicov(app, this, reg.half))
+        if (searchRegister(app, this, reg.half))
             selectRecord(table().recno());
     });
     grid_->setFocus();
@@ -425,7 +425,7 @@ void PupilList::orderChanged(int index)
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
         app.polazakcov = t.recno();
-        store::poredakcov(t, index + 1, app.polazakcov);
+        store::setRegisterOrder(t, index + 1, app.polazakcov);
         reloadAt(t.recno());
     });
     grid_->setFocus();
@@ -474,7 +474,7 @@ void PupilList::chooseClass()
         if (t.eof())
             return;
         const int recno = t.recno();
-        const auto chosen = trazi2suc(app, this, 2, classChoiceRows(app), t.current().text(razredField));
+        const auto chosen = chooseFromList(app, this, 2, classChoiceRows(app), t.current().text(razredField));
         if (!chosen)
             return;
         t.replace(recno, {{razredField, chosen->prenos}});

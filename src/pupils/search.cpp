@@ -84,7 +84,7 @@ void SearchDialog::keepTexts()
     app.trazi02 = name->text();
 }
 
-bool trazicov(app::App& app, QWidget* parent, int half)
+bool searchRegister(app::App& app, QWidget* parent, int half)
 {
     store::Table& reg = app.store.table(registerOf(half).table);
     SearchDialog dialog(app, parent);

@@ -41,6 +41,6 @@ private:
 // The whole search of the register of the half: the dialog, then "Nema pronađenih." for no
 // match, the one match made current, or the match list trazi2 (first row highlighted) whose
 // choice becomes current. True when a pupil was made current.
-bool trazicov(app::App& app, QWidget* parent, int half);
+bool searchRegister(app::App& app, QWidget* parent, int half);
 
 }  // namespace pupils

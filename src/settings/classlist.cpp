@@ -109,7 +109,7 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return classTable(app).row(recno).text(razred);
     case Qt::BackgroundRole:
-        return app::dynbc(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
+        return app::cellColour(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     default:

@@ -153,7 +153,7 @@ private:
 
     void newClass()
     {
-        if (noviraz(app, this))
+        if (addClassDialog(app, this))
             reload(classTable(app).recno());
     }
 

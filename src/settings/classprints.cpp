@@ -22,7 +22,7 @@ QString cell(const QString& align, const QString& value, bool bold = false)
 // A date as dd/mm/yyyy; an empty date keeps its slashes between blanks.
 QString printedDate(const QDate& d) { return d.isValid() ? app::formatDate(d) : QStringLiteral("  /  /    "); }
 
-int lineStyle(app::App& app) { return app.settings.integer(QStringLiteral("korcrte")); }
+app::LineStyle lineStyle(app::App& app) { return app::lineStyle(app.settings); }
 
 void save(app::App& app, const Printout& page, const QString& file, bool flash)
 {

@@ -51,7 +51,7 @@ Screens programScreens()
     settings::SettingsLinks links = settingsLinks();
     links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };
     s.settings = [links](app::App& a, QWidget* p) { settings::openSettingsScreen(a, links, p); };
-    s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };
+    s.report = [](app::App& a, QWidget* p) { computation::openYearlyReportDialog(a, p); };
     s.exitBackup = [services](app::App& a, QWidget* mainWindow) {
         if (!services->transfers.waitAll(uploadGraceMs)) {
             services->uploads->cancel();

@@ -61,8 +61,8 @@ struct EntryScreenTest : ::testing::Test {
     EntryDialogs dialogs()
     {
         EntryDialogs d;
-        d.pickPupil = [this](app::App& a, QWidget*, int john, const QString& scov) {
-            pickKind = john;
+        d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
+            pickKind = listKind;
             pickStart = scov;
             pickRows = a.arcov;
             std::optional<pupils::Pick> answer;
@@ -728,7 +728,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     clickCell(model()->rowOf(first), model()->columnOf(3));
 
     click(QStringLiteral("unos"));
-    EXPECT_EQ(f.app().prometorder, 2);
+    EXPECT_EQ(f.app().prometorder, app::EntryView::AsEntered);
     EXPECT_TRUE(screen->button(QStringLiteral("unos"))->isChecked());
     EXPECT_EQ(model()->recnoAt(0), first) << "unos: as entered";
     EXPECT_EQ(currentRecno(), first);
@@ -741,7 +741,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     EXPECT_EQ(grid(), QApplication::focusWidget());
 
     click(QStringLiteral("pregled"));
-    EXPECT_EQ(f.app().prometorder, 1);
+    EXPECT_EQ(f.app().prometorder, app::EntryView::Overview);
     EXPECT_EQ(model()->recnoAt(0), second);
     EXPECT_EQ(currentRecno(), first);
 

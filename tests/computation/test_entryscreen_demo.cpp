@@ -61,7 +61,7 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     const QModelIndex first = model->index(0, EntryModel::Name);
     const int recno = model->recnoAt(0);
     EXPECT_EQ(first.data().toString(),
-              kojicov(f.app(), c.half, promet.row(recno).text(QStringLiteral("scov"))).trimmed());
+              pupilDisplayName(f.app(), c.half, promet.row(recno).text(QStringLiteral("scov"))).trimmed());
     EXPECT_LE(promet.row(model->recnoAt(0)).text(QStringLiteral("razred")),
               promet.row(model->recnoAt(model->rowCount() - 1)).text(QStringLiteral("razred")));
 

@@ -93,7 +93,7 @@ struct HalfYear : ::testing::Test {
             if (!closed)
                 dialog->reject();
         });
-        computation::kispisplace(f.app(), nullptr, half);
+        computation::openHalfYearPrintDialog(f.app(), nullptr, half);
     }
     QString filterBefore, caption, halfShown;
     bool workbookButton = true, closed = false;

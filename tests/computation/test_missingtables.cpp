@@ -124,7 +124,7 @@ TEST_P(ComputationWithoutTable, TheYearlyReportTellsTheUserAndWritesNothing)
             if (b->text() == QStringLiteral("piši"))
                 QTest::mouseClick(b, Qt::LeftButton);
     });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
     EXPECT_TRUE(told()) << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("ispis.html")))) << "no page from a part of the data";
     EXPECT_TRUE(f.os().calls.empty()) << "nothing opened";

@@ -51,11 +51,9 @@ TEST_F(PracticeDays, NameLookupsFollowTheRegisterOfThePeriodAndTheNameOrderSetti
     };
     for (const Case& c : cases) {
         f.app().settings.set(QStringLiteral("korimpr"), c.korimpr);
-        EXPECT_EQ(kojicov(f.app(), c.half, c.code), c.name)
+        EXPECT_EQ(pupilDisplayName(f.app(), c.half, c.code), c.name)
             << "half " << c.half << ", korimpr " << c.korimpr << ", code '" << c.code.toStdString() << "'";
     }
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("1")), kojicov(f.app(), 1, QStringLiteral("1")));
-    EXPECT_EQ(kojicov_2(f.app(), QStringLiteral("1")), kojicov(f.app(), 2, QStringLiteral("1")));
 }
 
 TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
@@ -71,9 +69,9 @@ TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
     const std::vector<int> visibleBefore = reg.visible();
 
     // The filter hides Ana; the lookup still finds her, as the register holds her.
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("3")), QStringLiteral("Ana Horvat"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("1")), QStringLiteral("Eva Kos"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("99")).trimmed(), QStringLiteral("99"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("3")), QStringLiteral("Ana Horvat"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("1")), QStringLiteral("Eva Kos"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("99")).trimmed(), QStringLiteral("99"));
 
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.filterText(), QStringLiteral("razred=\"1.A\""));
@@ -86,26 +84,26 @@ TEST_F(PracticeDays, NameLookupsSeeEveryChangeOfTheRegister)
 {
     const int ana = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     store::Table& reg = t(cov1);
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ana Horvat"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), QStringLiteral("Ana Horvat"));
 
     reg.replace(ana, {{QStringLiteral("prezcov"), s("Horvatić")}});
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), s("Ana Horvatić")) << "a renamed pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), s("Ana Horvatić")) << "a renamed pupil";
 
     reg.replace(ana, {{QStringLiteral("scov"), QStringLiteral("6")}});
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")).trimmed(), QStringLiteral("5")) << "a changed code";
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("6")), s("Ana Horvatić"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")).trimmed(), QStringLiteral("5")) << "a changed code";
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("6")), s("Ana Horvatić"));
 
     const int second = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Kos"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Eva Kos")) << "an appended pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "an appended pupil";
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ida"), QStringLiteral("Lah"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Eva Kos")) << "the first in record order";
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "the first in record order";
 
     reg.remove(second);
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ida Lah")) << "the first one deleted";
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), QStringLiteral("Ida Lah")) << "the first one deleted";
 
     f.restart();  // the tables are opened again
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ida Lah"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("6")), s("Ana Horvatić"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("5")), QStringLiteral("Ida Lah"));
+    EXPECT_EQ(pupilDisplayName(f.app(), 1, QStringLiteral("6")), s("Ana Horvatić"));
 }
 
 TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
