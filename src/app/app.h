@@ -5,6 +5,7 @@
 
 #include "app/collation.h"
 #include "app/choices.h"
+#include "app/halfyear.h"
 #include "app/interaction.h"
 #include "app/settings.h"
 #include "platform/platform.h"

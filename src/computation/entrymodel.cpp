@@ -9,7 +9,7 @@
 
 namespace computation {
 
-EntryModel::EntryModel(app::App& a, const Period& p, QObject* parent)
+EntryModel::EntryModel(app::App& a, const HalfYear& p, QObject* parent)
     : QAbstractTableModel(parent), app(a), period_(p), promet(a.store.table(QStringLiteral("promet"))),
       fScov(promet.field(QStringLiteral("scov"))), fRazred(promet.field(QStringLiteral("razred"))),
       fDana1(promet.field(QStringLiteral("dana1")))

@@ -71,11 +71,6 @@ std::vector<QStringList> municipalityChoiceRows(app::App& app)
     return rows;
 }
 
-QString registerOfListKind(int listKind)
-{
-    return listKind == 226 ? QStringLiteral("cov2") : QStringLiteral("cov1");
-}
-
 std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov)
 {
     ChoiceDialog dialog(app, parent, caption, 1);
@@ -97,7 +92,7 @@ std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, cons
         const QString code = r >= 0 ? dialog.rows()[size_t(r)].value(1) : scov;
         app.settings.set(QStringLiteral("korporkom"), form);
         app.step(QStringLiteral("TRAZI2UNI.korporkom."), [&] {
-            app.arcov = app.choiceRows(registerOfListKind(listKind), true);
+            app.arcov = app.choiceRows(app::halfYear(app::halfOfListKind(listKind)).registerName, true);
         });
         const std::vector<QStringList> again = rowsOf(app.arcov);
         dialog.setRows(again, rowOfCode(again, code));

@@ -43,7 +43,4 @@ std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, cons
 // with the code, "***nepostojeća šifra***" when grop has none. No table's cursor moves.
 QString municipalityName(app::App& app, const QString& code);
 
-// The register of a pupil pick list kind: 26 cov1, 226 cov2.
-QString registerOfListKind(int listKind);
-
 }  // namespace pupils

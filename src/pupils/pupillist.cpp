@@ -55,10 +55,10 @@ struct BusyGuard {
 
 }  // namespace
 
-PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
-    : QDialog(parent), app(a), reg(registerOf(half)), links(std::move(l))
+PupilList::PupilList(app::App& a, QWidget* parent, app::Half half, PupilListLinks l)
+    : QDialog(parent), app(a), reg(app::halfYear(half)), links(std::move(l))
 {
-    setObjectName(reg.table);
+    setObjectName(reg.registerName);
     setWindowTitle(txt("učenice i učenici"));
     setModal(true);
     setAutoFillBackground(true);
@@ -69,7 +69,7 @@ PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
 
 PupilList::~PupilList() = default;
 
-store::Table& PupilList::table() const { return app.store.table(reg.table); }
+store::Table& PupilList::table() const { return app.store.table(reg.registerName); }
 
 void PupilList::build()
 {
@@ -533,7 +533,7 @@ void PupilList::registrationList()
     });
 }
 
-void openPupilList(app::App& app, QWidget* parent, int half, const PupilListLinks& links)
+void openPupilList(app::App& app, QWidget* parent, app::Half half, const PupilListLinks& links)
 {
     PupilList list(app, parent, half, links);
     list.exec();

@@ -33,14 +33,14 @@ QString status(const store::Row& r)
 
 }  // namespace
 
-Printout registrationListPage(app::App& app, int half)
+Printout registrationListPage(app::App& app, app::Half half)
 {
     const app::Settings& s = app.settings;
     const app::LineStyle lineStyle = app::lineStyle(s);
     const bool byClass = s.integer(QStringLiteral("korporedakcov")) == 3;
     const bool surnameFirst = app::nameOrder(s) == app::NameOrder::SurnameFirst;
     const QString school = Printout::esc(s.text(QStringLiteral("korime1")));
-    store::Table& reg = app.store.table(registerTable(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
 
     if (s.integer(QStringLiteral("korcovradi")) == 2)
         reg.clearFilter();
@@ -108,7 +108,7 @@ Printout registrationListPage(app::App& app, int half)
     return page;
 }
 
-QString writeRegistrationList(app::App& app, int half)
+QString writeRegistrationList(app::App& app, app::Half half)
 {
     const QString path = app.path(registrationListFile());
     registrationListPage(app, half).save(path);

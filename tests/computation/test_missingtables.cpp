@@ -66,8 +66,8 @@ struct ComputationWithoutTable : ::testing::TestWithParam<Case> {
 
 TEST_P(ComputationWithoutTable, EveryActionOfTheEntryScreenTellsTheUser)
 {
-    shell::prepareComputation(f.app(), 1);
-    computation::EntryScreen screen(f.app(), 1, nullptr);
+    shell::prepareComputation(f.app(), app::Half::First);
+    computation::EntryScreen screen(f.app(), app::Half::First, nullptr);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     const QStringList untouched{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("razredi"), QStringLiteral("grop"),

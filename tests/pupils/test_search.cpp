@@ -90,7 +90,7 @@ TEST_F(SearchTest, OneMatchBecomesCurrentWithoutAList)
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->maxLength(), 40);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, 1));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_TRUE(dialog.ran());
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_TRUE(f.ui().asked.empty());
@@ -117,7 +117,7 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
         QTest::keyClick(rows, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, 1));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_EQ(shown, (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_EQ(f.app().trazi01, QStringLiteral("1")) << "kept for the next search";
@@ -132,7 +132,7 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("77"));
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, 1));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     ASSERT_NE(f.ui().last(QStringLiteral("message")), nullptr);
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text, QStringLiteral("Nema pronađenih."));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("ze1"));
@@ -142,7 +142,7 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
     f.app().trazi01 = QStringLiteral("1");
     WhenModal again(QStringLiteral("trazicov"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
     WhenModal list(QStringLiteral("trazi2"), [](QDialog* d) { click(d, QStringLiteral("X")); });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, 1));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_TRUE(list.ran());
     EXPECT_EQ(reg.recno(), before);
 }

@@ -30,7 +30,7 @@ struct RegistrationFile : ::testing::Test {
         f.ui().clear();  // what start-up said about the fresh folder
     }
     store::Table& reg() { return f.table(QStringLiteral("cov1")); }
-    QString written() { return registration::writeRegistrationFile(f.app(), 1); }
+    QString written() { return registration::writeRegistrationFile(f.app(), app::Half::First); }
 };
 
 TEST(OibCheck, ElevenDigitsWithTheirCheckDigit)

@@ -358,8 +358,8 @@ TEST_F(ClassPrintTest, ThePupilsOfAClassInRegisterOrderWithAnEmptyBirthDate)
     f.table(cov1).setOrder(QStringLiteral("scov"));
     f.table(cov2).setOrder(QStringLiteral("scovd"));
     f.app().settings.set(QStringLiteral("korcrte"), 5);
-    settings::printClassPupils(f.app(), 1, QStringLiteral("1.A"));
-    settings::printClassPupils(f.app(), 2, QStringLiteral("1.A"));
+    settings::printClassPupils(f.app(), app::Half::First, QStringLiteral("1.A"));
+    settings::printClassPupils(f.app(), app::Half::Second, QStringLiteral("1.A"));
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp.html")), QStringLiteral("settings/golden/duivjp.html")));
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("settings/golden/duivjp2.html")));
 }
