@@ -20,7 +20,7 @@
 
 namespace {
 
-std::unique_ptr<app::App> openPeriod(int half)
+std::unique_ptr<app::App> openPeriod(app::Half half)
 {
     auto a = std::make_unique<app::App>(bench::largeFolder(), std::make_unique<platform::RecordingPlatform>(),
                                         std::make_unique<app::ScriptedInteraction>());
@@ -34,7 +34,7 @@ struct Screenful {
     computation::EntryModel model;
     computation::EntryGrid grid;
     QPixmap canvas;
-    Screenful(app::App& a) : model(a, computation::period(1))
+    Screenful(app::App& a) : model(a, app::halfYear(app::Half::First))
     {
         grid.setEntryModel(&model);
         grid.resize(1900, 960);
@@ -51,7 +51,7 @@ struct Screenful {
 
 void DrawScreenfulOfTheGrid(benchmark::State& state)
 {
-    auto a = openPeriod(1);
+    auto a = openPeriod(app::Half::First);
     Screenful s(*a);
     const bool cold = state.range(0) == 1;
     int first = 0;
@@ -85,8 +85,8 @@ void press(computation::EntryGrid& grid, int key, const QString& text = {})
 
 void TypeADayCountAndMoveOn(benchmark::State& state)
 {
-    auto a = openPeriod(1);
-    computation::EntryScreen screen(*a, 1, nullptr, {});
+    auto a = openPeriod(app::Half::First);
+    computation::EntryScreen screen(*a, app::Half::First, nullptr, {});
     screen.show();
     QApplication::setActiveWindow(&screen);
     QApplication::processEvents();
@@ -114,8 +114,8 @@ BENCHMARK(TypeADayCountAndMoveOn)->Unit(benchmark::kMillisecond);
 
 void TotalsAfterATypedDayCount(benchmark::State& state)
 {
-    auto a = openPeriod(1);
-    computation::EntryScreen screen(*a, 1, nullptr, {});
+    auto a = openPeriod(app::Half::First);
+    computation::EntryScreen screen(*a, app::Half::First, nullptr, {});
     computation::EntryModel& model = *screen.model();
     int n = 0;
     for (auto _ : state) {
@@ -133,7 +133,7 @@ BENCHMARK(TotalsAfterATypedDayCount)->Unit(benchmark::kMillisecond);
 // above that belongs to the disk.
 void WriteADayCount(benchmark::State& state)
 {
-    auto a = openPeriod(1);
+    auto a = openPeriod(app::Half::First);
     store::Table& promet = a->store.table(QStringLiteral("promet"));
     const std::vector<int> rows = promet.visible();
     int n = 0;

@@ -53,7 +53,7 @@ void CompareReportWithRegister(benchmark::State& state)
     const QString path = folder.write(QStringLiteral("e-matica.csv"), text);
     registry::ImportCounts counts;
     for (auto _ : state)
-        counts = registry::compareFile(*folder.app, 1, path);
+        counts = registry::compareFile(*folder.app, app::Half::First, path);
     state.counters["lines"] = lines;
     state.counters["pupils"] = double(folder.app->store.table(QStringLiteral("cov1")).count());
     state.counters["added"] = counts.added;
@@ -75,7 +75,7 @@ void ImportClassList(benchmark::State& state)
                         .arg(20000000000LL + next);
         const QString path = folder.write(QStringLiteral("razred.csv"), text);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(registry::importClassFile(*folder.app, 1, path, QStringLiteral("1.A")));
+        benchmark::DoNotOptimize(registry::importClassFile(*folder.app, app::Half::First, path, QStringLiteral("1.A")));
     }
     state.counters["lines"] = lines;
     state.SetLabel("a class list of 1,000 lines into a register of 5,000 pupils; target < 200 ms");

@@ -65,7 +65,7 @@ void StartUpToMainMenu(benchmark::State& state)
 }
 BENCHMARK(StartUpToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// obaze over the file as it is (after a copy to a memory stick), and after the file was closed
+// reopenTables over the file as it is (after a copy to a memory stick), and after the file was closed
 // and opened again (after a load from one): every record read anew.
 void ObazeWithRenumbering(benchmark::State& state)
 {
@@ -74,7 +74,7 @@ void ObazeWithRenumbering(benchmark::State& state)
     for (auto _ : state) {
         if (fileReopened)
             a->store.close();
-        a->obaze();
+        a->reopenTables();
     }
     state.SetLabel(fileReopened ? "file opened again, every record read; target < 150 ms"
                                 : "over the unchanged file; target < 150 ms");

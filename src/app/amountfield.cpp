@@ -12,7 +12,7 @@ AmountField::AmountField(App& a, qint64 max, QWidget* parent) : QLineEdit(parent
 {
     setAlignment(Qt::AlignRight);
     setMaxLength(24);
-    setText(zarezCents(0));
+    setText(amountTextCents(0));
     connect(this, &QLineEdit::textEdited, this, &AmountField::typed);
     connect(this, &QLineEdit::editingFinished, this, &AmountField::finished);
 }
@@ -20,7 +20,7 @@ AmountField::AmountField(App& a, qint64 max, QWidget* parent) : QLineEdit(parent
 void AmountField::setCents(qint64 c)
 {
     accepted = live = c;
-    setText(zarezCents(c));
+    setText(amountTextCents(c));
 }
 
 void AmountField::setValue(double amount) { setCents(roundToCents(amount)); }
@@ -59,7 +59,7 @@ void AmountField::finished()
     setCents(accepted);
     if (typedAway)
         emit valueChanged(value());
-    app.ui().message(read ? QStringLiteral("Iznos %1 nije između 0,00 i %2.").arg(typedText, zarezCents(maximum))
+    app.ui().message(read ? QStringLiteral("Iznos %1 nije između 0,00 i %2.").arg(typedText, amountTextCents(maximum))
                           : QStringLiteral("Neispravan iznos: %1").arg(typedText),
                      QString(), Icon::Exclamation);
     refusing = false;

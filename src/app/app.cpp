@@ -62,9 +62,9 @@ bool App::step(const QString& label, const std::function<void()>& work)
     return false;
 }
 
-void App::obaze()
+void App::reopenTables()
 {
-    store::ObazeHooks hooks;
+    store::ReopenHooks hooks;
     hooks.korporedakcov = settings.integer(QStringLiteral("korporedakcov"));
     hooks.polazakcov = polazakcov;
     hooks.trace = [this](const QString& label) { procedura = label; };
@@ -80,7 +80,7 @@ void App::obaze()
             return;
         }
     }
-    store::obaze(store, hooks);
+    store::reopenTables(store, hooks);
 }
 
 namespace {
@@ -116,7 +116,7 @@ std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRem
 {
     std::vector<ChoiceRow> rows;
     auto& reg = const_cast<store::Store&>(store).table(registerName);
-    const bool byName = settings.integer(QStringLiteral("korporkom")) == 2;
+    const bool byName = pickOrder(settings) == PickOrder::ByName;
     reg.forEach([&](const store::Row& r) {
         if (skipRemoved && r.flag(QStringLiteral("pobrisan")))
             return;

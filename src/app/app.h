@@ -4,6 +4,8 @@
 // screens hand each other. One App exists per run; screens get it by reference.
 
 #include "app/collation.h"
+#include "app/choices.h"
+#include "app/halfyear.h"
 #include "app/interaction.h"
 #include "app/settings.h"
 #include "platform/platform.h"
@@ -61,7 +63,7 @@ public:
     int brojreda = 0;              // record number of the current row of the list on screen
     QString trazi01, trazi02;      // the two search texts, kept from one search to the next
     QString scov;                  // the pupil last handled: the pupil pick lists start at it
-    int prometorder = 1;           // the view of the practice-days screens: 1 by pupil, 2 as entered
+    EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
 
     // --- the error handler
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is
@@ -79,7 +81,7 @@ public:
     bool step(const QString& label, const std::function<void()>& work);
 
     // Opening all tables as at start-up, with the register order and the renumbering of promet.
-    void obaze();
+    void reopenTables();
 
     // Builds the pupil choice list from a register in the form korporkom asks for (1 code, 2 name).
     std::vector<ChoiceRow> choiceRows(const QString& registerName, bool skipRemoved = false) const;

@@ -4,12 +4,12 @@
 
 namespace app {
 
-QString halfOfYearText(int half)
+QString halfOfYearText(app::Half half)
 {
-    return half == 2 ? QStringLiteral("9-12 mj. (rujan – prosinac)") : QStringLiteral("1-8 mj. (siječanj – kolovoz)");
+    return halfYear(half).monthsText;
 }
 
-QLabel* halfOfYearLabel(int half, QWidget* parent)
+QLabel* halfOfYearLabel(app::Half half, QWidget* parent)
 {
     auto* label = new QLabel(halfOfYearText(half), parent);
     label->setObjectName(QStringLiteral("razdoblje"));

@@ -53,7 +53,7 @@ qint64 roundToCents(double amount)
     return negative ? -cents : cents;
 }
 
-QString zarezCents(qint64 cents)
+QString amountTextCents(qint64 cents)
 {
     // Written from the right into a small buffer: the yearly report formats a few hundred
     // thousand amounts.
@@ -77,9 +77,9 @@ QString zarezCents(qint64 cents)
     return QString(reinterpret_cast<const QChar*>(text + at), 32 - at);
 }
 
-QString zarez(double amount)
+QString amountText(double amount)
 {
-    return zarezCents(roundToCents(amount));
+    return amountTextCents(roundToCents(amount));
 }
 
 QString folder(const QString& name)
@@ -96,7 +96,7 @@ QString folder(const QString& name)
     return out;
 }
 
-QString dejttajm(const QDateTime& moment)
+QString timestamp14(const QDateTime& moment)
 {
     return moment.toString(QStringLiteral("ddMMyyyyHHmmss"));
 }
@@ -133,7 +133,7 @@ const std::vector<Repair>& repairs()
 
 }  // namespace
 
-QString nslova(const QString& text)
+QString repairCroatianLetters(const QString& text)
 {
     QString out = text.trimmed();
     for (const auto& r : repairs())
@@ -150,7 +150,7 @@ const QColor selectedPupil(255, 198, 226);
 
 }  // namespace
 
-QColor dynbc(int kind, bool deleted, bool current)
+QColor cellColour(int kind, bool deleted, bool current)
 {
     if (deleted)
         return black;
@@ -159,7 +159,7 @@ QColor dynbc(int kind, bool deleted, bool current)
     return kind == 2 ? QColor(255, 255, 178) : white;
 }
 
-QColor dynbccov(int kind, bool deleted, bool selected, bool current)
+QColor pupilCellColour(int kind, bool deleted, bool selected, bool current)
 {
     if (deleted)
         return black;
@@ -170,7 +170,7 @@ QColor dynbccov(int kind, bool deleted, bool selected, bool current)
     return kind == 2 ? QColor(255, 255, 222) : white;
 }
 
-QString tableOpeningLine(int korcrte, Border border)
+QString tableOpeningLine(LineStyle style, Border border)
 {
     const QString colour = border == Border::Grey ? QStringLiteral("#BBBBBB") : QStringLiteral("#000000");
     const auto ruled = [&](int width, const char* rules) {
@@ -178,12 +178,12 @@ QString tableOpeningLine(int korcrte, Border border)
             .arg(width)
             .arg(colour, QLatin1String(rules));
     };
-    switch (korcrte) {
-    case 1: return ruled(1, "ALL");
-    case 2: return ruled(1, "ROWS");
-    case 3: return ruled(1, "COLS");
-    case 4: return ruled(0, "COLS");
-    case 5: return QStringLiteral("<TABLE WIDTH=97% BORDER=0 CELLPADDING=0 CELLSPACING=0>");
+    switch (style) {
+    case LineStyle::Grid: return ruled(1, "ALL");
+    case LineStyle::Horizontal: return ruled(1, "ROWS");
+    case LineStyle::Vertical: return ruled(1, "COLS");
+    case LineStyle::NoLines: return ruled(0, "COLS");
+    case LineStyle::Compact: return QStringLiteral("<TABLE WIDTH=97% BORDER=0 CELLPADDING=0 CELLSPACING=0>");
     default: return {};
     }
 }

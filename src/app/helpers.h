@@ -3,6 +3,8 @@
 // folder-safe form of a name, the date-and-time stamp, the repair of Croatian letters in imported
 // text, the cell colours of list views and the table opening line of printed lists.
 
+#include "app/choices.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -17,8 +19,8 @@ qint64 roundToCents(double amount);
 
 // The amount in printout form: points between thousands, a decimal comma, two decimals and the
 // sign in front, without blanks (3321.96 gives 3.321,96; -0.5 gives -0,50).
-QString zarez(double amount);
-QString zarezCents(qint64 cents);
+QString amountText(double amount);
+QString amountTextCents(qint64 cents);
 
 // The name with every character removed that does not belong in a folder or file name: blanks,
 // the Croatian letters, quotes, comma, point, slash and asterisk, and everything else a file
@@ -27,23 +29,23 @@ QString zarezCents(qint64 cents);
 QString folder(const QString& name);
 
 // The date-and-time stamp ddmmyyyyhhmmss (14 digits) of the given moment.
-QString dejttajm(const QDateTime& moment);
+QString timestamp14(const QDateTime& moment);
 
 // Imported text with its Croatian letters repaired: the 7-bit YUSCII forms ("[ime" is Šime) and
 // the UTF-8 bytes read as windows-1250 ("Ä†iro" is Ćiro) become the letters. Blanks at both ends
 // are removed.
-QString nslova(const QString& text);
+QString repairCroatianLetters(const QString& text);
 
 // The colour of a list-view cell. kind is the column's shading kind (1 or 2); deleted, selected
 // (the pupil's selekt mark) and current (the record is the current row) describe the row's record.
-QColor dynbc(int kind, bool deleted, bool current);
-QColor dynbccov(int kind, bool deleted, bool selected, bool current);
+QColor cellColour(int kind, bool deleted, bool current);
+QColor pupilCellColour(int kind, bool deleted, bool selected, bool current);
 
 // The border colour a printed list names for its tables.
 enum class Border { Grey, Black };
 
-// The line that opens a table of a printed list in the line style korcrte (1 "mreža",
-// 2 "vodoravne crte", 3 "okomite crte", 4 "bez crta", 5 "stisnuto"); empty for any other style.
-QString tableOpeningLine(int korcrte, Border border);
+// The line that opens a table of a printed list in the line style (korcrte); empty for a style
+// the program does not know.
+QString tableOpeningLine(LineStyle style, Border border);
 
 }  // namespace app

@@ -53,9 +53,9 @@ QStringList Printout::lines() const
     return out;
 }
 
-void Printout::tableOpening(int korcrte, Border border)
+void Printout::tableOpening(LineStyle style, Border border)
 {
-    const QString opening = tableOpeningLine(korcrte, border);
+    const QString opening = tableOpeningLine(style, border);
     if (!opening.isEmpty())
         line(opening);
 }

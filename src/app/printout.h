@@ -20,8 +20,8 @@ namespace app {
 class Printout {
 public:
     void line(const QString& markup);
-    // The table opening line of the line style korcrte; nothing for a style without one.
-    void tableOpening(int korcrte, Border border);
+    // The table opening line of the line style; nothing for a style without one.
+    void tableOpening(LineStyle style, Border border);
 
     // A field value as HTML text: &, < and > become their entities.
     static QString esc(const QString& value);

@@ -33,18 +33,18 @@ void setViewerPause(ViewerPause pause)
     pauseHook() = std::move(pause);
 }
 
-QString viewerPathSetting(int choice)
+QString viewerPathSetting(Viewer choice)
 {
     switch (choice) {
-    case 2: return QStringLiteral("korputtp");
-    case 3: return QStringLiteral("korputtk");
-    case 4: return QStringLiteral("korputkmeleon");
-    case 5: return QStringLiteral("korputfirefox");
+    case Viewer::Word: return QStringLiteral("korputtp");
+    case Viewer::Excel: return QStringLiteral("korputtk");
+    case Viewer::KMeleon: return QStringLiteral("korputkmeleon");
+    case Viewer::Firefox: return QStringLiteral("korputfirefox");
     default: return {};
     }
 }
 
-void hitivanka(App& app, int choice)
+void openInViewer(App& app, Viewer choice)
 {
     // korexcel names the file inside the working folder, perhaps in a period folder; a full path
     // (as this function leaves it) stays as it is.
@@ -84,7 +84,7 @@ void hitivanka(App& app, int choice)
                          QStringLiteral("veskora"), Icon::Exclamation);
 }
 
-bool checkwindow(const platform::Platform& os, const QString& text)
+bool windowIsOpen(const platform::Platform& os, const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -94,7 +94,7 @@ bool checkwindow(const platform::Platform& os, const QString& text)
     return false;
 }
 
-QString putevi(const platform::Platform& os, int number, bool create)
+QString specialFolderPath(const platform::Platform& os, int number, bool create)
 {
     return os.specialFolder(number, create).trimmed();
 }

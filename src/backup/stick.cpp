@@ -135,7 +135,7 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
     if (!stick.isEmpty()) {
         try {
-            const QString stamp = app::dejttajm(app.now());
+            const QString stamp = app::timestamp14(app.now());
             const QDir backups(QDir(run.home).filePath(QStringLiteral("backup")));
             const QString target = stickCopyFolder(stick, app.workdir, run.home);
             const bool programCopy = QFileInfo::exists(QDir(target).filePath(stickMarker()));
@@ -183,7 +183,7 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
     }
     if (run.progress)
         run.progress(QStringLiteral("gotovo"));
-    app.obaze();
+    app.reopenTables();
     return outcome;
 }
 
@@ -196,7 +196,7 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
         app.store.closeTables();
         if (!stick.isEmpty()) {
             saveSettings(app);
-            const QString stamp = app::dejttajm(app.now());
+            const QString stamp = app::timestamp14(app.now());
             const QString source = stickCopyFolder(stick, app.workdir, run.home);
             const QString staged = app.path(store::Store::databaseName() + QStringLiteral(".load"));
             try {
@@ -259,7 +259,7 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
     }
     if (run.progress)
         run.progress(QStringLiteral("gotovo"));
-    app.obaze();
+    app.reopenTables();
     return outcome;
 }
 

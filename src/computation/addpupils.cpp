@@ -31,11 +31,11 @@ void forEachLivePupil(const store::Table& reg, Visit visit)
     }
 }
 
-bool periodRow(const store::Row& r, const Period& p) { return store::same(r.text(fSobr), p.sobr); }
+bool periodRow(const store::Row& r, const HalfYear& p) { return store::same(r.text(fSobr), p.period); }
 
 }  // namespace
 
-int writeClassList(app::App& app, const Period& p)
+int writeClassList(app::App& app, const HalfYear& p)
 {
     const store::Table& reg = app.store.table(p.registerName);
     struct Entry { QString cls, key; };
@@ -70,7 +70,7 @@ QString pupilListKey(const app::App& app, const store::Row& pupil)
                       pupil.padded(QStringLiteral("imecov")));
 }
 
-int writePupilList(app::App& app, const Period& p)
+int writePupilList(app::App& app, const HalfYear& p)
 {
     QStringList marked;
     app.store.table(QStringLiteral("iisraz")).forEach([&](const store::Row& r) {
@@ -94,7 +94,7 @@ int writePupilList(app::App& app, const Period& p)
     return int(pupils.size());
 }
 
-AddResult addMarkedPupils(app::App& app, const Period& p, const std::function<void(const QString&)>& status)
+AddResult addMarkedPupils(app::App& app, const HalfYear& p, const std::function<void(const QString&)>& status)
 {
     store::Table& iis = app.store.table(QStringLiteral("iis"));
     iis.setOrder(fKljuc);
@@ -125,7 +125,7 @@ AddResult addMarkedPupils(app::App& app, const Period& p, const std::function<vo
             if (old)
                 promet.remove(old);  // no date: the row can come back through the restore dialog
             made.push_back(promet.append({{QStringLiteral("codepro"), names.next().right(8)},
-                                          {fSobr, p.sobr},
+                                          {fSobr, p.period},
                                           {fSvp, QStringLiteral("20")},
                                           {fScov, code},
                                           {QStringLiteral("prezcov"), surname},
@@ -139,7 +139,7 @@ AddResult addMarkedPupils(app::App& app, const Period& p, const std::function<vo
     return result;
 }
 
-void deleteBlankRows(app::App& app, const Period& p)
+void deleteBlankRows(app::App& app, const HalfYear& p)
 {
     store::Table& promet = app.store.table(QStringLiteral("promet"));
     const QDate today = app.today();

@@ -9,7 +9,7 @@
 
 namespace computation {
 
-EntryModel::EntryModel(app::App& a, const Period& p, QObject* parent)
+EntryModel::EntryModel(app::App& a, const HalfYear& p, QObject* parent)
     : QAbstractTableModel(parent), app(a), period_(p), promet(a.store.table(QStringLiteral("promet"))),
       fScov(promet.field(QStringLiteral("scov"))), fRazred(promet.field(QStringLiteral("razred"))),
       fDana1(promet.field(QStringLiteral("dana1")))
@@ -111,7 +111,7 @@ QVariant EntryModel::cellColour(const store::Row& r, int column) const
     const bool current = r.recno() == app.brojreda;
     if (kind == 2 && !current && !r.deleted())
         return shade;  // boja4, the shading colour of the settings (pale yellow by default)
-    return app::dynbc(kind, r.deleted(), current);
+    return app::cellColour(kind, r.deleted(), current);
 }
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const
@@ -129,7 +129,7 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
         if (column == Class)
             return r.value(fRazred).toString();
         if (column == Name)
-            return role == Qt::DisplayRole ? store::rtrim(kojicov(app, period_.half, r.value(fScov).toString())) : QVariant();
+            return role == Qt::DisplayRole ? store::rtrim(pupilDisplayName(app, period_.half, r.value(fScov).toString())) : QVariant();
         const int days = column == totalColumn() ? rowTotal(r, period_)
                                                   : int(r.value(fDana1 + monthOf(column) - 1).toDouble());
         return days == 0 ? QString() : QString::number(days);

@@ -19,9 +19,9 @@ class EntryModel : public QAbstractTableModel {
 public:
     enum Column { Code, Class, Name, FirstMonth };
 
-    EntryModel(app::App& app, const Period& p, QObject* parent = nullptr);
+    EntryModel(app::App& app, const HalfYear& p, QObject* parent = nullptr);
 
-    const Period& period() const { return period_; }
+    const HalfYear& period() const { return period_; }
     int monthOf(int column) const;  // the month of a month column, 0 for the other columns
     int columnOf(int month) const;
     int totalColumn() const { return FirstMonth + period_.months(); }
@@ -70,7 +70,7 @@ private:
     QVariant cellColour(const store::Row& r, int column) const;
 
     app::App& app;
-    const Period& period_;
+    const HalfYear& period_;
     store::Table& promet;
     std::vector<int> rows;  // record numbers, in the order shown
     RowsState rowsTaken;    // the state the rows were taken in

@@ -84,23 +84,23 @@ const QString fRazred = QStringLiteral("razred");
 EntryDialogs EntryDialogs::program()
 {
     EntryDialogs d;
-    d.pickPupil = [](app::App& a, QWidget* parent, int john, const QString& scov) {
-        return pupils::trazi2uni(a, parent, john, scov);
+    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
+        return pupils::pickPupil(a, parent, listKind, scov);
     };
-    d.pickClass = [](app::App& a, QWidget* parent, int john, const std::vector<QStringList>& rows, const QString& highlight) {
-        return pupils::trazi2suc(a, parent, john, rows, highlight);
+    d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows, const QString& highlight) {
+        return pupils::chooseFromList(a, parent, listKind, rows, highlight);
     };
-    d.print = [](app::App& a, QWidget* parent, int half) { kispisplace(a, parent, half); };
+    d.print = [](app::App& a, QWidget* parent, app::Half half) { openHalfYearPrintDialog(a, parent, half); };
     return d;
 }
 
-EntryScreen::EntryScreen(app::App& a, int half, QWidget* parent, EntryDialogs d)
-    : QDialog(parent), app(a), period_(period(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
+EntryScreen::EntryScreen(app::App& a, app::Half half, QWidget* parent, EntryDialogs d)
+    : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
 {
     // No close box: "X" is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("obračun"));
-    setObjectName(half == 2 ? QStringLiteral("promet2") : QStringLiteral("promet1"));
+    setObjectName(period_.entryScreen);
     setModal(true);
     setAutoFillBackground(true);
     app.brojreda = 0;
@@ -183,14 +183,14 @@ void EntryScreen::buildButtons()
     add(QStringLiteral("vrh"), &EntryScreen::goFirst);
     add(QStringLiteral("dno"), &EntryScreen::goLast);
     row->addSpacing(24);
-    pregled = add(QStringLiteral("pregled"), [this] { setView(1); });
-    unos = add(QStringLiteral("unos"), [this] { setView(2); });
+    pregled = add(QStringLiteral("pregled"), [this] { setView(app::EntryView::Overview); });
+    unos = add(QStringLiteral("unos"), [this] { setView(app::EntryView::AsEntered); });
     auto* views = new QButtonGroup(this);
     for (QPushButton* b : {pregled, unos}) {
         b->setCheckable(true);
         views->addButton(b);
     }
-    (app.prometorder == 2 ? unos : pregled)->setChecked(true);
+    (app.prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     row->addStretch(1);
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
@@ -263,7 +263,7 @@ void EntryScreen::cellChanged(int recno, int column)
         periodTotal_->setText(QString::number(totals_.period));
         promet.setOrder(viewOrder(app.prometorder));
         if (recno && promet.row(recno).text(fSobr).isEmpty())
-            promet.replace(recno, {{fSobr, period_.sobr}});  // a row the grid has just appended
+            promet.replace(recno, {{fSobr, period_.period}});  // a row the grid has just appended
         if (recno)
             promet.go(recno);
         app.brojreda = recno;
@@ -350,7 +350,7 @@ void EntryScreen::deleteRow()
         if (promet.first())
             target = promet.recno();
         else  // the period is empty now: one fresh blank row
-            target = promet.append({{fSobr, period_.sobr}, {QStringLiteral("codepro"), FreshNames(promet).next()}});
+            target = promet.append({{fSobr, period_.period}, {QStringLiteral("codepro"), FreshNames(promet).next()}});
     });
     goTo(target, column);
 }
@@ -359,7 +359,7 @@ void EntryScreen::closeScreen()
 {
     app.procedura = QStringLiteral("PROMET.kraj.");
     finishCell();
-    const QString sobr = period_.sobr;
+    const QString sobr = period_.period;
     auto ofPeriod = [sobr](const store::Row& r) { return store::same(r.text(fSobr), sobr); };
     app.step(QStringLiteral("PROMET.kraj.svp."), [&] {
         promet.replaceWhere([&](const store::Row& r) { return ofPeriod(r) && r.text(fSvp).trimmed().isEmpty(); },
@@ -458,7 +458,7 @@ void EntryScreen::restoreRows()
     finishCell();
     const int recno = currentRecno();
     const int column = currentColumn();
-    povratakBrisanih(app, period_, this);
+    restoreDeletedRows(app, period_, this);
     applyViewOrder();
     goTo(recno, column);
 }
@@ -479,13 +479,13 @@ void EntryScreen::goLast()
     goTo(promet.recno(), currentColumn());
 }
 
-void EntryScreen::setView(int prometorder)
+void EntryScreen::setView(app::EntryView view)
 {
     app.procedura = QStringLiteral("PROMET.pregled.");
     finishCell();
     const int recno = currentRecno();
-    app.prometorder = prometorder;
-    (prometorder == 2 ? unos : pregled)->setChecked(true);
+    app.prometorder = view;
+    (view == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     applyViewOrder();
     goTo(recno, EntryModel::Code);
 }
@@ -500,7 +500,7 @@ void EntryScreen::print()
     goTo(promet.recno(), column);
 }
 
-void openEntryScreen(app::App& app, QWidget* parent, int half)
+void openEntryScreen(app::App& app, QWidget* parent, app::Half half)
 {
     EntryScreen screen(app, half, parent);
     screen.exec();

@@ -25,18 +25,18 @@ class TotalsBar;
 
 // The dialogs of other screens that this one opens; the tests put their own answers in.
 struct EntryDialogs {
-    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int john, const QString& scov)> pickPupil;
-    std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int john, const std::vector<QStringList>& rows,
+    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)> pickPupil;
+    std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows,
                                                 const QString& highlight)>
         pickClass;
-    std::function<void(app::App&, QWidget*, int half)> print;
-    static EntryDialogs program();  // the program's own: trazi2uni, trazi2suc, kispisplace
+    std::function<void(app::App&, QWidget*, app::Half half)> print;
+    static EntryDialogs program();  // the program's own: pickPupil, chooseFromList, kispisplace
 };
 
 class EntryScreen : public QDialog {
     Q_OBJECT
 public:
-    EntryScreen(app::App& app, int half, QWidget* parent = nullptr, EntryDialogs dialogs = EntryDialogs::program());
+    EntryScreen(app::App& app, app::Half half, QWidget* parent = nullptr, EntryDialogs dialogs = EntryDialogs::program());
     ~EntryScreen() override;
 
     EntryGrid* grid() const { return grid_; }
@@ -79,11 +79,11 @@ private:
     void restoreRows();
     void goFirst();
     void goLast();
-    void setView(int prometorder);
+    void setView(app::EntryView view);
     void print();
 
     app::App& app;
-    const Period& period_;
+    const HalfYear& period_;
     EntryDialogs dialogs;
     store::Table& promet;
     EntryModel* model_;
@@ -104,6 +104,6 @@ private:
 };
 
 // Opens the entry screen of a period the main menu has opened (half 1 "0108", 2 "0912").
-void openEntryScreen(app::App& app, QWidget* parent, int half);
+void openEntryScreen(app::App& app, QWidget* parent, app::Half half);
 
 }  // namespace computation

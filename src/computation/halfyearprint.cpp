@@ -16,16 +16,9 @@ using app::Printout;
 
 QString pageFile() { return QStringLiteral("ispisplace.html"); }
 
-const Period& periodOf(int half)
-{
-    if (half != 1 && half != 2)
-        throw std::invalid_argument("half of the year must be 1 or 2");
-    return period(half);
-}
-
 constexpr bool bold = true;
 
-void writePage(app::App& app, const Period& p, store::Table& promet, const QString& path)
+void writePage(app::App& app, const HalfYear& p, store::Table& promet, const QString& path)
 {
     const QLatin1StringView headCell{"align=center bgcolor=\"#99ccff\""};
     const QLatin1StringView right{"align=right"};
@@ -55,7 +48,7 @@ void writePage(app::App& app, const Period& p, store::Table& promet, const QStri
     int periodTotal = 0;
     for (bool more = promet.first(); more; more = promet.next()) {
         const store::Row r = promet.current();
-        if (r.textAt(sobr) != p.sobr)
+        if (r.textAt(sobr) != p.period)
             continue;
         std::vector<int> days;
         int rowTotal = 0;
@@ -69,7 +62,7 @@ void writePage(app::App& app, const Period& p, store::Table& promet, const QStri
         row = QStringLiteral("<tr>");
         td(row, QLatin1StringView("align=center"), QStringLiteral("<i>%1</i>").arg(++number));
         td(row, {}, Printout::esc(code));
-        td(row, {}, Printout::esc(kojicov(app, p.half, code)));
+        td(row, {}, Printout::esc(pupilDisplayName(app, p.half, code)));
         for (size_t m = 0; m < days.size(); ++m) {
             if (days[m] == 0)
                 td(row, {}, {});
@@ -98,18 +91,10 @@ void writePage(app::App& app, const Period& p, store::Table& promet, const QStri
 
 }  // namespace
 
-int halfOfPeriod(const QString& code)
+QString writeHalfYearPrint(app::App& app, app::Half half)
 {
-    for (int half = 1; half <= 2; ++half)
-        if (code == period(half).sobr)
-            return half;
-    return 0;
-}
-
-QString writeHalfYearPrint(app::App& app, int half)
-{
-    const Period& p = periodOf(half);
-    const QString folder = p.sobr.trimmed();
+    const HalfYear& p = app::halfYear(half);
+    const QString folder = p.period.trimmed();
     if (!QDir(app.workdir).mkpath(folder))
         throw std::runtime_error(
             QStringLiteral("Ne mogu napraviti mapu %1.").arg(QDir::toNativeSeparators(app.path(folder))).toStdString());
@@ -134,10 +119,10 @@ QString writeHalfYearPrint(app::App& app, int half)
     return path;
 }
 
-void openHalfYearPrint(app::App& app, int half)
+void openHalfYearPrint(app::App& app, app::Half half)
 {
-    app.settings.set(QStringLiteral("korexcel"), periodOf(half).sobr.trimmed() + QLatin1Char('\\') + pageFile());
-    app::hitivanka(app, app.settings.integer(QStringLiteral("korpr_kispisplace")));
+    app.settings.set(QStringLiteral("korexcel"), app::halfYear(half).period.trimmed() + QLatin1Char('\\') + pageFile());
+    app::openInViewer(app, app::viewer(app.settings, QStringLiteral("korpr_kispisplace")));
 }
 
 }  // namespace computation

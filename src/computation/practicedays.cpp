@@ -7,12 +7,6 @@
 
 namespace computation {
 namespace {
-
-const Period periods[] = {
-    {1, QStringLiteral("0108"), QStringLiteral("cov1"), 1, 8, 26},
-    {2, QStringLiteral("0912"), QStringLiteral("cov2"), 9, 12, 226},
-};
-
 // Field values read without QVariant's conversion machinery: the store keeps texts as QString and
 // numbers as double, and the totals read every row of promet after each typed day count.
 bool sameText(const QVariant& v, const QString& text)
@@ -69,15 +63,6 @@ const CodeIndex& codeIndexOf(const store::Table& reg)
 
 }  // namespace
 
-const Period& period(int half) { return half == 2 ? periods[1] : periods[0]; }
-
-QString monthName(int month)
-{
-    static const char* const names[] = {"siječanj", "veljača", "ožujak", "travanj", "svibanj", "lipanj",
-                                        "srpanj", "kolovoz", "rujan", "listopad", "studeni", "prosinac"};
-    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
-}
-
 QString dayField(int month) { return QStringLiteral("dana%1").arg(month); }
 
 store::Filter periodFilter(const QString& sobr)
@@ -96,7 +81,7 @@ void openPeriodRows(store::Table& promet, const QString& sobr)
         promet.append({{QStringLiteral("sobr"), sobr}});
 }
 
-QString viewOrder(int prometorder) { return prometorder == 2 ? QString() : QStringLiteral("porecov"); }
+QString viewOrder(app::EntryView view) { return view == app::EntryView::AsEntered ? QString() : QStringLiteral("porecov"); }
 
 int pupilByCode(const store::Table& reg, const QString& code)
 {
@@ -105,26 +90,26 @@ int pupilByCode(const store::Table& reg, const QString& code)
 
 void forgetNameLookups() { codeIndexes().clear(); }
 
-QString kojicov(app::App& app, int half, const QString& code)
+QString pupilDisplayName(app::App& app, Half half, const QString& code)
 {
     if (store::rtrim(code).isEmpty())
         return QStringLiteral(" ");
-    const store::Table& reg = app.store.table(period(half).registerName);
+    const store::Table& reg = app.store.table(app::halfYear(half).registerName);
     const int recno = pupilByCode(reg, code);
     if (recno == 0)
         return code + QString(100, QLatin1Char(' '));
     const store::Row r = reg.row(recno);
     const QString first = r.text(QStringLiteral("imecov"));
     const QString surname = r.text(QStringLiteral("prezcov"));
-    return app.settings.integer(QStringLiteral("korimpr")) == 2
+    return app::nameOrder(app.settings) == app::NameOrder::SurnameFirst
                ? surname.trimmed() + QLatin1Char(' ') + first
                : first.trimmed() + QLatin1Char(' ') + surname;
 }
 
-std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const Period& p)
+std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const HalfYear& p)
 {
     const store::Table& reg = app.store.table(p.registerName);
-    const bool byName = app.settings.integer(QStringLiteral("korporkom")) == 2;
+    const bool byName = app::pickOrder(app.settings) == app::PickOrder::ByName;
     std::vector<app::ChoiceRow> rows;
     for (int recno = 1; recno <= reg.countAll(); ++recno) {
         const store::Row r = reg.row(recno);
@@ -165,7 +150,7 @@ bool hasDeletedRows(const store::Table& promet, const QString& sobr)
     return false;
 }
 
-int rowTotal(const store::Row& row, const Period& p)
+int rowTotal(const store::Row& row, const HalfYear& p)
 {
     static const int firstDay = prometField("dana1");
     int total = 0;
@@ -174,7 +159,7 @@ int rowTotal(const store::Row& row, const Period& p)
     return total;
 }
 
-Totals periodTotals(const store::Table& promet, const Period& p)
+Totals periodTotals(const store::Table& promet, const HalfYear& p)
 {
     // Every record is looked at, whatever the table's filter and order: the totals are the
     // period's, and the store holds the rows in memory.
@@ -184,7 +169,7 @@ Totals periodTotals(const store::Table& promet, const Period& p)
     const int n = promet.countAll();
     for (int recno = 1; recno <= n; ++recno) {
         const store::Row r = promet.row(recno);
-        if (r.deleted() || !sameText(r.value(fSobr), p.sobr))
+        if (r.deleted() || !sameText(r.value(fSobr), p.period))
             continue;
         for (int m = p.firstMonth; m <= p.lastMonth; ++m)
             t.month[size_t(m)] += wholeNumber(r.value(firstDay + m - 1));

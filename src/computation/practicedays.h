@@ -5,6 +5,7 @@
 // screen, the half-year print and the command line share these rules.
 
 #include "app/app.h"
+#include "app/halfyear.h"
 #include "store/store.h"
 
 #include <QSet>
@@ -14,26 +15,11 @@
 
 namespace computation {
 
-// One of the two computation periods: half 1 is "0108" (months 1 to 8, register cov1), half 2 is
-// "0912" (months 9 to 12, register cov2).
-struct Period {
-    int half;
-    QString sobr;          // the period code
-    QString registerName;  // the period's register
-    int firstMonth;
-    int lastMonth;
-    int pickListKind;      // the list kind of the pupil pick list: 26 for cov1, 226 for cov2
+using app::Half;
+using app::HalfYear;
+using app::monthName;
 
-    int months() const { return lastMonth - firstMonth + 1; }
-    // The month columns drawn shaded on the entry screen: January, March, May, July; September,
-    // November.
-    bool shaded(int month) const { return (month - firstMonth) % 2 == 0; }
-};
-
-const Period& period(int half);  // 1 or 2; anything else is half 1
-
-// The name of a month (1 "siječanj" ... 12 "prosinac") and the field of its days ("dana1" ...).
-QString monthName(int month);
+// The field of a month's days ("dana1" ...).
 QString dayField(int month);
 inline QString totalHeader() { return QStringLiteral("ukupno"); }
 
@@ -44,8 +30,8 @@ store::Filter periodFilter(const QString& sobr);
 // first row, and one row holding only sobr when the period has none.
 void openPeriodRows(store::Table& promet, const QString& sobr);
 
-// The order of promet for the view option prometorder: 1 "pregled" porecov, 2 "unos" record order.
-QString viewOrder(int prometorder);
+// The order of promet for the view (prometorder): "pregled" porecov, "unos" record order.
+QString viewOrder(app::EntryView view);
 
 // The display name of a pupil code from the period's register (kojicov_1 for cov1, kojicov_2 for
 // cov2): a single blank for an empty code; for a pupil found (the first live pupil with the code
@@ -53,9 +39,7 @@ QString viewOrder(int prometorder);
 // the surname with korimpr 1, or the surname trimmed, a blank and the first name with korimpr 2;
 // the code followed by 100 blanks when no live pupil has the code. The register's cursor, order and
 // filter and the selected table are left as they are: the lookup only reads.
-QString kojicov(app::App& app, int half, const QString& code);
-inline QString kojicov_1(app::App& app, const QString& code) { return kojicov(app, 1, code); }
-inline QString kojicov_2(app::App& app, const QString& code) { return kojicov(app, 2, code); }
+QString pupilDisplayName(app::App& app, Half half, const QString& code);
 
 // The record number of the first live pupil with the code in a register (record order, filter and
 // order of the table disregarded), 0 for none. Kept in a hash that follows the register's changes.
@@ -68,7 +52,7 @@ void forgetNameLookups();
 // flagged pobrisan, the code as the value; with korporkom 1 the text is the code, the first name
 // trimmed and the surname, with korporkom 2 the first name trimmed and the surname in 40
 // characters followed by the code; both ordered by the collation key of surname and first name.
-std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const Period& p);
+std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const HalfYear& p);
 
 // A row the restore dialog offers: deleted, of the period, with a pupil code and a kind.
 bool restorable(const store::Row& row, const QString& sobr);
@@ -82,9 +66,9 @@ struct Totals {
     std::array<int, 13> month{};  // index 1..12
     int period = 0;
 };
-Totals periodTotals(const store::Table& promet, const Period& p);
+Totals periodTotals(const store::Table& promet, const HalfYear& p);
 // The days of one row over the period's months.
-int rowTotal(const store::Row& row, const Period& p);
+int rowTotal(const store::Row& row, const HalfYear& p);
 
 // Fresh unique 10-character names for codepro: "_" and nine base-36 digits taken from the clock,
 // never the same twice in a run, and neither the name nor its last eight characters equal to a

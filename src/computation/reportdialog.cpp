@@ -48,7 +48,7 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
     auto* layout = new QHBoxLayout(this);
     auto* buttons = new QVBoxLayout;
     if (actions.half)
-        buttons->addWidget(app::halfOfYearLabel(actions.half, this));
+        buttons->addWidget(app::halfOfYearLabel(*actions.half, this));
     write_ = new QPushButton(QStringLiteral("piši"), this);
     buttons->addWidget(write_);
     connect(write_, &QPushButton::clicked, this, [this] { run(actions.write); });
@@ -85,7 +85,7 @@ void PrintDialog::run(const std::function<void(PrintDialog&)>& action)
     accept();
 }
 
-void kispisplace(app::App& app, QWidget* parent)
+void openYearlyReportDialog(app::App& app, QWidget* parent)
 {
     PrintDialog::Actions actions;
     actions.write = [&app](PrintDialog&) {
@@ -102,9 +102,9 @@ void kispisplace(app::App& app, QWidget* parent)
     dialog.exec();
 }
 
-void kispisplace(app::App& app, QWidget* parent, int half)
+void openHalfYearPrintDialog(app::App& app, QWidget* parent, app::Half half)
 {
-    const QString name = QStringLiteral("kispisplace%1.").arg(half);
+    const QString name = QStringLiteral("kispisplace%1.").arg(app::halfYear(half).number);
     PrintDialog::Actions actions;
     actions.half = half;
     actions.write = [&app, half, name](PrintDialog&) {

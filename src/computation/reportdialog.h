@@ -4,8 +4,10 @@
 // "piši" only. Both carry the five line styles bound to korcrte and the five viewers bound to
 // korpr_kispisplace; a choice reaches the setting as soon as it is clicked.
 
+#include "app/halfyear.h"
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QPushButton;
@@ -20,7 +22,7 @@ public:
     struct Actions {
         std::function<void(PrintDialog&)> write;     // "piši"
         std::function<void(PrintDialog&)> workbook;  // "popuni excel obrazac"; none: no such button
-        int half = 0;  // the half-year prints: 1 or 2, named on the dialog; 0 for the whole year
+        std::optional<app::Half> half;  // the half-year prints, named on the dialog; none for the whole year
     };
 
     PrintDialog(app::App& app, Actions actions, QWidget* parent = nullptr);
@@ -43,10 +45,10 @@ private:
 };
 
 // The yearly report's dialog kispisplace, opened by the main menu's "ispis obračuna".
-void kispisplace(app::App& app, QWidget* parent);
+void openYearlyReportDialog(app::App& app, QWidget* parent);
 
 // The half-year print's dialog of the period (half 1: "0108", half 2: "0912"); the entry screen
 // calls it from "ispis obračuna" and stands on the same row afterwards.
-void kispisplace(app::App& app, QWidget* parent, int half);
+void openHalfYearPrintDialog(app::App& app, QWidget* parent, app::Half half);
 
 }  // namespace computation

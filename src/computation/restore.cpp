@@ -14,7 +14,7 @@
 
 namespace computation {
 
-RestoreModel::RestoreModel(app::App& a, const Period& p, QObject* parent)
+RestoreModel::RestoreModel(app::App& a, const HalfYear& p, QObject* parent)
     : QAbstractTableModel(parent), app(a), period(p), promet(a.store.table(QStringLiteral("promet")))
 {
     rows = promet.visible();
@@ -33,7 +33,7 @@ QVariant RestoreModel::data(const QModelIndex& index, int role) const
     const QString code = promet.row(recno).text(QStringLiteral("scov"));
     if (index.column() == Code)
         return code;
-    return store::rtrim(kojicov(app, period.half, code));
+    return store::rtrim(pupilDisplayName(app, period.half, code));
 }
 
 QVariant RestoreModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -72,7 +72,7 @@ void RestoreModel::reload()
     endResetModel();
 }
 
-RestoreDialog::RestoreDialog(app::App& a, const Period& p, QWidget* parent) : QDialog(parent), app(a), sobr(p.sobr)
+RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent) : QDialog(parent), app(a), sobr(p.period)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("povratak brisanih"));
@@ -129,13 +129,13 @@ void RestoreDialog::restoreCurrent()
     grid_->setFocus();
 }
 
-void povratakBrisanih(app::App& app, const Period& p, QWidget* parent)
+void restoreDeletedRows(app::App& app, const HalfYear& p, QWidget* parent)
 {
     store::Table& promet = app.store.table(QStringLiteral("promet"));
     app.store.setShowDeleted(true);
     app.step(QStringLiteral("PROMET.povratak.dijalog."), [&] {
-        if (hasDeletedRows(promet, p.sobr)) {
-            promet.setFilter(restorableFilter(p.sobr));
+        if (hasDeletedRows(promet, p.period)) {
+            promet.setFilter(restorableFilter(p.period));
             RestoreDialog d(app, p, parent);
             d.exec();
         } else {
@@ -143,7 +143,7 @@ void povratakBrisanih(app::App& app, const Period& p, QWidget* parent)
         }
     });
     app.store.setShowDeleted(false);
-    app.step(QStringLiteral("PROMET.povratak.filter."), [&] { promet.setFilter(periodFilter(p.sobr)); });
+    app.step(QStringLiteral("PROMET.povratak.filter."), [&] { promet.setFilter(periodFilter(p.period)); });
 }
 
 }  // namespace computation

@@ -21,7 +21,7 @@ class RestoreModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Code, Name, ColumnCount };
-    RestoreModel(app::App& app, const Period& p, QObject* parent = nullptr);
+    RestoreModel(app::App& app, const HalfYear& p, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,7 +35,7 @@ public:
 
 private:
     app::App& app;
-    const Period& period;
+    const HalfYear& period;
     store::Table& promet;
     std::vector<int> rows;
 };
@@ -43,7 +43,7 @@ private:
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    RestoreDialog(app::App& app, const Period& p, QWidget* parent = nullptr);
+    RestoreDialog(app::App& app, const HalfYear& p, QWidget* parent = nullptr);
     QTableView* grid() const { return grid_; }
     QPushButton* button(const QString& caption) const;
 
@@ -61,6 +61,6 @@ private:
 // "povratak brisanih" after its question: the deleted rows shown, the dialog on the restorable rows
 // when the period has deleted rows of any kind (else "Nema pobrisanih."), then the deleted rows
 // hidden again and promet filtered to the period. The caller returns to its row and order.
-void povratakBrisanih(app::App& app, const Period& p, QWidget* parent);
+void restoreDeletedRows(app::App& app, const HalfYear& p, QWidget* parent);
 
 }  // namespace computation

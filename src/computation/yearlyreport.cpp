@@ -32,7 +32,7 @@ void writeHeader(Printout& page, const YearlyComputation& year, double minimumMo
     page.line(row + QStringLiteral("</tr>"));
 
     row = QStringLiteral("<tr>");
-    td(row, headRightWide, QString(QStringLiteral("osnovica po danu (") + app::zarez(minimumMonthlyBasis) +
+    td(row, headRightWide, QString(QStringLiteral("osnovica po danu (") + app::amountText(minimumMonthlyBasis) +
                                    QStringLiteral(" / broj dana)")));
     for (int m = 1; m <= 12; ++m)
         td(row, headCentredWide, plainAmount(year.dailyBasis[size_t(m - 1)]));
@@ -56,7 +56,7 @@ void writeMonth(QString& row, int days, Cents bases, bool inBold)
         return;
     }
     td(row, centred, QString::number(days), inBold);
-    td(row, right, app::zarezCents(bases), inBold);
+    td(row, right, app::amountTextCents(bases), inBold);
 }
 
 // The texts of a pupil's month cells, made once per page: a month's days run from 1 to 99 in one
@@ -69,7 +69,7 @@ public:
             days[size_t(d)] = QString::number(d);
         for (size_t m = 0; m < 12; ++m)
             for (int d = 1; d < maxDays; ++d)
-                bases[m][size_t(d)] = app::zarezCents(Cents(d) * year.dailyBasis[m]);
+                bases[m][size_t(d)] = app::amountTextCents(Cents(d) * year.dailyBasis[m]);
     }
     void write(QString& row, const ReportedPupil& p, size_t m) const
     {
@@ -113,7 +113,7 @@ void writePupil(Printout& page, const ReportedPupil& p, const MonthTexts& months
     for (size_t m = 0; m < 12; ++m)
         months.write(row, p, m);
     td(row, centred, QString::number(p.totalDays), bold);
-    td(row, right, app::zarezCents(p.yearlyBasis), bold);
+    td(row, right, app::amountTextCents(p.yearlyBasis), bold);
     row += QLatin1String("</tr>");
     page.line(row);  // the page encodes the line at once: the buffer serves the next row
 }
@@ -125,7 +125,7 @@ void writeTotals(Printout& page, const YearlyComputation& year)
     for (size_t m = 0; m < 12; ++m)
         writeMonth(row, year.monthDays[m], year.monthBases[m], bold);
     td(row, centred, QString::number(year.totalDays), bold);
-    td(row, right, app::zarezCents(year.totalBases), bold);
+    td(row, right, app::amountTextCents(year.totalBases), bold);
     page.line(row + QStringLiteral("</tr>"));
 }
 
@@ -173,7 +173,7 @@ QString writeYearlyReport(app::App& app)
 void openYearlyReport(app::App& app)
 {
     app.settings.set(QStringLiteral("korexcel"), yearlyReportFile());
-    app::hitivanka(app, app.settings.integer(QStringLiteral("korpr_kispisplace")));
+    app::openInViewer(app, app::viewer(app.settings, QStringLiteral("korpr_kispisplace")));
 }
 
 }  // namespace computation

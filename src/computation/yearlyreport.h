@@ -23,7 +23,7 @@ app::Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader
 // Returns the page's path; throws when a table is closed or the page cannot be written.
 QString writeYearlyReport(app::App& app);
 
-// Opens the written page: korexcel names it and hitivanka opens it with the viewer choice
+// Opens the written page: korexcel names it and openInViewer opens it with the viewer choice
 // korpr_kispisplace.
 void openYearlyReport(app::App& app);
 

@@ -31,10 +31,10 @@ int rowOfCode(const std::vector<QStringList>& rows, const QString& code)
 
 }  // namespace
 
-std::optional<Choice> trazi2suc(app::App& app, QWidget* parent, int john, const std::vector<QStringList>& rows,
+std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
                                 const QString& highlight)
 {
-    Q_UNUSED(john);  // kinds 2 and 3 differ only in the rows their callers build
+    Q_UNUSED(listKind);  // kinds 2 and 3 differ only in the rows their callers build
     ChoiceDialog dialog(app, parent, caption, 1);
     dialog.setObjectName(QStringLiteral("trazi2suc"));
     dialog.setRows(rows, highlightRow(rows, highlight));
@@ -71,12 +71,7 @@ std::vector<QStringList> municipalityChoiceRows(app::App& app)
     return rows;
 }
 
-QString registerOfListKind(int john)
-{
-    return john == 226 ? QStringLiteral("cov2") : QStringLiteral("cov1");
-}
-
-std::optional<Pick> trazi2uni(app::App& app, QWidget* parent, int john, const QString& scov)
+std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov)
 {
     ChoiceDialog dialog(app, parent, caption, 1);
     dialog.setObjectName(QStringLiteral("trazi2uni"));
@@ -87,9 +82,9 @@ std::optional<Pick> trazi2uni(app::App& app, QWidget* parent, int john, const QS
     auto* byCode = new QRadioButton(QStringLiteral("šifra"), &dialog);
     auto* byName = new QRadioButton(QStringLiteral("naziv"), &dialog);
     auto* group = new QButtonGroup(&dialog);
-    group->addButton(byCode, 1);
-    group->addButton(byName, 2);
-    (app.settings.integer(QStringLiteral("korporkom")) == 2 ? byName : byCode)->setChecked(true);
+    group->addButton(byCode, app::toSetting(app::PickOrder::ByCode));
+    group->addButton(byName, app::toSetting(app::PickOrder::ByName));
+    (app::pickOrder(app.settings) == app::PickOrder::ByName ? byName : byCode)->setChecked(true);
     dialog.extras()->addWidget(byCode);
     dialog.extras()->addWidget(byName);
     QObject::connect(group, &QButtonGroup::idClicked, &dialog, [&](int form) {
@@ -97,7 +92,7 @@ std::optional<Pick> trazi2uni(app::App& app, QWidget* parent, int john, const QS
         const QString code = r >= 0 ? dialog.rows()[size_t(r)].value(1) : scov;
         app.settings.set(QStringLiteral("korporkom"), form);
         app.step(QStringLiteral("TRAZI2UNI.korporkom."), [&] {
-            app.arcov = app.choiceRows(registerOfListKind(john), true);
+            app.arcov = app.choiceRows(app::halfYear(app::halfOfListKind(listKind)).registerName, true);
         });
         const std::vector<QStringList> again = rowsOf(app.arcov);
         dialog.setRows(again, rowOfCode(again, code));
@@ -112,7 +107,7 @@ std::optional<Pick> trazi2uni(app::App& app, QWidget* parent, int john, const QS
     return Pick{row.value(1), row.value(0).mid(10)};
 }
 
-QString kojigrop(app::App& app, const QString& code)
+QString municipalityName(app::App& app, const QString& code)
 {
     if (code.trimmed().isEmpty())
         return QStringLiteral(" ");

@@ -12,27 +12,19 @@ namespace {
 
 QString txt(const char* text) { return QString::fromUtf8(text); }
 
-QStringList monthsOf(int half)
-{
-    if (half == 2)
-        return {txt("rujan"), txt("listopad"), txt("studeni"), txt("prosinac")};
-    return {txt("siječanj"), txt("veljača"), txt("ožujak"), txt("travanj"),
-            txt("svibanj"),  txt("lipanj"),  txt("srpanj"), txt("kolovoz")};
-}
-
 const QString headCell = QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER");
 
 }  // namespace
 
-QString daysEntryListFile(int half)
+QString daysEntryListFile(app::Half half)
 {
-    return half == 2 ? QStringLiteral("duivjp2.html") : QStringLiteral("duivjp1.html");
+    return app::halfYear(half).daysEntryList;
 }
 
-app::Printout daysEntryList(app::App& app, int half)
+app::Printout daysEntryList(app::App& app, app::Half half)
 {
     using app::Printout;
-    const store::Table& reg = app.store.table(registerOf(half).table);
+    const store::Table& reg = app.store.table(app::halfYear(half).registerName);
     const int selekt = reg.field(QStringLiteral("selekt"));
     const int razred = reg.field(QStringLiteral("razred"));
 
@@ -46,12 +38,12 @@ app::Printout daysEntryList(app::App& app, int half)
     std::sort(classes.begin(), classes.end());
     classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
 
-    const QStringList months = monthsOf(half);
+    const QStringList months = app::halfYear(half).monthNames();
     const QString school = app.settings.text(QStringLiteral("korime1"));
     const QString address = app.settings.text(QStringLiteral("korime2a")) + QLatin1Char(' ') +
                             app.settings.text(QStringLiteral("korime2b"));
     const QString year = app.settings.text(QStringLiteral("korgodina"));
-    const int korcrte = app.settings.integer(QStringLiteral("korcrte"));
+    const app::LineStyle lineStyle = app::lineStyle(app.settings);
     const int classWidth = reg.def().fields[size_t(razred)].width;
 
     Printout page;
@@ -61,7 +53,7 @@ app::Printout daysEntryList(app::App& app, int half)
         page.line(app::fontHeading(3, Printout::esc(school)));
         page.line(app::fontHeading(2, Printout::esc(address)));
         page.line(app::fontHeading(3, Printout::esc(cls.leftJustified(classWidth))));
-        page.tableOpening(korcrte, app::Border::Black);
+        page.tableOpening(lineStyle, app::Border::Black);
         page.line(QStringLiteral("<TBODY>"));
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
         page.line(headCell + QStringLiteral(" rowspan=2><B>Po.</B></TD>"));
@@ -100,7 +92,7 @@ app::Printout daysEntryList(app::App& app, int half)
     return page;
 }
 
-QString writeDaysEntryList(app::App& app, int half)
+QString writeDaysEntryList(app::App& app, app::Half half)
 {
     const QString path = app.path(daysEntryListFile(half));
     daysEntryList(app, half).save(path);

@@ -53,11 +53,11 @@ QFormLayout* addressRows(QLineEdit* zip, QLineEdit* post, QLineEdit* street, QLi
 
 }  // namespace
 
-PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const PupilEntry& e, int pupil)
-    : QDialog(parent), app(a), reg(registerOf(half)), kind(k), original(e), recno(pupil)
+PupilForm::PupilForm(app::App& a, QWidget* parent, app::Half half, FormKind k, const PupilEntry& e, int pupil)
+    : QDialog(parent), app(a), reg(app::halfYear(half)), kind(k), original(e), recno(pupil)
 {
     const bool isNew = kind == FormKind::New;
-    setObjectName((isNew ? QStringLiteral("novi") : QStringLiteral("edit")) + reg.table);
+    setObjectName((isNew ? QStringLiteral("novi") : QStringLiteral("edit")) + reg.registerName);
     setWindowTitle(isNew ? txt("novi") : txt("izmjena"));
     setModal(true);
     app::paintBackground(*this, app, isNew ? QStringLiteral("boja4") : QStringLiteral("boja3"));
@@ -207,7 +207,7 @@ PupilForm::PupilForm(app::App& a, QWidget* parent, int half, FormKind k, const P
         const QString code = lines[QStringLiteral("sgrop")]->text();
         grop->setText(QString());
         if (!code.trimmed().isEmpty())
-            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(kojigrop(app, code)); });
+            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(pupils::municipalityName(app, code)); });
     }
     lines[codeField]->setFocus();
 }
@@ -216,7 +216,7 @@ QLineEdit* PupilForm::addLine(const QString& name, int limit)
 {
     auto* line = new QLineEdit(this);
     line->setObjectName(name);
-    const store::TableDef* def = store::findTable(reg.table);
+    const store::TableDef* def = store::findTable(reg.registerName);
     const int i = def->fieldIndex(name);
     const int width = i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
     // The limits the screens name, and never more than the record field holds.
@@ -250,7 +250,7 @@ void PupilForm::checkNewCode()
     const QString typed = code->text();
     if (typed.trimmed().isEmpty())
         return;
-    if (livePupilWithCode(app.store.table(reg.table), typed)) {
+    if (livePupilWithCode(app.store.table(reg.registerName), typed)) {
         app.ui().message(txt("Šifra %1 već postoji.").arg(typed.trimmed()), txt("Daziv"));
         code->clear();
     }
@@ -258,9 +258,9 @@ void PupilForm::checkNewCode()
 
 void PupilForm::chooseClass()
 {
-    const store::Table& table = app.store.table(reg.table);
+    const store::Table& table = app.store.table(reg.registerName);
     const QString current = table.eof() ? QString() : table.current().text(QStringLiteral("razred"));
-    if (auto chosen = trazi2suc(app, this, 2, classChoiceRows(app), current))
+    if (auto chosen = chooseFromList(app, this, 2, classChoiceRows(app), current))
         lines[QStringLiteral("razred")]->setText(chosen->prenos);
     lines[QStringLiteral("razred")]->setFocus();
 }
@@ -268,7 +268,7 @@ void PupilForm::chooseClass()
 void PupilForm::chooseMunicipality()
 {
     QLineEdit* code = lines[QStringLiteral("sgrop")];
-    if (auto chosen = trazi2suc(app, this, 3, municipalityChoiceRows(app), QString())) {
+    if (auto chosen = chooseFromList(app, this, 3, municipalityChoiceRows(app), QString())) {
         code->setText(chosen->prenos2);
         showMunicipality();
     }
@@ -277,7 +277,7 @@ void PupilForm::chooseMunicipality()
 
 void PupilForm::showMunicipality()
 {
-    grop->setText(kojigrop(app, lines[QStringLiteral("sgrop")]->text()));
+    grop->setText(pupils::municipalityName(app, lines[QStringLiteral("sgrop")]->text()));
 }
 
 PupilForm::~PupilForm()
@@ -358,7 +358,7 @@ void PupilForm::storeNew(const PupilEntry& e)
 {
     if (e.code.trimmed().isEmpty())
         return;
-    store::Table& table = app.store.table(reg.table);
+    store::Table& table = app.store.table(reg.registerName);
     if (livePupilWithCode(table, e.code)) {
         app.ui().message(txt("Šifra %1 već postoji.").arg(e.code.trimmed()), txt("Veskora"));
         return;
@@ -372,18 +372,18 @@ void PupilForm::storeEdit(const PupilEntry& e)
         app.ui().message(txt("Prazna šifra."), txt(" "), app::Icon::Information);
         return;
     }
-    store::Table& table = app.store.table(reg.table);
+    store::Table& table = app.store.table(reg.registerName);
     const QString present = table.row(recno).text(codeField);
     if (e.code.trimmed() != present.trimmed()) {
         // The edit screen of the second half also refuses a code that the first half uses.
-        QStringList registers{QStringLiteral("cov1")};
-        if (reg.half == 2)
-            registers << QStringLiteral("cov2");
+        QStringList registers{app::halfYear(app::Half::First).registerName};
+        if (reg.half == app::Half::Second)
+            registers << reg.registerName;
         bool taken = false;
         for (const QString& name : registers) {
             if (!livePupilWithCode(app.store.table(name), e.code, true))
                 continue;
-            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information, reg.half == 2 ? 1500 : 0);
+            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information, reg.half == app::Half::Second ? 1500 : 0);
             taken = true;
         }
         if (taken)
@@ -393,7 +393,7 @@ void PupilForm::storeEdit(const PupilEntry& e)
     table.go(recno);
 }
 
-bool openPupilForm(app::App& app, QWidget* parent, int half, FormKind kind, const PupilEntry& entry, int recno)
+bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno)
 {
     PupilForm form(app, parent, half, kind, entry, recno);
     return form.exec() == QDialog::Accepted;

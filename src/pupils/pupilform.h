@@ -23,7 +23,7 @@ class PupilForm : public QDialog {
 public:
     // entry: the prepared entry fields (reset values or a copy of the pupil); recno: the pupil
     // being edited (Edit only).
-    PupilForm(app::App& app, QWidget* parent, int half, FormKind kind, const PupilEntry& entry, int recno = 0);
+    PupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno = 0);
     ~PupilForm() override;
 
     // The text field of an entry field by its record field name; "scov" is the new-code field.
@@ -49,7 +49,7 @@ private:
     void storeEdit(const PupilEntry& e);
 
     app::App& app;
-    const Register& reg;
+    const app::HalfYear& reg;
     FormKind kind;
     PupilEntry original;
     int recno;
@@ -62,6 +62,6 @@ private:
 };
 
 // Opens the form; true when it was accepted with OK (whether or not it stored).
-bool openPupilForm(app::App& app, QWidget* parent, int half, FormKind kind, const PupilEntry& entry, int recno = 0);
+bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno = 0);
 
 }  // namespace pupils

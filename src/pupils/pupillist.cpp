@@ -55,10 +55,10 @@ struct BusyGuard {
 
 }  // namespace
 
-PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
-    : QDialog(parent), app(a), reg(registerOf(half)), links(std::move(l))
+PupilList::PupilList(app::App& a, QWidget* parent, app::Half half, PupilListLinks l)
+    : QDialog(parent), app(a), reg(app::halfYear(half)), links(std::move(l))
 {
-    setObjectName(reg.table);
+    setObjectName(reg.registerName);
     setWindowTitle(txt("učenice i učenici"));
     setModal(true);
     setAutoFillBackground(true);
@@ -69,7 +69,7 @@ PupilList::PupilList(app::App& a, QWidget* parent, int half, PupilListLinks l)
 
 PupilList::~PupilList() = default;
 
-store::Table& PupilList::table() const { return app.store.table(reg.table); }
+store::Table& PupilList::table() const { return app.store.table(reg.registerName); }
 
 void PupilList::build()
 {
@@ -296,7 +296,7 @@ std::optional<QString> PupilList::typedClassAccepted(const QString& typed)
     if (!app.ui().question(question, QString(), app::Icon::Question))
         return std::nullopt;
     QString added;
-    if (!settings::noviraz1(app, this, typed, &added))
+    if (!settings::addTypedClassDialog(app, this, typed, &added))
         return classOfList(typed);  // not added here, but perhaps there by now
     return added;
 }
@@ -395,7 +395,7 @@ void PupilList::deleteSelected()
 void PupilList::search()
 {
     run("trazi.", [&] {
-        if (trazicov(app, this, reg.half))
+        if (searchRegister(app, this, reg.half))
             selectRecord(table().recno());
     });
     grid_->setFocus();
@@ -425,7 +425,7 @@ void PupilList::orderChanged(int index)
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
         app.polazakcov = t.recno();
-        store::poredakcov(t, index + 1, app.polazakcov);
+        store::setRegisterOrder(t, index + 1, app.polazakcov);
         reloadAt(t.recno());
     });
     grid_->setFocus();
@@ -474,7 +474,7 @@ void PupilList::chooseClass()
         if (t.eof())
             return;
         const int recno = t.recno();
-        const auto chosen = trazi2suc(app, this, 2, classChoiceRows(app), t.current().text(razredField));
+        const auto chosen = chooseFromList(app, this, 2, classChoiceRows(app), t.current().text(razredField));
         if (!chosen)
             return;
         t.replace(recno, {{razredField, chosen->prenos}});
@@ -533,7 +533,7 @@ void PupilList::registrationList()
     });
 }
 
-void openPupilList(app::App& app, QWidget* parent, int half, const PupilListLinks& links)
+void openPupilList(app::App& app, QWidget* parent, app::Half half, const PupilListLinks& links)
 {
     PupilList list(app, parent, half, links);
     list.exec();

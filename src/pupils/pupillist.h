@@ -3,6 +3,7 @@
 // 8 or cov2 for months 9 to 12. A grid of the register's pupils with in-place editing, and the
 // buttons that add, edit, search, mark, delete and print pupils.
 
+#include "app/halfyear.h"
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -18,22 +19,21 @@ namespace store { class Table; }
 namespace pupils {
 
 class PupilModel;
-struct Register;
 
 // The screens of the insurance registration that the list opens; they belong to another subsystem,
 // which hands them in. Empty: the button runs its own steps only.
 struct PupilListLinks {
     // "tiskanica 5": the registration form of the register of the half.
-    std::function<void(app::App&, QWidget* parent, int half)> registrationForm;
+    std::function<void(app::App&, QWidget* parent, app::Half half)> registrationForm;
     // "spisak i datoteka za prijavu": the registration list and file; oznacenih is the number of
     // marked pupils of the register.
-    std::function<void(app::App&, QWidget* parent, int half, int oznacenih)> registrationList;
+    std::function<void(app::App&, QWidget* parent, app::Half half, int oznacenih)> registrationList;
 };
 
 class PupilList : public QDialog {
     Q_OBJECT
 public:
-    PupilList(app::App& app, QWidget* parent, int half, PupilListLinks links = {});
+    PupilList(app::App& app, QWidget* parent, app::Half half, PupilListLinks links = {});
     ~PupilList() override;
 
     QTableView* grid() const { return grid_; }
@@ -85,7 +85,7 @@ private:
     void registrationList();
 
     app::App& app;
-    const Register& reg;
+    const app::HalfYear& reg;
     PupilListLinks links;
     PupilModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
@@ -100,6 +100,6 @@ private:
 };
 
 // Opens the pupil list of the half (1: cov1, 2: cov2) and returns when it closes.
-void openPupilList(app::App& app, QWidget* parent, int half, const PupilListLinks& links = {});
+void openPupilList(app::App& app, QWidget* parent, app::Half half, const PupilListLinks& links = {});
 
 }  // namespace pupils

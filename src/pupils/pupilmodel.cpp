@@ -21,7 +21,7 @@ PupilModel::PupilModel(app::App& a, store::Table& table, const QString& traceNam
 void PupilModel::reload()
 {
     beginResetModel();
-    surnameFirst = app.settings.integer(QStringLiteral("korimpr")) == 2;
+    surnameFirst = app::nameOrder(app.settings) == app::NameOrder::SurnameFirst;
     rows = reg.visible();
     rowPos.assign(size_t(reg.countAll()) + 1, 0);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -117,7 +117,7 @@ QVariant PupilModel::data(const QModelIndex& index, int role) const
             return r.value(column == Sel ? fSelekt : fStatus).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
-        return app::dynbccov(shadingOf(column), r.deleted(), r.value(fSelekt).toBool(), recno == shownCurrent);
+        return app::pupilCellColour(shadingOf(column), r.deleted(), r.value(fSelekt).toBool(), recno == shownCurrent);
     default: return {};
     }
 }

@@ -2,7 +2,7 @@
 // The grid of the pupil list: one row per pupil that the register shows (its visible records in
 // its current order, taken when the model is reloaded), eight columns, every edit written to the
 // register at once. Cells are read from the register's records in memory; colours follow the
-// pupil-list rule dynbccov.
+// pupil-list rule pupilCellColour.
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -32,7 +32,7 @@ public:
     void refreshRecord(int recno);
     // The record field behind a column ("" for none).
     QString fieldOf(int column) const;
-    // The shading kind of a column for dynbccov: 2 for the alternate columns, 1 for the plain ones.
+    // The shading kind of a column for pupilCellColour: 2 for the alternate columns, 1 for the plain ones.
     static int shadingOf(int column);
 
     // Asked when a class different from the stored one is typed: the class to store (the class

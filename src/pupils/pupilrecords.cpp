@@ -38,13 +38,6 @@ bool codeBefore(const QString& a, const QString& b)
     return na != nb ? na < nb : a < b;
 }
 
-const Register& registerOf(int half)
-{
-    static const Register first{1, QStringLiteral("cov1"), QStringLiteral("0108"), QStringLiteral("COV1.")};
-    static const Register second{2, QStringLiteral("cov2"), QStringLiteral("0912"), QStringLiteral("COV2.")};
-    return half == 2 ? second : first;
-}
-
 void applyDisplayFilter(store::Table& reg, int korprikazcov)
 {
     if (korprikazcov != 2) {

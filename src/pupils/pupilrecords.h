@@ -3,6 +3,7 @@
 // widgets: which register is which, the next free pupil code, deleting a pupil under the
 // practice-days rule, and carrying a changed code into promet and ljudivp.
 
+#include "app/halfyear.h"
 #include "store/store.h"
 
 #include <QString>
@@ -11,15 +12,6 @@
 namespace app { class App; }
 
 namespace pupils {
-
-// What differs between the two halves of the year.
-struct Register {
-    int half;        // 1 or 2
-    QString table;   // "cov1" or "cov2"
-    QString period;  // the practice-days period: "0108" or "0912"
-    QString trace;   // the screen's name in trace labels: "COV1." or "COV2."
-};
-const Register& registerOf(int half);
 
 // The display filter of the pupil list: korprikazcov 2 shows only the pupils whose working flag
 // statuscov is set, any other value every pupil. The current record stays where it is.

@@ -84,9 +84,9 @@ void SearchDialog::keepTexts()
     app.trazi02 = name->text();
 }
 
-bool trazicov(app::App& app, QWidget* parent, int half)
+bool searchRegister(app::App& app, QWidget* parent, app::Half half)
 {
-    store::Table& reg = app.store.table(registerOf(half).table);
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     SearchDialog dialog(app, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

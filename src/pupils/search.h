@@ -2,6 +2,7 @@
 // The pupil search trazicov1 / trazicov2: two search texts, the search rule, and the match list
 // trazi2 when more than one pupil matches.
 
+#include "app/halfyear.h"
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -41,6 +42,6 @@ private:
 // The whole search of the register of the half: the dialog, then "Nema pronađenih." for no
 // match, the one match made current, or the match list trazi2 (first row highlighted) whose
 // choice becomes current. True when a pupil was made current.
-bool trazicov(app::App& app, QWidget* parent, int half);
+bool searchRegister(app::App& app, QWidget* parent, app::Half half);
 
 }  // namespace pupils

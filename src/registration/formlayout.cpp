@@ -309,15 +309,15 @@ QByteArray declarationPdf()
     return pdfOf([](QPagedPaintDevice& d) { paintDeclarationPage(d); });
 }
 
-void writeFormsPdf(app::App& app, int half, const QString& path)
+void writeFormsPdf(app::App& app, app::Half half, const QString& path)
 {
-    store::Table& reg = app.store.table(registerTable(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     std::vector<InsuredPerson> people;
     for (int recno : markedPupils(reg))
         people.push_back(InsuredPerson::of(reg.row(recno)));
     if (people.empty())
         throw std::runtime_error(QStringLiteral("U registru %1 nije označen nijedan učenik; tiskanica nije ispisana.")
-                                     .arg(registerTable(half))
+                                     .arg(app::halfYear(half).registerName)
                                      .toStdString());
     platform::saveFileSafely(path, formsPdf(FormContent::of(app), people));
 }

@@ -5,6 +5,7 @@
 // 13.a.12 and the dates of handing in and of change. The form's second page, the applicant's
 // declaration with the fields of signature and stamp, is drawn by the same code into "str2.pdf".
 
+#include "app/halfyear.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -52,7 +53,7 @@ QByteArray declarationPdf();
 
 // The form of the marked pupils of the register (in its current order) as a PDF file at path.
 // Throws std::runtime_error when no pupil is marked or the file cannot be written.
-void writeFormsPdf(app::App& app, int half, const QString& path);
+void writeFormsPdf(app::App& app, app::Half half, const QString& path);
 
 // Writes "str2.pdf" at path.
 void writeDeclarationPage(const QString& path);

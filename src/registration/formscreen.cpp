@@ -43,7 +43,7 @@ bool anyMarked(const store::Table& reg)
 
 }  // namespace
 
-FormScreen::FormScreen(app::App& a, int h, QWidget* parent) : QDialog(parent), app(a), half(h)
+FormScreen::FormScreen(app::App& a, app::Half h, QWidget* parent) : QDialog(parent), app(a), half(h)
 {
     setObjectName(QStringLiteral("kt1"));
     setWindowTitle(QStringLiteral("Tiskanica 5"));
@@ -124,9 +124,9 @@ void FormScreen::print()
     accept();
 }
 
-bool printRegistrationForms(app::App& app, int half)
+bool printRegistrationForms(app::App& app, app::Half half)
 {
-    store::Table& reg = app.store.table(registerTable(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     const int remembered = reg.recno();
     const auto markRemembered = [&] {
         if (remembered > 0)
@@ -166,7 +166,7 @@ bool printRegistrationForms(app::App& app, int half)
     return printed;
 }
 
-void openFormScreen(app::App& app, QWidget* parent, int half)
+void openFormScreen(app::App& app, QWidget* parent, app::Half half)
 {
     FormScreen screen(app, half, parent);
     screen.exec();

@@ -3,6 +3,7 @@
 // setting, and "piši", which prints the form tiskanica5 for the marked pupils of the register on
 // the printer the user picks, then puts the register's filter and marks back as they were.
 
+#include "app/halfyear.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -16,7 +17,7 @@ namespace registration {
 class FormScreen : public QDialog {
     Q_OBJECT
 public:
-    FormScreen(app::App& app, int half, QWidget* parent = nullptr);
+    FormScreen(app::App& app, app::Half half, QWidget* parent = nullptr);
 
     QLineEdit* field(const QString& setting) const;
     QCheckBox* box(int number) const;  // 13.a.1 .. 13.a.12
@@ -29,15 +30,15 @@ private:
     void print();
 
     app::App& app;
-    int half;
+    app::Half half;
 };
 
 // Opens kt1 over the register of the half and returns when it closes.
-void openFormScreen(app::App& app, QWidget* parent, int half);
+void openFormScreen(app::App& app, QWidget* parent, app::Half half);
 
 // The steps of "piši" without the screen: prints for the marked pupils (the current one marked
 // when none is), with the filter put back and the current pupil marked when the filter shows no
 // marked one. False when the printer dialog was cancelled.
-bool printRegistrationForms(app::App& app, int half);
+bool printRegistrationForms(app::App& app, app::Half half);
 
 }  // namespace registration

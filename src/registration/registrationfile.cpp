@@ -73,7 +73,6 @@ void startDiscBurner(app::App& app, const QString& path)
 
 }  // namespace
 
-QString registerTable(int half) { return half == 2 ? QStringLiteral("cov2") : QStringLiteral("cov1"); }
 
 std::vector<int> markedPupils(store::Table& reg)
 {
@@ -139,10 +138,10 @@ QStringList pupilsWithInvalidOib(store::Table& reg)
     return out;
 }
 
-QString writeRegistrationFile(app::App& app, int half)
+QString writeRegistrationFile(app::App& app, app::Half half)
 {
     const QString name = registrationFileName(app.settings.text(QStringLiteral("koroib")));
-    store::Table& reg = app.store.table(registerTable(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     const QString path = app.path(name);
     platform::saveFileSafely(path, registrationFile(app, reg));
     return path;

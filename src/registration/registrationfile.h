@@ -4,6 +4,7 @@
 // after the school's OIB with "_t5.txt". The office's system reads it: every byte counts.
 // Then the copy of the file where korkamos says: a chosen folder, the desktop, a disc, drive C.
 
+#include "app/halfyear.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -15,8 +16,6 @@ namespace store { class Table; }
 
 namespace registration {
 
-// The register of the half: cov1 (1) or cov2 (2).
-QString registerTable(int half);
 
 // The record numbers of the register's marked pupils in its current order, whatever its filter
 // shows and whether they work or not. The filter and the current record stay as they are.
@@ -37,7 +36,7 @@ QByteArray registrationFile(const app::App& app, store::Table& reg);
 QStringList pupilsWithInvalidOib(store::Table& reg);
 
 // Writes the file into the working folder and returns its path. Throws on a bad name or a failed write.
-QString writeRegistrationFile(app::App& app, int half);
+QString writeRegistrationFile(app::App& app, app::Half half);
 
 // Where korkamos copies the file.
 enum class CopyTarget { ChosenFolder = 1, Desktop = 2, Disc = 3, DriveC = 4 };

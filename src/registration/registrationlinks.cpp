@@ -8,8 +8,8 @@ namespace registration {
 pupils::PupilListLinks pupilListLinks()
 {
     pupils::PupilListLinks links;
-    links.registrationForm = [](app::App& a, QWidget* parent, int half) { openFormScreen(a, parent, half); };
-    links.registrationList = [](app::App& a, QWidget* parent, int half, int oznacenih) {
+    links.registrationForm = [](app::App& a, QWidget* parent, app::Half half) { openFormScreen(a, parent, half); };
+    links.registrationList = [](app::App& a, QWidget* parent, app::Half half, int oznacenih) {
         openRegistrationScreen(a, parent, half, oznacenih);
     };
     return links;

@@ -33,14 +33,14 @@ QString status(const store::Row& r)
 
 }  // namespace
 
-Printout registrationListPage(app::App& app, int half)
+Printout registrationListPage(app::App& app, app::Half half)
 {
     const app::Settings& s = app.settings;
-    const int korcrte = s.integer(QStringLiteral("korcrte"));
+    const app::LineStyle lineStyle = app::lineStyle(s);
     const bool byClass = s.integer(QStringLiteral("korporedakcov")) == 3;
-    const bool surnameFirst = s.integer(QStringLiteral("korimpr")) == 2;
+    const bool surnameFirst = app::nameOrder(s) == app::NameOrder::SurnameFirst;
     const QString school = Printout::esc(s.text(QStringLiteral("korime1")));
-    store::Table& reg = app.store.table(registerTable(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
 
     if (s.integer(QStringLiteral("korcovradi")) == 2)
         reg.clearFilter();
@@ -53,7 +53,7 @@ Printout registrationListPage(app::App& app, int half)
         page.line(app::fontHeading(3, school));
         page.line(app::fontHeading(3, QStringLiteral("popis učenika")));
     }
-    page.tableOpening(korcrte, app::Border::Grey);
+    page.tableOpening(lineStyle, app::Border::Grey);
     if (!byClass)
         app::writeHeadingRow(page, headings(false));
     page.line(QStringLiteral("<tbody>"));
@@ -73,7 +73,7 @@ Printout registrationListPage(app::App& app, int half)
                 page.line(QStringLiteral("<P CLASS=\"breakhere\">"));
             page.line(app::fontHeading(3, school));
             page.line(app::fontHeading(3, QStringLiteral("popis učenika ") + f("razred") + QStringLiteral(" razreda")));
-            page.tableOpening(korcrte, app::Border::Grey);
+            page.tableOpening(lineStyle, app::Border::Grey);
             app::writeHeadingRow(page, headings(true));
             inClass = 0;
         }
@@ -108,7 +108,7 @@ Printout registrationListPage(app::App& app, int half)
     return page;
 }
 
-QString writeRegistrationList(app::App& app, int half)
+QString writeRegistrationList(app::App& app, app::Half half)
 {
     const QString path = app.path(registrationListFile());
     registrationListPage(app, half).save(path);
@@ -118,7 +118,7 @@ QString writeRegistrationList(app::App& app, int half)
 void openRegistrationPage(app::App& app, const QString& file)
 {
     app.settings.set(QStringLiteral("korexcel"), file);
-    app::hitivanka(app, app.settings.integer(QStringLiteral("korpr_kcov")));
+    app::openInViewer(app, app::viewer(app.settings, QStringLiteral("korpr_kcov")));
 }
 
 }  // namespace registration

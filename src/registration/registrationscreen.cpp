@@ -19,7 +19,7 @@
 
 namespace registration {
 
-RegistrationScreen::RegistrationScreen(app::App& a, int h, int marked, QWidget* parent)
+RegistrationScreen::RegistrationScreen(app::App& a, app::Half h, int marked, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), oznacenih(marked)
 {
     setObjectName(QStringLiteral("kcov"));
@@ -138,7 +138,7 @@ void RegistrationScreen::writeFile()
         return;
     }
     app.step(QStringLiteral("kcov.oib."), [&] {
-        const QString warning = invalidOibWarning(pupilsWithInvalidOib(app.store.table(registerTable(half))));
+        const QString warning = invalidOibWarning(pupilsWithInvalidOib(app.store.table(app::halfYear(half).registerName)));
         if (!warning.isEmpty())
             app.ui().message(warning, QString(), app::Icon::Exclamation);
     });
@@ -157,7 +157,7 @@ void RegistrationScreen::writeLetter()
         app.step(QStringLiteral("kcov.pregled."), [&] { openRegistrationPage(app, coverLetterFile()); });
 }
 
-void openRegistrationScreen(app::App& app, QWidget* parent, int half, int oznacenih)
+void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int oznacenih)
 {
     RegistrationScreen screen(app, half, oznacenih, parent);
     screen.exec();

@@ -4,6 +4,7 @@
 // Opened from the pupil list of a register with the number of its marked pupils. Every option
 // and date is a setting and changes in memory as it is edited.
 
+#include "app/halfyear.h"
 #include <QDialog>
 
 class QButtonGroup;
@@ -19,7 +20,7 @@ namespace registration {
 class RegistrationScreen : public QDialog {
     Q_OBJECT
 public:
-    RegistrationScreen(app::App& app, int half, int oznacenih, QWidget* parent = nullptr);
+    RegistrationScreen(app::App& app, app::Half half, int oznacenih, QWidget* parent = nullptr);
 
     QTabWidget* pages() const { return pages_; }
     QPushButton* button(const QString& caption) const;  // on either page; "X" gives the one shown
@@ -38,13 +39,13 @@ private:
     void writeLetter();
 
     app::App& app;
-    int half;
+    app::Half half;
     int oznacenih;
     QTabWidget* pages_ = nullptr;
     QLabel* count = nullptr;
 };
 
 // Opens kcov over the register of the half and returns when it closes.
-void openRegistrationScreen(app::App& app, QWidget* parent, int half, int oznacenih);
+void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int oznacenih);
 
 }  // namespace registration

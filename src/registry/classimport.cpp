@@ -33,7 +33,7 @@ QString classFileParents(const ClassFileRow& row)
         text = text.trimmed().isEmpty() ? row[majka1] : text + QStringLiteral(" i ") + row[majka1];
     if (!store::same(row[majka2], surname))
         text += QLatin1Char(' ') + row[majka2];
-    return app::nslova(text);
+    return app::repairCroatianLetters(text);
 }
 
 int removePupilsWithoutCode(store::Table& reg, const QDate& today)
@@ -58,8 +58,8 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
         const bool male = row[spol].compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
         reg.append({
             {scovField, code},
-            {QStringLiteral("imecov"), app::nslova(row[ime])},
-            {QStringLiteral("prezcov"), app::nslova(row[prezime])},
+            {QStringLiteral("imecov"), app::repairCroatianLetters(row[ime])},
+            {QStringLiteral("prezcov"), app::repairCroatianLetters(row[prezime])},
             {QStringLiteral("spol"), male ? 1 : 2},
             {QStringLiteral("oib"), row[oib]},
             {QStringLiteral("razred"), cls},

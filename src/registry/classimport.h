@@ -15,7 +15,7 @@ namespace registry {
 
 // The parents' text of a row: the father's first name; his surname when it differs from the
 // pupil's; " i " and the mother's first name (her name alone when nothing stands before it); her
-// surname when it differs from the pupil's. Through nslova.
+// surname when it differs from the pupil's. Through repairCroatianLetters.
 QString classFileParents(const ClassFileRow& row);
 
 // Adds a pupil for every row whose code is not empty, not yet in the register (live pupils,

@@ -75,8 +75,8 @@ QDate birthDate(const QString& field)
 // or alone when the mother's part is blank.
 QString parents(const ComparisonLine& line)
 {
-    const QString mother = app::nslova(line.field(24)) + QLatin1Char(' ') + app::nslova(line.field(26));
-    const QString fatherFirst = app::nslova(line.field(21)), fatherSurname = app::nslova(line.field(23));
+    const QString mother = app::repairCroatianLetters(line.field(24)) + QLatin1Char(' ') + app::repairCroatianLetters(line.field(26));
+    const QString fatherFirst = app::repairCroatianLetters(line.field(21)), fatherSurname = app::repairCroatianLetters(line.field(23));
     if (fatherFirst.isEmpty() && fatherSurname.isEmpty())
         return mother;
     const QString father = fatherFirst + QLatin1Char(' ') + fatherSurname;
@@ -112,16 +112,16 @@ QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& cl
 {
     QVariantMap v;
     if (line.has(3)) {
-        QString cls = app::nslova(line.field(2)) + QLatin1Char('.') + app::nslova(line.field(3));
+        QString cls = app::repairCroatianLetters(line.field(2)) + QLatin1Char('.') + app::repairCroatianLetters(line.field(3));
         const QString upper = cls.toUpper();
         if (!classes.contains(store::rtrim(cls)) && classes.contains(store::rtrim(upper)))
             cls = upper;
         v.insert(razred, cls);
     }
     if (line.has(5))
-        v.insert(QStringLiteral("imecov"), app::nslova(line.field(5)));
+        v.insert(QStringLiteral("imecov"), app::repairCroatianLetters(line.field(5)));
     if (line.has(6))
-        v.insert(QStringLiteral("prezcov"), app::nslova(line.field(6)));
+        v.insert(QStringLiteral("prezcov"), app::repairCroatianLetters(line.field(6)));
     if (line.has(8))
         v.insert(oibField, line.field(8));
     if (line.has(10))
@@ -131,11 +131,11 @@ QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& cl
         v.insert(QStringLiteral("spol"), sex == QLatin1String("m") || sex == QLatin1String("M") ? 1 : 2);
     }
     if (line.has(16))
-        v.insert(QStringLiteral("a1"), app::nslova(line.field(16)));
+        v.insert(QStringLiteral("a1"), app::repairCroatianLetters(line.field(16)));
     if (line.has(17))
         v.insert(QStringLiteral("zip"), line.field(17));
     if (line.has(18))
-        v.insert(QStringLiteral("a2"), app::nslova(line.field(18)));
+        v.insert(QStringLiteral("a2"), app::repairCroatianLetters(line.field(18)));
     if (line.has(26))
         v.insert(QStringLiteral("roditelj"), parents(line));
     return v;

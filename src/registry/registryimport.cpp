@@ -25,14 +25,10 @@ void reportUnreadable(app::App& app, const RegistryFileError& e)
 
 }  // namespace
 
-QString registerOfHalf(int half)
-{
-    return half == 2 ? QStringLiteral("cov2") : QStringLiteral("cov1");
-}
 
-void importClass(app::App& app, int half)
+void importClass(app::App& app, app::Half half)
 {
-    store::Table& reg = app.store.table(registerOfHalf(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     const QString cls = classOfCurrentRow(app);
     removePupilsWithoutCode(reg, app.today());
 
@@ -54,7 +50,7 @@ void importClass(app::App& app, int half)
     app.ui().message(QStringLiteral("Import završen."), QString(), app::Icon::Exclamation, 1500);
 }
 
-void compareWithRegistry(app::App& app, int half, const ComparisonProgress& progress)
+void compareWithRegistry(app::App& app, app::Half half, const ComparisonProgress& progress)
 {
     const QString remembered = app.settings.text(QStringLiteral("korpathplista1"));
     const QString path = app.ui().openFile(QString(), remembered, csvFilter);
@@ -69,18 +65,18 @@ void compareWithRegistry(app::App& app, int half, const ComparisonProgress& prog
     app.settings.set(QStringLiteral("korpathplista1"), folderOfFile(path));
 }
 
-ImportCounts importClassFile(app::App& app, int half, const QString& path, const QString& cls)
+ImportCounts importClassFile(app::App& app, app::Half half, const QString& path, const QString& cls)
 {
     const std::vector<ClassFileRow> rows = readClassFile(readRegistryFile(path));
-    store::Table& reg = app.store.table(registerOfHalf(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     app.store.select(reg.name());
     return addClassRows(app.store, reg, cls, rows);
 }
 
-ImportCounts compareFile(app::App& app, int half, const QString& path, const ComparisonProgress& progress)
+ImportCounts compareFile(app::App& app, app::Half half, const QString& path, const ComparisonProgress& progress)
 {
     const std::vector<ComparisonLine> lines = readComparisonFile(readRegistryFile(path));
-    store::Table& reg = app.store.table(registerOfHalf(half));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     store::Table& classes = app.store.table(QStringLiteral("razredi"));
     app.store.select(reg.name());
     return compareLines(app.store, reg, classes, lines, app.today(), progress);

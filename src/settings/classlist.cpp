@@ -10,7 +10,6 @@ namespace settings {
 namespace {
 
 const QString razred = QStringLiteral("razred");
-const char* const registers[] = {"cov1", "cov2"};
 
 }  // namespace
 
@@ -55,8 +54,8 @@ bool deleteClass(app::App& app, int recno)
 
     const auto inClass = [&name](const store::Row& r) { return store::same(r.text(razred), name); };
     int pupils = 0;
-    for (const char* reg : registers) {
-        store::Table& t = app.store.table(QString::fromLatin1(reg));
+    for (const app::Half half : app::bothHalves) {
+        store::Table& t = app.store.table(app::halfYear(half).registerName);
         FilterLifted all(t);
         pupils += t.count(inClass);
     }
@@ -69,8 +68,8 @@ bool deleteClass(app::App& app, int recno)
     store::Transaction tx(app.store);
     classes.remove(recno);
     if (pupils > 0) {
-        for (const char* reg : registers) {
-            store::Table& t = app.store.table(QString::fromLatin1(reg));
+        for (const app::Half half : app::bothHalves) {
+            store::Table& t = app.store.table(app::halfYear(half).registerName);
             app.store.select(t.name());
             FilterLifted all(t);
             t.removeWhere(inClass);
@@ -109,7 +108,7 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return classTable(app).row(recno).text(razred);
     case Qt::BackgroundRole:
-        return app::dynbc(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
+        return app::cellColour(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     default:

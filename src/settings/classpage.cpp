@@ -94,13 +94,13 @@ public:
         add(QStringLiteral("novi"), QStringLiteral("novi"), [this] { newClass(); });
         add(QStringLiteral("briši"), QStringLiteral("brisi"), [this] { deleteCurrent(); });
         add(QStringLiteral("popis razreda"), QStringLiteral("pisi"), [this] { printClassList(app); });
-        add(QStringLiteral("piši 1-8"), QStringLiteral("ispisp1"), [this] { printPupils(1); });
-        add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"), [this] { printPupils(2); });
+        add(QStringLiteral("piši 1-8"), QStringLiteral("ispisp1"), [this] { printPupils(app::Half::First); });
+        add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"), [this] { printPupils(app::Half::Second); });
         buttons->addSpacing(16);
         // The class import belongs to the registry import, reached through the screen's links.
-        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [this] { importClass(1); })
+        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [this] { importClass(app::Half::First); })
             ->setEnabled(bool(links.importClass));
-        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [this] { importClass(2); })
+        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [this] { importClass(app::Half::Second); })
             ->setEnabled(bool(links.importClass));
         buttons->addStretch();
         layout->addLayout(buttons);
@@ -153,7 +153,7 @@ private:
 
     void newClass()
     {
-        if (noviraz(app, this))
+        if (addClassDialog(app, this))
             reload(classTable(app).recno());
     }
 
@@ -167,7 +167,7 @@ private:
             reload(0, row);
     }
 
-    void printPupils(int half)
+    void printPupils(app::Half half)
     {
         const int recno = currentRecno();
         if (recno == 0)
@@ -176,12 +176,12 @@ private:
         printClassPupils(app, half, cls);
     }
 
-    void importClass(int half)
+    void importClass(app::Half half)
     {
         if (!links.importClass)
             return;
         const int recno = currentRecno();
-        app.step(QStringLiteral("POSTAVKE.razredi.import%1.").arg(half), [&] { links.importClass(app, half); });
+        app.step(QStringLiteral("POSTAVKE.razredi.import%1.").arg(app::halfYear(half).number), [&] { links.importClass(app, half); });
         reload(recno);
     }
 

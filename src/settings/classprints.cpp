@@ -22,7 +22,7 @@ QString cell(const QString& align, const QString& value, bool bold = false)
 // A date as dd/mm/yyyy; an empty date keeps its slashes between blanks.
 QString printedDate(const QDate& d) { return d.isValid() ? app::formatDate(d) : QStringLiteral("  /  /    "); }
 
-int lineStyle(app::App& app) { return app.settings.integer(QStringLiteral("korcrte")); }
+app::LineStyle lineStyle(app::App& app) { return app::lineStyle(app.settings); }
 
 void save(app::App& app, const Printout& page, const QString& file, bool flash)
 {
@@ -35,7 +35,7 @@ void save(app::App& app, const Printout& page, const QString& file, bool flash)
 
 }  // namespace
 
-QString classPupilsFile(int half) { return half == 2 ? QStringLiteral("duivjp2.html") : QStringLiteral("duivjp.html"); }
+QString classPupilsFile(app::Half half) { return app::halfYear(half).classPupilsList; }
 
 Printout classListPage(app::App& app)
 {
@@ -65,12 +65,12 @@ Printout classListPage(app::App& app)
     return page;
 }
 
-Printout classPupilsPage(app::App& app, int half, const QString& cls)
+Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
 {
     const QDateTime now = app.now();
     Printout page;
     app::writePageHead(page, app::PageHead{QStringLiteral("ispis učenika"), QStringLiteral("stil.css"), false}, now);
-    if (half == 2) {
+    if (half == app::Half::Second) {
         page.line(heading(QStringLiteral("popis učenika ") + Printout::esc(cls) + QStringLiteral(" razreda")));
     } else {
         page.line(heading(QStringLiteral("popis učenika")));
@@ -78,13 +78,13 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
     }
     page.tableOpening(lineStyle(app), app::Border::Black);
     page.line(QStringLiteral("<TBODY>"));
-    if (half == 2)
+    if (half == app::Half::Second)
         headingRow(page, {QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("ime"), QStringLiteral("prezime")});
     else
         headingRow(page, {QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("učenik"),
                           QStringLiteral("datum<br>rođenja"), QStringLiteral("adresa")});
 
-    store::Table& reg = app.store.table(half == 2 ? QStringLiteral("cov2") : QStringLiteral("cov1"));
+    store::Table& reg = app.store.table(app::halfYear(half).registerName);
     FilterLifted all(reg);
     int number = 0;
     const auto inClass = [&cls](const store::Row& r) { return store::same(r.text(QStringLiteral("razred")), cls); };
@@ -94,7 +94,7 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
             page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
             page.line(cell(QStringLiteral("LEFT"), f("scov")));
-            if (half == 2) {
+            if (half == app::Half::Second) {
                 page.line(cell(QStringLiteral("LEFT"), f("imecov"), true));
                 page.line(cell(QStringLiteral("LEFT"), f("prezcov"), true));
             } else {
@@ -116,7 +116,7 @@ Printout classPupilsPage(app::App& app, int half, const QString& cls)
 
 void printClassList(app::App& app) { save(app, classListPage(app), QStringLiteral("razredi.html"), false); }
 
-void printClassPupils(app::App& app, int half, const QString& cls)
+void printClassPupils(app::App& app, app::Half half, const QString& cls)
 {
     save(app, classPupilsPage(app, half, cls), classPupilsFile(half), true);
 }

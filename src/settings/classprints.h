@@ -3,6 +3,7 @@
 // in the register of months 1 to 8 (duivjp.html) or 9 to 12 (duivjp2.html). Each is written to
 // the working folder and opened with the system's program for the file type.
 
+#include "app/halfyear.h"
 #include "app/printout.h"
 
 #include <QString>
@@ -14,12 +15,12 @@ namespace settings {
 // pisi: the pages as they are written.
 app::Printout classListPage(app::App& app);
 // ispisp: half 1 for cov1, 2 for cov2; the class as it stands in the current row, trimmed.
-app::Printout classPupilsPage(app::App& app, int half, const QString& cls);
+app::Printout classPupilsPage(app::App& app, app::Half half, const QString& cls);
 
-QString classPupilsFile(int half);  // "duivjp.html" or "duivjp2.html"
+QString classPupilsFile(app::Half half);  // "duivjp.html" or "duivjp2.html"
 
 // Write the page and open it in a normal window (the pupils' list after the flash "Gotovo").
 void printClassList(app::App& app);
-void printClassPupils(app::App& app, int half, const QString& cls);
+void printClassPupils(app::App& app, app::Half half, const QString& cls);
 
 }  // namespace settings

@@ -1,4 +1,4 @@
-// The two new-class dialogs differ only in their buttons and in the check of noviraz1: one dialog
+// The two new-class dialogs differ only in their buttons and in the check of addTypedClassDialog: one dialog
 // with the kind as its parameter.
 
 #include "settings/newclass.h"
@@ -89,9 +89,9 @@ bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent
 
 }  // namespace
 
-bool noviraz(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
+bool addClassDialog(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
 
-bool noviraz1(app::App& app, QWidget* parent, const QString& typed, QString* added)
+bool addTypedClassDialog(app::App& app, QWidget* parent, const QString& typed, QString* added)
 {
     return run(app, NewClassKind::PupilList, typed, parent, added);
 }

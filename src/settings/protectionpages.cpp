@@ -62,7 +62,7 @@ QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& n
 // The comparison with the registry from the page "veze": the status text shows the line being
 // read and a bar the share done. The screen takes no input meanwhile but keeps painting: events
 // are let through every few tens of milliseconds.
-void compareFromPage(app::App& app, const SettingsLinks& links, int half, QLabel* status, QProgressBar* bar)
+void compareFromPage(app::App& app, const SettingsLinks& links, app::Half half, QLabel* status, QProgressBar* bar)
 {
     QWidget* screen = status->window();
     bool busy = false;
@@ -83,7 +83,7 @@ void compareFromPage(app::App& app, const SettingsLinks& links, int half, QLabel
             sinceEvents.restart();
         }
     };
-    app.step(QStringLiteral("POSTAVKE.veze.usporedi%1.").arg(half),
+    app.step(QStringLiteral("POSTAVKE.veze.usporedi%1.").arg(app::halfYear(half).number),
              [&] { links.compareWithRegistry(app, half, show); });
     status->clear();
     bar->hide();
@@ -112,8 +112,8 @@ QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
     auto* bar = new QProgressBar(page);
     bar->setObjectName(QStringLiteral("progress"));
     bar->hide();
-    for (int half = 1; half <= 2; ++half) {
-        QPushButton* button = compare[half - 1];
+    for (const app::Half half : app::bothHalves) {
+        QPushButton* button = compare[app::halfYear(half).number - 1];
         layout->addWidget(button);
         if (!links.compareWithRegistry)
             continue;

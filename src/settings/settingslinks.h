@@ -2,6 +2,7 @@
 // What the settings screen starts but does not own: the shell fills these with the screens and
 // procedures of other subsystems. An empty link leaves its button disabled.
 
+#include "app/halfyear.h"
 #include <QString>
 #include <functional>
 
@@ -25,8 +26,8 @@ struct SettingsLinks {
     // status() the first characters of each line it reads (empty when it is done) and how many
     // lines are done of all.
     using ComparisonStatus = std::function<void(const QString& line, int done, int total)>;
-    std::function<void(app::App&, int half)> importClass;
-    std::function<void(app::App&, int half, const ComparisonStatus& status)> compareWithRegistry;
+    std::function<void(app::App&, app::Half half)> importClass;
+    std::function<void(app::App&, app::Half half, const ComparisonStatus& status)> compareWithRegistry;
 };
 
 }  // namespace settings

@@ -39,7 +39,7 @@ int runComputationCommand(const QString& workdir, const QStringList& args, bool 
     };
     if (command == report && args.size() != 1)
         return usage("upotreba: veskora report [--workdir DIR] [--open]");
-    if (command == period && (args.size() != 2 || computation::halfOfPeriod(args[1]) == 0))
+    if (command == period && (args.size() != 2 || !app::halfOfPeriod(args[1])))
         return usage("upotreba: veskora period 0108|0912 [--workdir DIR] [--open]");
     if (command == workbook && args.size() != 2)
         return usage("upotreba: veskora workbook DATOTEKA [--workdir DIR] [--open]");
@@ -52,7 +52,7 @@ int runComputationCommand(const QString& workdir, const QStringList& args, bool 
             if (open)
                 computation::openYearlyReport(*a);
         } else if (command == period) {
-            const int half = computation::halfOfPeriod(args[1]);
+            const app::Half half = *app::halfOfPeriod(args[1]);
             printPath(computation::writeHalfYearPrint(*a, half));
             if (open)
                 computation::openHalfYearPrint(*a, half);

@@ -40,10 +40,10 @@ MainMenu::MainMenu(app::App& a, const Screens& s, QWidget* main)
         connect(b, &QPushButton::clicked, this, slot);
         layout->addWidget(b);
     };
-    add(QStringLiteral("učenici (1-8 mj.)"), [this] { pupils(1); });
-    add(QStringLiteral("učenici (9-12 mj.)"), [this] { pupils(2); });
-    add(QStringLiteral("obračun (1-8 mj.)"), [this] { computation(1); });
-    add(QStringLiteral("obračun (9-12 mj.)"), [this] { computation(2); });
+    add(QStringLiteral("učenici (1-8 mj.)"), [this] { pupils(app::Half::First); });
+    add(QStringLiteral("učenici (9-12 mj.)"), [this] { pupils(app::Half::Second); });
+    add(QStringLiteral("obračun (1-8 mj.)"), [this] { computation(app::Half::First); });
+    add(QStringLiteral("obračun (9-12 mj.)"), [this] { computation(app::Half::Second); });
     add(QStringLiteral("postavke"), [this] { settingsScreen(); });
     add(QStringLiteral("ispis obračuna"), [this] { report(); });
     adjustSize();
@@ -93,7 +93,7 @@ void MainMenu::closeEvent(QCloseEvent* event)
 
 // A button's own steps and its screen run in the boundary; a step that fails is reported and the
 // screen opens all the same, on what could be prepared.
-void MainMenu::pupils(int half)
+void MainMenu::pupils(app::Half half)
 {
     app.step(QStringLiteral("MENI.ucenici."), [&] { preparePupilList(app, half); });
     if (screens.pupilList)
@@ -101,7 +101,7 @@ void MainMenu::pupils(int half)
     activated();
 }
 
-void MainMenu::computation(int half)
+void MainMenu::computation(app::Half half)
 {
     app.step(QStringLiteral("MENI.obracun."), [&] { prepareComputation(app, half); });
     if (screens.computation)

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: six buttons, each running its own steps before it opens its screen.
 
+#include "app/halfyear.h"
 #include "shell/screens.h"
 
 #include <QWidget>
@@ -27,8 +28,8 @@ protected:
 
 private:
     void activated();
-    void pupils(int half);
-    void computation(int half);
+    void pupils(app::Half half);
+    void computation(app::Half half);
     void settingsScreen();
     void report();
 

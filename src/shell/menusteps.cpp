@@ -6,12 +6,11 @@
 namespace shell {
 namespace {
 
-QString registerOf(int half) { return half == 2 ? QStringLiteral("cov2") : QStringLiteral("cov1"); }
-QString periodOf(int half) { return half == 2 ? QStringLiteral("0912") : QStringLiteral("0108"); }
+QString registerOf(app::Half half) { return app::halfYear(half).registerName; }
 
 }  // namespace
 
-void preparePupilList(app::App& app, int half)
+void preparePupilList(app::App& app, app::Half half)
 {
     app.step(QStringLiteral("MENI.ucenici.start."), [&] {
         store::Table& reg = app.store.table(registerOf(half));
@@ -21,7 +20,7 @@ void preparePupilList(app::App& app, int half)
     });
 }
 
-void prepareComputation(app::App& app, int half)
+void prepareComputation(app::App& app, app::Half half)
 {
     app.step(QStringLiteral("MENI.obracun.registar."), [&] {
         store::Table& reg = app.store.table(registerOf(half));
@@ -29,7 +28,7 @@ void prepareComputation(app::App& app, int half)
         reg.first();
         app.arcov = app.choiceRows(reg.name());
     });
-    app.sobr = periodOf(half);
+    app.sobr = app::halfYear(half).period;
     app.step(QStringLiteral("MENI.obracun.promet."), [&] {
         store::Table& promet = app.store.table(QStringLiteral("promet"));
         app.store.select(promet.name());

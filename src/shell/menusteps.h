@@ -1,18 +1,20 @@
 #pragma once
 // What each main-menu button does before it opens its screen.
 
+#include "app/halfyear.h"
+
 namespace app { class App; }
 
 namespace shell {
 
 // The pupil-list buttons: the register goes to its first selected pupil in its current order, or
 // to its first pupil when none is selected. half 1 = cov1, 2 = cov2.
-void preparePupilList(app::App& app, int half);
+void preparePupilList(app::App& app, app::Half half);
 
 // The computation buttons: the register unfiltered on its first pupil, the pupil choice list arcov,
 // the period in sobr, promet filtered to the period in the order porecov, and one blank row when
 // the period has none.
-void prepareComputation(app::App& app, int half);
+void prepareComputation(app::App& app, app::Half half);
 
 // The settings button: the backup service's FTP account and port, promet unfiltered, the three
 // password entry fields emptied.

@@ -22,15 +22,6 @@ void printPath(const QString& path)
     std::fflush(stdout);
 }
 
-int halfOf(const QString& reg)
-{
-    if (reg == QLatin1String("cov1"))
-        return 1;
-    if (reg == QLatin1String("cov2"))
-        return 2;
-    return 0;
-}
-
 }  // namespace
 
 bool isRegistrationCommand(const QString& command) { return command == QLatin1String("registration"); }
@@ -38,16 +29,17 @@ bool isRegistrationCommand(const QString& command) { return command == QLatin1St
 int runRegistrationCommand(const QString& workdir, const QStringList& args, const QString& pdf, bool open)
 {
     const QStringList what{QStringLiteral("list"), QStringLiteral("file"), QStringLiteral("letter"), QStringLiteral("form")};
-    const int half = args.size() == 3 ? halfOf(args[1]) : 0;
-    if (half == 0 || !what.contains(args[2]) || (args[2] == QLatin1String("form")) == pdf.isEmpty()) {
+    const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
+    if (!chosen || !what.contains(args[2]) || (args[2] == QLatin1String("form")) == pdf.isEmpty()) {
         printError(QStringLiteral("upotreba: veskora registration cov1|cov2 list|file|letter [--workdir DIR] [--open]\n"
                                   "         veskora registration cov1|cov2 form --pdf DATOTEKA [--workdir DIR]"));
         return 2;
     }
     const QString& action = args[2];
+    const app::Half half = *chosen;
     try {
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
-        store::Table& reg = a->store.table(registration::registerTable(half));
+        store::Table& reg = a->store.table(app::halfYear(half).registerName);
         if (action == QLatin1String("list")) {
             printPath(registration::writeRegistrationList(*a, half));
             if (open)

@@ -13,15 +13,6 @@ namespace {
 const QString importClass = QStringLiteral("import-class");
 const QString compare = QStringLiteral("compare");
 
-int halfOfRegister(const QString& name)
-{
-    if (name == QLatin1String("cov1"))
-        return 1;
-    if (name == QLatin1String("cov2"))
-        return 2;
-    return 0;
-}
-
 }  // namespace
 
 bool isRegistryCommand(const QString& command)
@@ -32,19 +23,20 @@ bool isRegistryCommand(const QString& command)
 int runRegistryCommand(const QString& workdir, const QStringList& args, const QString& cls)
 {
     const QString& command = args.first();
-    const int half = args.size() == 3 ? halfOfRegister(args[1]) : 0;
-    if (half == 0) {
+    const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
+    if (!chosen) {
         printError(command == importClass ? QStringLiteral("upotreba: veskora import-class cov1|cov2 DATOTEKA [--class RAZRED] [--workdir DIR]")
                                           : QStringLiteral("upotreba: veskora compare cov1|cov2 DATOTEKA [--workdir DIR]"));
         return 2;
     }
+    const app::Half half = *chosen;
     try {
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
         registry::ImportCounts counts;
         if (command == importClass) {
             // The file is read before anything changes: one that cannot be read leaves the register as it was.
             const QByteArray bytes = registry::readRegistryFile(args[2]);
-            store::Table& reg = a->store.table(registry::registerOfHalf(half));
+            store::Table& reg = a->store.table(app::halfYear(half).registerName);
             registry::removePupilsWithoutCode(reg, a->today());
             counts = registry::addClassRows(a->store, reg, cls, registry::readClassFile(bytes));
         } else {

@@ -43,15 +43,15 @@ settings::SettingsLinks settingsLinks()
 Screens programScreens()
 {
     Screens s;
-    s.pupilList = [](app::App& a, QWidget* p, int half) {
+    s.pupilList = [](app::App& a, QWidget* p, app::Half half) {
         pupils::openPupilList(a, p, half, registration::pupilListLinks());
     };
-    s.computation = [](app::App& a, QWidget* p, int half) { computation::openEntryScreen(a, p, half); };
+    s.computation = [](app::App& a, QWidget* p, app::Half half) { computation::openEntryScreen(a, p, half); };
     auto services = std::make_shared<BackupServices>();
     settings::SettingsLinks links = settingsLinks();
     links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };
     s.settings = [links](app::App& a, QWidget* p) { settings::openSettingsScreen(a, links, p); };
-    s.report = [](app::App& a, QWidget* p) { computation::kispisplace(a, p); };
+    s.report = [](app::App& a, QWidget* p) { computation::openYearlyReportDialog(a, p); };
     s.exitBackup = [services](app::App& a, QWidget* mainWindow) {
         if (!services->transfers.waitAll(uploadGraceMs)) {
             services->uploads->cancel();

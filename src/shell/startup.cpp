@@ -36,7 +36,7 @@ void startUp(app::App& app)
     app.procedura = QStringLiteral("otvaranje.3");
     resetWorkingValues(app);
 
-    app.obaze();
+    app.reopenTables();
 }
 
 }  // namespace shell

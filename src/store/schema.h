@@ -39,18 +39,18 @@ struct TableDef {
     QString name;
     std::vector<Field> fields;
     std::vector<Order> orders;
-    QString openingOrder;        // the order obaze sets; empty for record order
-    bool firstAfterOpening = false;  // obaze goes to the first record after setting the order
+    QString openingOrder;        // the order reopenTables sets; empty for record order
+    bool firstAfterOpening = false;  // reopenTables goes to the first record after setting the order
 
     int fieldIndex(const QString& field) const;  // -1 when the table has no such field
     const Order* order(const QString& orderName) const;
 };
 
-// Every table of the store, in the order in which obaze opens them.
+// Every table of the store, in the order in which reopenTables opens them.
 const std::vector<TableDef>& tables();
 const TableDef* findTable(const QString& name);
 
-// Scratch tables that some screens make and drop; not opened by obaze.
+// Scratch tables that some screens make and drop; not opened by reopenTables.
 const TableDef* findWorkTable(const QString& name);
 
 // One step of the schema, from version - 1 to version: its statements run in one transaction, and

@@ -514,7 +514,7 @@ QString registerOrderName(int korporedakcov)
     }
 }
 
-void poredakcov(Table& reg, int korporedakcov, int polazakcov)
+void setRegisterOrder(Table& reg, int korporedakcov, int polazakcov)
 {
     reg.setOrder({});
     reg.first();
@@ -525,7 +525,7 @@ void poredakcov(Table& reg, int korporedakcov, int polazakcov)
         reg.first();
 }
 
-void obaze(Store& store, const ObazeHooks& hooks)
+void reopenTables(Store& store, const ReopenHooks& hooks)
 {
     auto trace = [&](const char* label) {
         if (hooks.trace)
@@ -539,7 +539,7 @@ void obaze(Store& store, const ObazeHooks& hooks)
         try {
             Table& t = store.open(def.name);
             if (def.name == QLatin1String("cov1") || def.name == QLatin1String("cov2")) {
-                poredakcov(t, hooks.korporedakcov, hooks.polazakcov);
+                setRegisterOrder(t, hooks.korporedakcov, hooks.polazakcov);
                 t.first();
                 continue;
             }

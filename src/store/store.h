@@ -367,16 +367,16 @@ QString registerOrderName(int korporedakcov);
 
 // Clears the order, sets the register order, then goes to polazakcov when it is a record number
 // of the table, else to the first record in the new order.
-void poredakcov(Table& reg, int korporedakcov, int polazakcov);
+void setRegisterOrder(Table& reg, int korporedakcov, int polazakcov);
 
 // Closes and opens every table as at start-up. A table that fails is reported through report()
 // and stays closed; the rest open. trace() receives the step labels.
-struct ObazeHooks {
+struct ReopenHooks {
     int korporedakcov = 1;
     int polazakcov = 1;
     std::function<void(const QString&)> trace;
     std::function<void(const QString& table, const QString& error)> report;
 };
-void obaze(Store& store, const ObazeHooks& hooks);
+void reopenTables(Store& store, const ReopenHooks& hooks);
 
 }  // namespace store

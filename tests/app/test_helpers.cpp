@@ -61,7 +61,7 @@ class Zarez : public ::testing::TestWithParam<AmountCase> {};
 TEST_P(Zarez, WritesThePrintoutForm)
 {
     const AmountCase& c = GetParam();
-    EXPECT_EQ(zarez(c.amount).toStdString(), c.text) << "amount " << c.amount;
+    EXPECT_EQ(amountText(c.amount).toStdString(), c.text) << "amount " << c.amount;
 }
 
 std::string caseName(const ::testing::TestParamInfo<AmountCase>& c)
@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(Amounts, Zarez, ::testing::ValuesIn(amountCases), caseN
 
 TEST(ZarezCents, GroupsWholeCents)
 {
-    EXPECT_EQ(zarezCents(101).toStdString(), "1,01");
-    EXPECT_EQ(zarezCents(-5).toStdString(), "-0,05");
-    EXPECT_EQ(zarezCents(0).toStdString(), "0,00");
-    EXPECT_EQ(zarezCents(123456).toStdString(), "1.234,56");
-    EXPECT_EQ(zarezCents(99999999999999).toStdString(), "999.999.999.999,99");
+    EXPECT_EQ(amountTextCents(101).toStdString(), "1,01");
+    EXPECT_EQ(amountTextCents(-5).toStdString(), "-0,05");
+    EXPECT_EQ(amountTextCents(0).toStdString(), "0,00");
+    EXPECT_EQ(amountTextCents(123456).toStdString(), "1.234,56");
+    EXPECT_EQ(amountTextCents(99999999999999).toStdString(), "999.999.999.999,99");
 }
 
 TEST(RoundToCents, RoundsTheDecimalAmount)
@@ -94,7 +94,7 @@ TEST(RoundToCents, RefusesWhatIsNoAmount)
 {
     EXPECT_THROW(roundToCents(std::numeric_limits<double>::quiet_NaN()), std::domain_error);
     EXPECT_THROW(roundToCents(std::numeric_limits<double>::infinity()), std::domain_error);
-    EXPECT_THROW(zarez(1e20), std::domain_error);
+    EXPECT_THROW(amountText(1e20), std::domain_error);
 }
 
 TEST(Folder, RemovesWhatDoesNotBelongInAName)
@@ -121,22 +121,22 @@ TEST(Folder, RemovesWhatDoesNotBelongInAName)
         EXPECT_EQ(folder(QString::fromUtf8(c.name)).toStdString(), c.folder) << "name: " << c.name;
 }
 
-TEST(Dejttajm, IsFourteenDigitsOfDateAndTime)
+TEST(Timestamp14, IsFourteenDigitsOfDateAndTime)
 {
-    EXPECT_EQ(dejttajm(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))).toStdString(), "07032026090503");
-    EXPECT_EQ(dejttajm(QDateTime(QDate(2012, 12, 31), QTime(23, 59, 59))).toStdString(), "31122012235959");
+    EXPECT_EQ(timestamp14(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))).toStdString(), "07032026090503");
+    EXPECT_EQ(timestamp14(QDateTime(QDate(2012, 12, 31), QTime(23, 59, 59))).toStdString(), "31122012235959");
 }
 
-TEST(Nslova, RepairsTheSevenBitForms)
+TEST(RepairCroatianLetters, RepairsTheSevenBitForms)
 {
-    EXPECT_EQ(nslova(QStringLiteral("[ime")), QStringLiteral("Šime"));
-    EXPECT_EQ(nslova(QStringLiteral("[]^\\@{}~|`")), QStringLiteral("ŠĆČĐŽšćčđž"));
-    EXPECT_EQ(nslova(QStringLiteral("~uli}")), QStringLiteral("čulić"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("[ime")), QStringLiteral("Šime"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("[]^\\@{}~|`")), QStringLiteral("ŠĆČĐŽšćčđž"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("~uli}")), QStringLiteral("čulić"));
     // "@" always means Ž here, whatever it was meant to be.
-    EXPECT_EQ(nslova(QStringLiteral("ana@skola.hr")), QStringLiteral("anaŽskola.hr"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("ana@skola.hr")), QStringLiteral("anaŽskola.hr"));
 }
 
-TEST(Nslova, RepairsUtf8ReadAsWindows1250)
+TEST(RepairCroatianLetters, RepairsUtf8ReadAsWindows1250)
 {
     // Each letter's two UTF-8 bytes as they show in windows-1250.
     const struct {
@@ -149,20 +149,20 @@ TEST(Nslova, RepairsUtf8ReadAsWindows1250)
     };
     for (const auto& c : cases) {
         const QString broken = QString::fromUtf16(c.broken);
-        EXPECT_EQ(nslova(QStringLiteral("x") + broken + QStringLiteral("y")),
+        EXPECT_EQ(repairCroatianLetters(QStringLiteral("x") + broken + QStringLiteral("y")),
                   QStringLiteral("x") + QString::fromUtf16(c.letter) + QStringLiteral("y"))
             << QString::fromUtf16(c.letter).toStdString();
     }
 }
 
-TEST(Nslova, RepairsAnExportReadThroughTheCodePage)
+TEST(RepairCroatianLetters, RepairsAnExportReadThroughTheCodePage)
 {
     // The registry's bytes as the importer reads them: UTF-8 decoded as windows-1250.
-    EXPECT_EQ(nslova(cp1250::decode("\xC4\x86iro")), QStringLiteral("Ćiro"));
-    EXPECT_EQ(nslova(cp1250::decode(QStringLiteral("  Đurđa Šimić Žužić  ").toUtf8())),
+    EXPECT_EQ(repairCroatianLetters(cp1250::decode("\xC4\x86iro")), QStringLiteral("Ćiro"));
+    EXPECT_EQ(repairCroatianLetters(cp1250::decode(QStringLiteral("  Đurđa Šimić Žužić  ").toUtf8())),
               QStringLiteral("Đurđa Šimić Žužić"));
     // Text that is already right stays as it is.
-    EXPECT_EQ(nslova(QStringLiteral("Ana-Marija O'Neil Čačić")), QStringLiteral("Ana-Marija O'Neil Čačić"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("Ana-Marija O'Neil Čačić")), QStringLiteral("Ana-Marija O'Neil Čačić"));
 }
 
 TEST(CellColours, FirstRuleThatAppliesWins)
@@ -172,7 +172,7 @@ TEST(CellColours, FirstRuleThatAppliesWins)
         const char* name;
         int kind;
         bool deleted, selected, current;
-        QColor dynbc, dynbccov;
+        QColor cellColour, pupilCellColour;
     } cases[] = {
         {"deleted beats all", 2, true, true, true, black, black},
         {"selected beats current", 1, false, true, true, green, pink},
@@ -184,9 +184,9 @@ TEST(CellColours, FirstRuleThatAppliesWins)
         {"kind 0", 0, false, false, false, white, white},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dynbccov(c.kind, c.deleted, c.selected, c.current), c.dynbccov) << c.name;
-        // dynbc has no selection rule: a selected row shows as if it were not.
-        EXPECT_EQ(dynbc(c.kind, c.deleted, c.current), c.dynbc) << c.name;
+        EXPECT_EQ(pupilCellColour(c.kind, c.deleted, c.selected, c.current), c.pupilCellColour) << c.name;
+        // cellColour has no selection rule: a selected row shows as if it were not.
+        EXPECT_EQ(cellColour(c.kind, c.deleted, c.current), c.cellColour) << c.name;
     }
 }
 
@@ -215,7 +215,7 @@ TEST(TableOpeningLine, FollowsTheLineStyle)
         {6, Border::Black, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tableOpeningLine(c.korcrte, c.border).toStdString(), c.line) << "korcrte " << c.korcrte;
+        EXPECT_EQ(tableOpeningLine(fromSetting<LineStyle>(c.korcrte), c.border).toStdString(), c.line) << "korcrte " << c.korcrte;
 }
 
 }  // namespace

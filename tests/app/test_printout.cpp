@@ -26,7 +26,7 @@ Printout samplePage()
     page.line(QStringLiteral(R"(<link rel=stylesheet href="stil.css" type="text/css">)"));
     page.line(QStringLiteral("</HEAD>"));
     page.line(QStringLiteral("<BODY>"));
-    page.tableOpening(2, Border::Black);
+    page.tableOpening(LineStyle::Horizontal, Border::Black);
     page.line(QStringLiteral("<TBODY>"));
     // Typed or imported names: markup, characters outside the code page (beside ő and ł, which it
     // holds), and control characters, the NUL among them, that an import file can carry.
@@ -36,7 +36,7 @@ Printout samplePage()
                                  QStringLiteral("\tMarić")};
     for (const QString& name : names)
         page.line(QStringLiteral("<TR><TD>") + Printout::esc(name) + QStringLiteral("</TD></TR>"));
-    page.tableOpening(9, Border::Black);  // a style without an opening line writes nothing
+    page.tableOpening(fromSetting<LineStyle>(9), Border::Black);  // a style without an opening line writes nothing
     page.line(QStringLiteral("</TBODY>"));
     page.line(QStringLiteral("</TABLE>"));
     page.line(QStringLiteral("</BODY>"));

@@ -12,9 +12,9 @@ using platform::RecordingPlatform;
 
 namespace {
 
-class Hitivanka : public ::testing::Test {
+class OpenInViewer : public ::testing::Test {
 protected:
-    Hitivanka()
+    OpenInViewer()
     {
         auto recording = std::make_unique<RecordingPlatform>();
         os = recording.get();
@@ -50,7 +50,7 @@ protected:
     std::vector<int> pauses;
 };
 
-TEST_F(Hitivanka, ChosenProgramGetsTheFullPathAsItsArgument)
+TEST_F(OpenInViewer, ChosenProgramGetsTheFullPathAsItsArgument)
 {
     const struct {
         int choice;
@@ -60,7 +60,7 @@ TEST_F(Hitivanka, ChosenProgramGetsTheFullPathAsItsArgument)
         os->calls.clear();
         const QString exe = program(QStringLiteral("viewer %1.exe").arg(c.choice));
         settings().set(QString::fromLatin1(c.setting), exe);
-        hitivanka(*app, c.choice);
+        openInViewer(*app, fromSetting<Viewer>(c.choice));
         ASSERT_EQ(calls().size(), 1u) << "choice " << c.choice;
         EXPECT_EQ(calls()[0].what, QStringLiteral("start"));
         EXPECT_EQ(calls()[0].program, exe);
@@ -70,7 +70,7 @@ TEST_F(Hitivanka, ChosenProgramGetsTheFullPathAsItsArgument)
     EXPECT_TRUE(pauses.empty()) << "a chosen program starts at once";
 }
 
-TEST_F(Hitivanka, MissingProgramFallsBackToTheAssociatedOne)
+TEST_F(OpenInViewer, MissingProgramFallsBackToTheAssociatedOne)
 {
     const QString missing = programs.filePath(QStringLiteral("nema.exe"));
     const struct {
@@ -89,10 +89,10 @@ TEST_F(Hitivanka, MissingProgramFallsBackToTheAssociatedOne)
         os->calls.clear();
         pauses.clear();
         settings().set(QStringLiteral("korexcel"), QStringLiteral("ispis.html"));
-        const QString setting = viewerPathSetting(c.choice);
+        const QString setting = viewerPathSetting(fromSetting<Viewer>(c.choice));
         if (!setting.isEmpty())
             settings().set(setting, c.path);
-        hitivanka(*app, c.choice);
+        openInViewer(*app, fromSetting<Viewer>(c.choice));
         ASSERT_EQ(calls().size(), 1u) << c.name;
         EXPECT_EQ(calls()[0].what, QStringLiteral("open")) << c.name;
         EXPECT_EQ(calls()[0].program, full(QStringLiteral("ispis.html"))) << c.name;
@@ -102,14 +102,14 @@ TEST_F(Hitivanka, MissingProgramFallsBackToTheAssociatedOne)
     }
 }
 
-TEST_F(Hitivanka, OutputFileMayLieInAPeriodFolder)
+TEST_F(OpenInViewer, OutputFileMayLieInAPeriodFolder)
 {
     const QString expected = full(QStringLiteral("0108/ispisplace.html"));
     for (const QString& name : {QStringLiteral("0108/ispisplace.html"), QStringLiteral("0108\\ispisplace.html"),
                                 QStringLiteral("  0108/ispisplace.html  ")}) {
         os->calls.clear();
         settings().set(QStringLiteral("korexcel"), name);
-        hitivanka(*app, 1);
+        openInViewer(*app, fromSetting<Viewer>(1));
         ASSERT_EQ(calls().size(), 1u);
         EXPECT_EQ(calls()[0].program, expected) << name.toStdString();
     }
@@ -117,12 +117,12 @@ TEST_F(Hitivanka, OutputFileMayLieInAPeriodFolder)
     os->calls.clear();
     const QString exe = program(QStringLiteral("firefox"));
     settings().set(QStringLiteral("korputfirefox"), exe);
-    hitivanka(*app, 5);
+    openInViewer(*app, fromSetting<Viewer>(5));
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].arguments, QStringList{expected});
 }
 
-TEST_F(Hitivanka, NoViewerAtAllTellsThePathAndOffersTheFolder)
+TEST_F(OpenInViewer, NoViewerAtAllTellsThePathAndOffersTheFolder)
 {
     auto& ui = static_cast<ScriptedInteraction&>(app->ui());
     const QString page = full(QStringLiteral("0108/ispisplace.html"));
@@ -148,7 +148,7 @@ TEST_F(Hitivanka, NoViewerAtAllTellsThePathAndOffersTheFolder)
             ui.answer(c.answer);
         settings().set(QStringLiteral("korexcel"), QStringLiteral("0108/ispisplace.html"));
         settings().set(QStringLiteral("korputfirefox"), QStringLiteral("/nema/firefox"));
-        hitivanka(*app, 5);
+        openInViewer(*app, fromSetting<Viewer>(5));
         QStringList opened;
         for (const auto& call : calls())
             opened << call.program;
@@ -186,7 +186,7 @@ TEST(HitivankaStartFails, ProgramThatDoesNotStartGivesWayToTheAssociatedOne)
     QFile(exe).open(QIODevice::WriteOnly);
     a.settings.set(QStringLiteral("korputtp"), exe);
     a.settings.set(QStringLiteral("korexcel"), QStringLiteral("popis_ucenika.html"));
-    hitivanka(a, 2);
+    openInViewer(a, fromSetting<Viewer>(2));
     setViewerPause({});
     ASSERT_EQ(recorded.calls.size(), 2u);
     EXPECT_EQ(recorded.calls[0].what, QStringLiteral("start"));
@@ -194,35 +194,35 @@ TEST(HitivankaStartFails, ProgramThatDoesNotStartGivesWayToTheAssociatedOne)
     EXPECT_EQ(recorded.calls[1].program, QDir::toNativeSeparators(a.path(QStringLiteral("popis_ucenika.html"))));
 }
 
-TEST(Checkwindow, FindsATitleIgnoringCase)
+TEST(WindowIsOpen, FindsATitleIgnoringCase)
 {
     RecordingPlatform os;
-    EXPECT_FALSE(checkwindow(os, QStringLiteral("OsiguranjePraksa_Ucenici"))) << "no windows at all";
+    EXPECT_FALSE(windowIsOpen(os, QStringLiteral("OsiguranjePraksa_Ucenici"))) << "no windows at all";
     os.titles = {QStringLiteral("VESKORA 03/09/2012 10:15:00"), QStringLiteral("osiguranjepraksa_ucenici.xlsx - Excel"),
                  QStringLiteral("Mozilla Firefox")};
-    EXPECT_TRUE(checkwindow(os, QStringLiteral("OsiguranjePraksa_Ucenici")));
-    EXPECT_TRUE(checkwindow(os, QStringLiteral("FIREFOX")));
-    EXPECT_FALSE(checkwindow(os, QStringLiteral("LibreOffice")));
-    EXPECT_FALSE(checkwindow(os, QString())) << "an empty text names no window";
+    EXPECT_TRUE(windowIsOpen(os, QStringLiteral("OsiguranjePraksa_Ucenici")));
+    EXPECT_TRUE(windowIsOpen(os, QStringLiteral("FIREFOX")));
+    EXPECT_FALSE(windowIsOpen(os, QStringLiteral("LibreOffice")));
+    EXPECT_FALSE(windowIsOpen(os, QString())) << "an empty text names no window";
 }
 
-TEST(Checkwindow, ReadsOnlyTheFirst79CharactersOfATitle)
+TEST(WindowIsOpen, ReadsOnlyTheFirst79CharactersOfATitle)
 {
     RecordingPlatform os;
     const QString padding(70, QLatin1Char('-'));
     os.titles = {padding + QStringLiteral("123456789") + QStringLiteral("Učenici")};
-    EXPECT_TRUE(checkwindow(os, QStringLiteral("6789")));
-    EXPECT_FALSE(checkwindow(os, QStringLiteral("učenici")));
+    EXPECT_TRUE(windowIsOpen(os, QStringLiteral("6789")));
+    EXPECT_FALSE(windowIsOpen(os, QStringLiteral("učenici")));
 }
 
-TEST(Putevi, GivesTheSystemFolderWithoutBlanks)
+TEST(SpecialFolderPath, GivesTheSystemFolderWithoutBlanks)
 {
     RecordingPlatform os;
     os.programFiles = QStringLiteral("  C:\\Program Files  ");
     os.desktop = QStringLiteral("/home/skola/Desktop");
-    EXPECT_EQ(putevi(os, 38), QStringLiteral("C:\\Program Files"));
-    EXPECT_EQ(putevi(os, 0), QStringLiteral("/home/skola/Desktop"));
-    EXPECT_EQ(putevi(os, 26), QString()) << "a folder the system has not";
+    EXPECT_EQ(specialFolderPath(os, 38), QStringLiteral("C:\\Program Files"));
+    EXPECT_EQ(specialFolderPath(os, 0), QStringLiteral("/home/skola/Desktop"));
+    EXPECT_EQ(specialFolderPath(os, 26), QString()) << "a folder the system has not";
 }
 
 }  // namespace

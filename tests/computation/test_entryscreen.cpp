@@ -48,7 +48,7 @@ struct EntryScreenTest : ::testing::Test {
     std::deque<std::optional<pupils::Choice>> classChoices;
     std::vector<QStringList> classRows;
     QString classStart;
-    std::vector<int> printed;
+    std::vector<app::Half> printed;
     std::function<void()> duringPrint;
 
     void SetUp() override
@@ -61,8 +61,8 @@ struct EntryScreenTest : ::testing::Test {
     EntryDialogs dialogs()
     {
         EntryDialogs d;
-        d.pickPupil = [this](app::App& a, QWidget*, int john, const QString& scov) {
-            pickKind = john;
+        d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
+            pickKind = listKind;
             pickStart = scov;
             pickRows = a.arcov;
             std::optional<pupils::Pick> answer;
@@ -82,7 +82,7 @@ struct EntryScreenTest : ::testing::Test {
             }
             return answer;
         };
-        d.print = [this](app::App&, QWidget*, int half) {
+        d.print = [this](app::App&, QWidget*, app::Half half) {
             printed.push_back(half);
             if (duringPrint)
                 duringPrint();
@@ -90,7 +90,7 @@ struct EntryScreenTest : ::testing::Test {
         return d;
     }
 
-    void open(int half = 1)
+    void open(app::Half half = app::Half::First)
     {
         shell::prepareComputation(f.app(), half);
         screen = std::make_unique<EntryScreen>(f.app(), half, nullptr, dialogs());
@@ -238,7 +238,7 @@ TEST_F(EntryScreenTest, TotalsShownAgreeWithTheRowsThroughTypingDeletingAndResto
     row({{fSobr, QStringLiteral("0912")}, {fScov, QStringLiteral("1")}, {QStringLiteral("dana9"), 30}});
     open();
     auto agree = [&](const char* when) {
-        const Totals t = periodTotals(promet(), period(1));
+        const Totals t = periodTotals(promet(), app::halfYear(app::Half::First));
         for (int m = 1; m <= 8; ++m)
             EXPECT_EQ(screen->monthTotal(m)->text(), QString::number(t.month[size_t(m)])) << when << ", month " << m;
         EXPECT_EQ(screen->periodTotal()->text(), QString::number(t.period)) << when;
@@ -728,7 +728,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     clickCell(model()->rowOf(first), model()->columnOf(3));
 
     click(QStringLiteral("unos"));
-    EXPECT_EQ(f.app().prometorder, 2);
+    EXPECT_EQ(f.app().prometorder, app::EntryView::AsEntered);
     EXPECT_TRUE(screen->button(QStringLiteral("unos"))->isChecked());
     EXPECT_EQ(model()->recnoAt(0), first) << "unos: as entered";
     EXPECT_EQ(currentRecno(), first);
@@ -741,14 +741,14 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     EXPECT_EQ(grid(), QApplication::focusWidget());
 
     click(QStringLiteral("pregled"));
-    EXPECT_EQ(f.app().prometorder, 1);
+    EXPECT_EQ(f.app().prometorder, app::EntryView::Overview);
     EXPECT_EQ(model()->recnoAt(0), second);
     EXPECT_EQ(currentRecno(), first);
 
     // The option is shared by both screens for the rest of the run.
     click(QStringLiteral("unos"));
     click(QStringLiteral("X"));
-    open(2);
+    open(app::Half::Second);
     EXPECT_TRUE(screen->button(QStringLiteral("unos"))->isChecked());
     EXPECT_EQ(promet().order(), QString());
 }
@@ -768,7 +768,7 @@ TEST_F(EntryScreenTest, PrintOpensTheHalfYearPrintAndTheScreenStaysOnItsRow)
         promet().go(was);
     };
     click(QStringLiteral("ispis obračuna"));
-    EXPECT_EQ(printed, (std::vector<int>{1}));
+    EXPECT_EQ(printed, (std::vector<app::Half>{app::Half::First}));
     EXPECT_EQ(promet().order(), QStringLiteral("porecov")) << "the screen's own order again";
     EXPECT_EQ(currentRecno(), second);
     EXPECT_EQ(currentColumn(), model()->columnOf(2));
@@ -803,7 +803,7 @@ TEST_F(EntryScreenTest, TheSecondPeriodWorksOnItsOwnRowsAndMonths)
     f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
     codeRow(QStringLiteral("8"), QStringLiteral("0108"));
     const int mine = codeRow(QStringLiteral("8"), QStringLiteral("0912"));
-    open(2);
+    open(app::Half::Second);
     ASSERT_EQ(model()->rowCount(), 1);
     EXPECT_EQ(model()->recnoAt(0), mine);
     EXPECT_EQ(cell(0, EntryModel::Name), QStringLiteral("Ida Lah")) << "the name from cov2";
@@ -823,7 +823,7 @@ TEST_F(EntryScreenTest, AScreenClosedWithACellOpenWritesTheEditFirst)
 {
     f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
     const int row = codeRow(QStringLiteral("8"), QStringLiteral("0108"));
-    open(1);
+    open(app::Half::First);
     clickCell(0, model()->columnOf(3));
     type(QStringLiteral("12"));
     const QWidget* editor = QApplication::focusWidget();
@@ -836,15 +836,15 @@ TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod
 {
     const shell::Screens screens = shell::programScreens();
     ASSERT_TRUE(screens.computation);
-    for (int half : {1, 2}) {
+    for (app::Half half : app::bothHalves) {
         shell::prepareComputation(f.app(), half);
         QString opened;
-        whenShown(half == 2 ? QStringLiteral("promet2") : QStringLiteral("promet1"), [&](QWidget* w) {
+        whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"), [&](QWidget* w) {
             opened = w->objectName();
             buttonOf(w, QStringLiteral("X"))->click();
         });
         screens.computation(f.app(), nullptr, half);
-        EXPECT_EQ(opened, half == 2 ? QStringLiteral("promet2") : QStringLiteral("promet1"));
+        EXPECT_EQ(opened, half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"));
         EXPECT_FALSE(promet().hasFilter()) << "closed through X";
         EXPECT_EQ(promet().count(), 0) << "the blank row of the period deleted at closing";
     }

@@ -21,7 +21,7 @@ using namespace computation;
 
 namespace {
 
-struct DemoCase { int half; const char* sobr; QStringList months; };
+struct DemoCase { app::Half half; const char* sobr; QStringList months; };
 
 class EntryScreenOnTheDemoSchool : public ::testing::TestWithParam<DemoCase> {};
 
@@ -51,7 +51,7 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     ASSERT_EQ(model->rowCount(), promet.count());
     ASSERT_GT(model->rowCount(), 20);
     int total = 0;
-    for (int month = period(c.half).firstMonth; month <= period(c.half).lastMonth; ++month) {
+    for (int month = app::halfYear(c.half).firstMonth; month <= app::halfYear(c.half).lastMonth; ++month) {
         const int sum = int(promet.sum(dayField(month)));
         EXPECT_EQ(screen.monthTotal(month)->text(), QString::number(sum)) << month;
         total += sum;
@@ -61,12 +61,12 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     const QModelIndex first = model->index(0, EntryModel::Name);
     const int recno = model->recnoAt(0);
     EXPECT_EQ(first.data().toString(),
-              kojicov(f.app(), c.half, promet.row(recno).text(QStringLiteral("scov"))).trimmed());
+              pupilDisplayName(f.app(), c.half, promet.row(recno).text(QStringLiteral("scov"))).trimmed());
     EXPECT_LE(promet.row(model->recnoAt(0)).text(QStringLiteral("razred")),
               promet.row(model->recnoAt(model->rowCount() - 1)).text(QStringLiteral("razred")));
 
     // Each total stands under its column.
-    const int lastMonth = period(c.half).lastMonth;
+    const int lastMonth = app::halfYear(c.half).lastMonth;
     QLabel* label = screen.monthTotal(lastMonth);
     const int columnX = screen.grid()->viewport()->mapTo(&screen, QPoint(screen.grid()->columnViewportPosition(model->columnOf(lastMonth)), 0)).x();
     EXPECT_EQ(label->mapTo(&screen, QPoint(0, 0)).x(), columnX);
@@ -82,11 +82,11 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
 
 INSTANTIATE_TEST_SUITE_P(
     BothPeriods, EntryScreenOnTheDemoSchool,
-    ::testing::Values(DemoCase{1, "0108",
+    ::testing::Values(DemoCase{app::Half::First, "0108",
                                {QStringLiteral("siječanj"), QStringLiteral("veljača"), QStringLiteral("ožujak"),
                                 QStringLiteral("travanj"), QStringLiteral("svibanj"), QStringLiteral("lipanj"),
                                 QStringLiteral("srpanj"), QStringLiteral("kolovoz")}},
-                      DemoCase{2, "0912",
+                      DemoCase{app::Half::Second, "0912",
                                {QStringLiteral("rujan"), QStringLiteral("listopad"), QStringLiteral("studeni"),
                                 QStringLiteral("prosinac")}}),
     [](const ::testing::TestParamInfo<DemoCase>& p) { return std::string(p.param.sobr); });

@@ -76,7 +76,7 @@ struct HalfYear : ::testing::Test {
         row(QStringLiteral("0912"), QStringLiteral("5"), QStringLiteral("2.B"), QStringLiteral("Erić"), QStringLiteral("Eva"), {{10, 4}});
     }
     // Opens the period as the main menu does, stands the entry screen on a row and prints.
-    void printFromEntryScreen(int half, int standOn)
+    void printFromEntryScreen(app::Half half, int standOn)
     {
         shell::prepareComputation(f.app(), half);
         promet().go(standOn);
@@ -93,7 +93,7 @@ struct HalfYear : ::testing::Test {
             if (!closed)
                 dialog->reject();
         });
-        computation::kispisplace(f.app(), nullptr, half);
+        computation::openHalfYearPrintDialog(f.app(), nullptr, half);
     }
     QString filterBefore, caption, halfShown;
     bool workbookButton = true, closed = false;
@@ -102,7 +102,7 @@ struct HalfYear : ::testing::Test {
 TEST_F(HalfYear, FirstHalfFromTheEntryScreen)
 {
     fixture();
-    printFromEntryScreen(1, 3);
+    printFromEntryScreen(app::Half::First, 3);
 
     EXPECT_EQ(caption, QStringLiteral("ispis"));
     EXPECT_TRUE(halfShown.startsWith(QStringLiteral("1-8 mj."))) << halfShown.toStdString();
@@ -125,7 +125,7 @@ TEST_F(HalfYear, SecondHalfWithSurnamesFirst)
 {
     fixture();
     f.app().settings.set(QStringLiteral("korimpr"), 2);
-    printFromEntryScreen(2, 8);
+    printFromEntryScreen(app::Half::Second, 8);
     EXPECT_EQ(caption, QStringLiteral("ispis")) << "the twins keep one caption";
     EXPECT_TRUE(halfShown.startsWith(QStringLiteral("9-12 mj."))) << halfShown.toStdString();
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0912/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0912.html")));
@@ -146,7 +146,7 @@ TEST_F(HalfYear, NothingPrintedShowsAPeriodTotalOfZeroAndReusesTheFolder)
     old.write(QByteArray(50000, 'x'));
     old.close();
 
-    const QString page = computation::writeHalfYearPrint(f.app(), 2);
+    const QString page = computation::writeHalfYearPrint(f.app(), app::Half::Second);
     EXPECT_EQ(page, f.path(QStringLiteral("0912/ispisplace.html")));
     const QByteArray bytes = readFile(page);
     EXPECT_FALSE(bytes.contains("xxx"));
@@ -161,7 +161,7 @@ TEST_F(HalfYear, FolderThatCannotBeMadeGoesToGrjeska)
     QFile blocker(f.path(QStringLiteral("0108")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    printFromEntryScreen(1, 5);
+    printFromEntryScreen(app::Half::First, 5);
     ASSERT_EQ(f.ui().messages().size(), 1);
     EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace1.pisi.")));
     EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("Ne mogu napraviti mapu")));
@@ -174,9 +174,9 @@ TEST_F(HalfYear, PageThatCannotBeWrittenLeavesTheEntryScreenOnItsRow)
 {
     fixture();
     QDir().mkpath(f.path(QStringLiteral("0108/ispisplace.html")));
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     promet().go(6);
-    EXPECT_THROW(computation::writeHalfYearPrint(f.app(), 1), std::runtime_error);
+    EXPECT_THROW(computation::writeHalfYearPrint(f.app(), app::Half::First), std::runtime_error);
     EXPECT_EQ(promet().recno(), 6);
     EXPECT_EQ(promet().order(), QStringLiteral("pozicija"));
 }
@@ -184,8 +184,8 @@ TEST_F(HalfYear, PageThatCannotBeWrittenLeavesTheEntryScreenOnItsRow)
 TEST_F(HalfYear, EntryScreenButtonPrintsAndTheScreenStaysOnItsRow)
 {
     fixture();
-    shell::prepareComputation(f.app(), 1);
-    computation::EntryScreen screen(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
+    computation::EntryScreen screen(f.app(), app::Half::First);
     screen.show();
     screen.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
@@ -209,14 +209,6 @@ TEST_F(HalfYear, EntryScreenButtonPrintsAndTheScreenStaysOnItsRow)
     EXPECT_EQ(promet().order(), orderBefore) << "the screen sets its own view order again";
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_TRUE(f.ui().asked.empty());
-}
-
-TEST(HalfYearPeriods, PeriodCodes)
-{
-    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0108")), 1);
-    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0912")), 2);
-    EXPECT_EQ(computation::halfOfPeriod(QStringLiteral("0109")), 0);
-    EXPECT_EQ(computation::halfOfPeriod(QString()), 0);
 }
 
 }  // namespace

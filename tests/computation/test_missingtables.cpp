@@ -66,8 +66,8 @@ struct ComputationWithoutTable : ::testing::TestWithParam<Case> {
 
 TEST_P(ComputationWithoutTable, EveryActionOfTheEntryScreenTellsTheUser)
 {
-    shell::prepareComputation(f.app(), 1);
-    computation::EntryScreen screen(f.app(), 1, nullptr);
+    shell::prepareComputation(f.app(), app::Half::First);
+    computation::EntryScreen screen(f.app(), app::Half::First, nullptr);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     const QStringList untouched{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("razredi"), QStringLiteral("grop"),
@@ -124,7 +124,7 @@ TEST_P(ComputationWithoutTable, TheYearlyReportTellsTheUserAndWritesNothing)
             if (b->text() == QStringLiteral("piši"))
                 QTest::mouseClick(b, Qt::LeftButton);
     });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
     EXPECT_TRUE(told()) << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("ispis.html")))) << "no page from a part of the data";
     EXPECT_TRUE(f.os().calls.empty()) << "nothing opened";

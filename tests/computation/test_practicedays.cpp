@@ -36,26 +36,24 @@ TEST_F(PracticeDays, NameLookupsFollowTheRegisterOfThePeriodAndTheNameOrderSetti
     const int gone = f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ena"), QStringLiteral("Kos"));
     t(cov1).remove(gone, f.app().today());
 
-    struct Case { int half; int korimpr; QString code; QString name; };
+    struct Case { app::Half half; int korimpr; QString code; QString name; };
     const Case cases[] = {
-        {1, 1, QStringLiteral("1"), QStringLiteral("Ana Horvat")},
-        {1, 2, QStringLiteral("1"), QStringLiteral("Horvat   Ana")},  // the first name as stored
-        {1, 1, QStringLiteral("10  "), s("Šime Šarić")},             // trailing blanks aside
-        {2, 1, QStringLiteral("1"), s("Ivo Babić")},                   // the other register
-        {2, 2, QStringLiteral("1"), s("Babić Ivo")},
-        {1, 1, QString(), QStringLiteral(" ")},                        // an empty code: one blank
-        {1, 1, QStringLiteral("   "), QStringLiteral(" ")},
-        {1, 1, QStringLiteral("01"), QStringLiteral("01") + QString(100, QLatin1Char(' '))},  // never a prefix or a number
-        {1, 1, QStringLiteral("7"), QStringLiteral("7") + QString(100, QLatin1Char(' '))},    // a deleted pupil is not found
-        {2, 1, QStringLiteral("10"), QStringLiteral("10") + QString(100, QLatin1Char(' '))},  // not in cov2
+        {app::Half::First, 1, QStringLiteral("1"), QStringLiteral("Ana Horvat")},
+        {app::Half::First, 2, QStringLiteral("1"), QStringLiteral("Horvat   Ana")},  // the first name as stored
+        {app::Half::First, 1, QStringLiteral("10  "), s("Šime Šarić")},             // trailing blanks aside
+        {app::Half::Second, 1, QStringLiteral("1"), s("Ivo Babić")},                   // the other register
+        {app::Half::Second, 2, QStringLiteral("1"), s("Babić Ivo")},
+        {app::Half::First, 1, QString(), QStringLiteral(" ")},                        // an empty code: one blank
+        {app::Half::First, 1, QStringLiteral("   "), QStringLiteral(" ")},
+        {app::Half::First, 1, QStringLiteral("01"), QStringLiteral("01") + QString(100, QLatin1Char(' '))},  // never a prefix or a number
+        {app::Half::First, 1, QStringLiteral("7"), QStringLiteral("7") + QString(100, QLatin1Char(' '))},    // a deleted pupil is not found
+        {app::Half::Second, 1, QStringLiteral("10"), QStringLiteral("10") + QString(100, QLatin1Char(' '))},  // not in cov2
     };
     for (const Case& c : cases) {
         f.app().settings.set(QStringLiteral("korimpr"), c.korimpr);
-        EXPECT_EQ(kojicov(f.app(), c.half, c.code), c.name)
-            << "half " << c.half << ", korimpr " << c.korimpr << ", code '" << c.code.toStdString() << "'";
+        EXPECT_EQ(pupilDisplayName(f.app(), c.half, c.code), c.name)
+            << "half " << app::halfYear(c.half).number << ", korimpr " << c.korimpr << ", code '" << c.code.toStdString() << "'";
     }
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("1")), kojicov(f.app(), 1, QStringLiteral("1")));
-    EXPECT_EQ(kojicov_2(f.app(), QStringLiteral("1")), kojicov(f.app(), 2, QStringLiteral("1")));
 }
 
 TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
@@ -71,9 +69,9 @@ TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
     const std::vector<int> visibleBefore = reg.visible();
 
     // The filter hides Ana; the lookup still finds her, as the register holds her.
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("3")), QStringLiteral("Ana Horvat"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("1")), QStringLiteral("Eva Kos"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("99")).trimmed(), QStringLiteral("99"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("3")), QStringLiteral("Ana Horvat"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("1")), QStringLiteral("Eva Kos"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("99")).trimmed(), QStringLiteral("99"));
 
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.filterText(), QStringLiteral("razred=\"1.A\""));
@@ -86,26 +84,26 @@ TEST_F(PracticeDays, NameLookupsSeeEveryChangeOfTheRegister)
 {
     const int ana = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     store::Table& reg = t(cov1);
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ana Horvat"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ana Horvat"));
 
     reg.replace(ana, {{QStringLiteral("prezcov"), s("Horvatić")}});
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), s("Ana Horvatić")) << "a renamed pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), s("Ana Horvatić")) << "a renamed pupil";
 
     reg.replace(ana, {{QStringLiteral("scov"), QStringLiteral("6")}});
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")).trimmed(), QStringLiteral("5")) << "a changed code";
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("6")), s("Ana Horvatić"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")).trimmed(), QStringLiteral("5")) << "a changed code";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("6")), s("Ana Horvatić"));
 
     const int second = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Kos"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Eva Kos")) << "an appended pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "an appended pupil";
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ida"), QStringLiteral("Lah"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Eva Kos")) << "the first in record order";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "the first in record order";
 
     reg.remove(second);
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ida Lah")) << "the first one deleted";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ida Lah")) << "the first one deleted";
 
     f.restart();  // the tables are opened again
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("5")), QStringLiteral("Ida Lah"));
-    EXPECT_EQ(kojicov_1(f.app(), QStringLiteral("6")), s("Ana Horvatić"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ida Lah"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("6")), s("Ana Horvatić"));
 }
 
 TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
@@ -146,17 +144,17 @@ TEST_F(PracticeDays, TotalsCountTheLiveRowsOfThePeriodWhateverTheFilter)
     row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("dana9"), 22}, {QStringLiteral("dana12"), 1}});
     t(promet).setFilter(periodFilter(QStringLiteral("0912")));
 
-    const Totals first = periodTotals(t(promet), period(1));
+    const Totals first = periodTotals(t(promet), app::halfYear(app::Half::First));
     EXPECT_EQ(first.month[1], 15);
     EXPECT_EQ(first.month[2], 99);
     EXPECT_EQ(first.month[8], 3);
     EXPECT_EQ(first.month[9], 0) << "months of the other period are not counted";
     EXPECT_EQ(first.period, 117);
-    const Totals second = periodTotals(t(promet), period(2));
+    const Totals second = periodTotals(t(promet), app::halfYear(app::Half::Second));
     EXPECT_EQ(second.month[9], 22);
     EXPECT_EQ(second.period, 23);
-    EXPECT_EQ(rowTotal(t(promet).row(1), period(1)), 13);
-    EXPECT_EQ(rowTotal(t(promet).row(1), period(2)), 0);
+    EXPECT_EQ(rowTotal(t(promet).row(1), app::halfYear(app::Half::First)), 13);
+    EXPECT_EQ(rowTotal(t(promet).row(1), app::halfYear(app::Half::Second)), 0);
 }
 
 TEST_F(PracticeDays, FreshNamesAreTenCharactersAndNeverRepeat)
@@ -179,7 +177,7 @@ TEST_F(PracticeDays, OpeningAPeriodFiltersOrdersAndMakesOneBlankRow)
 {
     row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("2")}});
     t(promet).remove(row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("3")}}));
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     store::Table& p = t(promet);
     ASSERT_EQ(p.count(), 1) << "a deleted row does not count: one blank row";
     const store::Row blank = p.row(p.visible().front());
@@ -189,7 +187,7 @@ TEST_F(PracticeDays, OpeningAPeriodFiltersOrdersAndMakesOneBlankRow)
     EXPECT_EQ(p.order(), QStringLiteral("porecov"));
     EXPECT_EQ(p.recno(), blank.recno());
 
-    shell::prepareComputation(f.app(), 2);
+    shell::prepareComputation(f.app(), app::Half::Second);
     EXPECT_EQ(f.app().sobr, QStringLiteral("0912"));
     EXPECT_EQ(p.count(), 1) << "the period has its row: none made";
     EXPECT_EQ(p.countAll(), 3);
@@ -213,7 +211,7 @@ struct AddingPupils : PracticeDays {
                    {{QStringLiteral("statuscov"), false}});
         t(cov1).remove(f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ira"), QStringLiteral("Rak"), QStringLiteral("1.F")));
         f.addPupil(cov2, QStringLiteral("9"), QStringLiteral("Jan"), QStringLiteral("Vuk"), QStringLiteral("2.G"));
-        shell::prepareComputation(f.app(), 1);
+        shell::prepareComputation(f.app(), app::Half::First);
     }
     std::vector<QString> column(const QString& table, const QString& field)
     {
@@ -225,25 +223,25 @@ struct AddingPupils : PracticeDays {
 
 TEST_F(AddingPupils, ClassListHoldsTheClassesOfWorkingPupilsInCroatianOrder)
 {
-    EXPECT_EQ(writeClassList(f.app(), period(1)), 2);
+    EXPECT_EQ(writeClassList(f.app(), app::halfYear(app::Half::First)), 2);
     EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")), (std::vector<QString>{QStringLiteral("1.C"), s("1.Č")}));
     t(QStringLiteral("iisraz")).forEach([](const store::Row& r) { EXPECT_TRUE(r.flag(QStringLiteral("dali"))); });
-    EXPECT_EQ(writeClassList(f.app(), period(2)), 1) << "the other register";
+    EXPECT_EQ(writeClassList(f.app(), app::halfYear(app::Half::Second)), 1) << "the other register";
     EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")), (std::vector<QString>{QStringLiteral("2.G")}))
         << "each list replaces the last";
 }
 
 TEST_F(AddingPupils, PupilListHoldsTheWorkingPupilsOfTheMarkedClasses)
 {
-    writeClassList(f.app(), period(1));
+    writeClassList(f.app(), app::halfYear(app::Half::First));
     store::Table& iisraz = t(QStringLiteral("iisraz"));
     iisraz.replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("razred")) == QLatin1String("1.C"); },
                         QVariantMap{{QStringLiteral("dali"), false}});
-    EXPECT_EQ(writePupilList(f.app(), period(1)), 1);
+    EXPECT_EQ(writePupilList(f.app(), app::halfYear(app::Half::First)), 1);
     EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("scov")), (std::vector<QString>{QStringLiteral("1")}));
 
     iisraz.replaceWhere({}, QVariantMap{{QStringLiteral("dali"), true}});
-    EXPECT_EQ(writePupilList(f.app(), period(1)), 4);
+    EXPECT_EQ(writePupilList(f.app(), app::halfYear(app::Half::First)), 4);
     // By class, then surname (Babić, Cvek, Čolić), then the other class.
     EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("scov")),
               (std::vector<QString>{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("1")}));
@@ -260,12 +258,12 @@ TEST_F(AddingPupils, MarkedPupilsGetFreshRowsAndAnOlderRowIsDeletedWithoutADate)
     const int otherPeriod = row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("2")}});
     const int typed = row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("77")},
                            {QStringLiteral("dana1"), 4}});  // a typed row without a kind
-    writeClassList(f.app(), period(1));
-    writePupilList(f.app(), period(1));
+    writeClassList(f.app(), app::halfYear(app::Half::First));
+    writePupilList(f.app(), app::halfYear(app::Half::First));
     t(QStringLiteral("iis")).replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("4"); },
                                           QVariantMap{{QStringLiteral("dali"), false}});
     QStringList said;
-    const AddResult result = addMarkedPupils(f.app(), period(1), [&](const QString& text) { said << text; });
+    const AddResult result = addMarkedPupils(f.app(), app::halfYear(app::Half::First), [&](const QString& text) { said << text; });
     EXPECT_EQ(result.marked, 3);
     EXPECT_EQ(result.made, 3);
     EXPECT_TRUE(result.complete());
@@ -284,9 +282,9 @@ TEST_F(AddingPupils, MarkedPupilsGetFreshRowsAndAnOlderRowIsDeletedWithoutADate)
     EXPECT_EQ(made.text(QStringLiteral("imecov")), QStringLiteral("Eva"));
     EXPECT_EQ(made.text(QStringLiteral("razred")), QStringLiteral("1.C"));
     EXPECT_EQ(made.text(QStringLiteral("codepro")).size(), 8);
-    EXPECT_EQ(rowTotal(made, period(1)), 0);
+    EXPECT_EQ(rowTotal(made, app::halfYear(app::Half::First)), 0);
 
-    deleteBlankRows(f.app(), period(1));
+    deleteBlankRows(f.app(), app::halfYear(app::Half::First));
     EXPECT_TRUE(p.row(blank).deleted());
     EXPECT_EQ(p.row(blank).date(QStringLiteral("datdel")), f.app().today());
     EXPECT_TRUE(p.row(typed).deleted()) << "a row without a kind goes too";
@@ -296,9 +294,9 @@ TEST_F(AddingPupils, MarkedPupilsGetFreshRowsAndAnOlderRowIsDeletedWithoutADate)
 TEST_F(AddingPupils, TwoPupilsWithOneCodeLeaveOneRowAndTheAddIsIncomplete)
 {
     f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), s("Babić"), QStringLiteral("1.C"));  // the code again
-    writeClassList(f.app(), period(1));
-    writePupilList(f.app(), period(1));
-    const AddResult result = addMarkedPupils(f.app(), period(1), [](const QString&) {});
+    writeClassList(f.app(), app::halfYear(app::Half::First));
+    writePupilList(f.app(), app::halfYear(app::Half::First));
+    const AddResult result = addMarkedPupils(f.app(), app::halfYear(app::Half::First), [](const QString&) {});
     EXPECT_EQ(result.marked, 5);
     EXPECT_EQ(result.made, 4) << "the second pupil 2 replaced the row of the first";
     EXPECT_FALSE(result.complete());

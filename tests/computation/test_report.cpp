@@ -101,7 +101,7 @@ TEST_F(Report, WriteButtonWritesThePageOpensItAndCloses)
         d.writeButton()->click();
         closed = !d.isVisible();
     });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
 
     EXPECT_TRUE(closed);
     const QString page = f.path(QStringLiteral("ispis.html"));
@@ -182,7 +182,7 @@ TEST_F(Report, OptionsAreBoundToTheirSettingsAndTheViewerIsUsed)
         EXPECT_EQ(s.integer(QStringLiteral("korpr_kispisplace")), 5);
         d.writeButton()->click();
     });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
 
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].what, QStringLiteral("start"));
@@ -196,7 +196,7 @@ TEST_F(Report, CloseBoxWritesNothing)
 {
     schoolYear();
     onDialog([](PrintDialog& d) { d.reject(); });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("ispis.html"))));
     EXPECT_TRUE(f.os().calls.empty());
 }
@@ -224,7 +224,7 @@ TEST_F(Report, FailedPageGoesToGrjeskaAndIsNotOpened)
     schoolYear();
     QDir().mkpath(f.path(QStringLiteral("ispis.html")));  // a folder where the page should go
     onDialog([](PrintDialog& d) { d.writeButton()->click(); });
-    computation::kispisplace(f.app(), nullptr);
+    computation::openYearlyReportDialog(f.app(), nullptr);
     ASSERT_EQ(f.ui().messages().size(), 1);
     EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.pisi.")));
     EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("ispis.html")));
@@ -241,7 +241,7 @@ struct WorkbookStep : Report {
             d.workbookButton()->click();
             captionAfter = d.windowTitle();
         });
-        computation::kispisplace(f.app(), nullptr);
+        computation::openYearlyReportDialog(f.app(), nullptr);
     }
     QString captionAfter = QStringLiteral("unset");
 };

@@ -48,10 +48,10 @@ TEST_F(DaysEntryListTest, FirstHalfHasABlockPerClassOfTheSelectedPupilsInRegiste
     pupil(cov1, "8", "Eva", "Obrisana", "4.D", true);
     store::Table& reg = f.table(cov1);
     reg.remove(reg.findEqual(QStringLiteral("scov"), QStringLiteral("8")), f.app().today());
-    store::poredakcov(reg, 2, 1);  // by code, descending
+    store::setRegisterOrder(reg, 2, 1);  // by code, descending
     pupils::applyDisplayFilter(reg, 2);
 
-    const QString page = pupils::writeDaysEntryList(f.app(), 1);
+    const QString page = pupils::writeDaysEntryList(f.app(), app::Half::First);
     EXPECT_EQ(page, f.path(QStringLiteral("duivjp1.html")));
     EXPECT_TRUE(sameAsGolden(page, QStringLiteral("pupils/golden/duivjp1.html")));
     ASSERT_EQ(f.os().calls.size(), 1u);
@@ -68,13 +68,13 @@ TEST_F(DaysEntryListTest, SecondHalfHasFourMonthsAndATotal)
     pupil(cov2, "20", "Sara", "Perić", "3.A", true);
     pupil(cov2, "21", "Josip", "Jurić", "3.A", true);
     pupil(cov1, "22", "Ivan", "Prvi", "3.A", true);  // the other register
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), 2), QStringLiteral("pupils/golden/duivjp2.html")));
+    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::Second), QStringLiteral("pupils/golden/duivjp2.html")));
 }
 
 TEST_F(DaysEntryListTest, NoSelectedPupilGivesTheHeadWithoutABlock)
 {
     pupil(cov1, "1", "Ana", "Horvat", "1.A", false);
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), 1), QStringLiteral("pupils/golden/duivjp_empty.html")));
+    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::First), QStringLiteral("pupils/golden/duivjp_empty.html")));
 }
 
 TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)
@@ -84,7 +84,7 @@ TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)
     f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Ivan"), QStringLiteral("Prvi"), QStringLiteral("3.A"),
                {{QStringLiteral("selekt"), true}});
     f.app().settings.set(QStringLiteral("korcrte"), 5);
-    pupils::PupilList list(f.app(), nullptr, 2);
+    pupils::PupilList list(f.app(), nullptr, app::Half::Second);
     list.show();
     QTest::mouseClick(list.button(QStringLiteral("lista za upis broja dana")), Qt::LeftButton);
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("pupils/golden/duivjp2.html")));

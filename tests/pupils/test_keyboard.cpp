@@ -23,12 +23,12 @@ struct Keyboard : ::testing::Test {
     void SetUp() override { f.start(); }
 
     // The screens that come in twins, for one half of the year.
-    std::vector<std::unique_ptr<QDialog>> twins(int half)
+    std::vector<std::unique_ptr<QDialog>> twins(app::Half half)
     {
         std::vector<std::unique_ptr<QDialog>> out;
         out.push_back(std::make_unique<pupils::PupilList>(f.app(), nullptr, half));
         out.push_back(std::make_unique<computation::EntryScreen>(f.app(), half));
-        store::Table& reg = f.table(pupils::registerOf(half).table);
+        store::Table& reg = f.table(app::halfYear(half).registerName);
         reg.first();
         out.push_back(std::make_unique<pupils::PupilForm>(f.app(), nullptr, half, pupils::FormKind::Edit,
                                                           pupils::entryOf(reg, reg.recno()), reg.recno()));
@@ -38,8 +38,8 @@ struct Keyboard : ::testing::Test {
 
 TEST_F(Keyboard, TwinScreensSayWhichHalfOfTheYearTheyWorkOnUnderTheSameCaption)
 {
-    auto first = twins(1);
-    auto second = twins(2);
+    auto first = twins(app::Half::First);
+    auto second = twins(app::Half::Second);
     for (size_t i = 0; i < first.size(); ++i) {
         SCOPED_TRACE(first[i]->objectName().toStdString());
         EXPECT_EQ(first[i]->windowTitle(), second[i]->windowTitle()) << "the captions stay as they are";
@@ -53,7 +53,7 @@ TEST_F(Keyboard, TwinScreensSayWhichHalfOfTheYearTheyWorkOnUnderTheSameCaption)
 
 TEST_F(Keyboard, CtrlTabLeavesTheGridForTheButtonsAndShiftTabComesBack)
 {
-    for (auto& screen : twins(1)) {
+    for (auto& screen : twins(app::Half::First)) {
         auto* grid = screen->findChild<QAbstractItemView*>();
         if (!grid)
             continue;  // the pupil form has no grid

@@ -35,15 +35,15 @@ struct PupilFormTest : ::testing::Test {
             f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
     }
     void TearDown() override { form.reset(); }
-    void open(int half, FormKind kind, const pupils::PupilEntry& e, int recno = 0)
+    void open(app::Half half, FormKind kind, const pupils::PupilEntry& e, int recno = 0)
     {
         form = std::make_unique<PupilForm>(f.app(), nullptr, half, kind, e, recno);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void openEdit(int half, int recno)
+    void openEdit(app::Half half, int recno)
     {
-        open(half, FormKind::Edit, pupils::entryOf(f.table(pupils::registerOf(half).table), recno), recno);
+        open(half, FormKind::Edit, pupils::entryOf(f.table(app::halfYear(half).registerName), recno), recno);
     }
     QLineEdit* field(const char* name) { return form->field(QString::fromLatin1(name)); }
     // Types over what the field holds and leaves it with Enter.
@@ -72,7 +72,7 @@ TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("2");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("novi"));
     EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja4"))));
     for (const char* label : {"šifra:", "ime:", "prezime:", "ime roditelja:", "jmbg:", "OIB:", "datum rođenja:", "spol:",
@@ -142,7 +142,7 @@ TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutA
 
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("12");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     retype("imecov", QStringLiteral("Ema"));  // leaving the code field: 12 is free
     ASSERT_TRUE(f.ui().asked.empty());
     f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Ema"), QStringLiteral("Prva"));  // another list took it meanwhile
@@ -155,21 +155,21 @@ TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutA
 
     f.ui().clear();
     e.code.clear();
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     ok();
     EXPECT_TRUE(f.ui().asked.empty());
     EXPECT_EQ(f.table(cov1).count(), 2);
 
     for (const char* code : {"8", "9"}) {  // a deleted pupil's code, a code of the other register
         e.code = QString::fromLatin1(code);
-        open(1, FormKind::New, e);
+        open(app::Half::First, FormKind::New, e);
         ok();
         EXPECT_NE(f.table(cov1).findEqual(scov, e.code), 0) << code;
     }
     EXPECT_TRUE(f.ui().asked.empty());
 
     e.code = QStringLiteral("10");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     retype("scov", QStringLiteral("7"));  // a live code, left for the next field
     EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra 7 već postoji.")});
     EXPECT_TRUE(field("scov")->text().isEmpty());
@@ -190,7 +190,7 @@ TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
     const int second = f.addPupil(cov2, QStringLiteral("2"), QStringLiteral("Tea"), QStringLiteral("Tomić"));
     f.addPupil(cov2, QStringLiteral("6"), QStringLiteral("Mia"), QStringLiteral("Mijić"));
 
-    openEdit(2, second);
+    openEdit(app::Half::Second, second);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("izmjena"));
     EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja3"))));
     retype("scov", QStringLiteral("9"));
@@ -204,20 +204,20 @@ TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
     EXPECT_EQ(f.table(cov2).row(second).text(scov), QStringLiteral("2"));
 
     f.ui().clear();
-    openEdit(2, second);
+    openEdit(app::Half::Second, second);
     retype("scov", QStringLiteral("5"));  // only cov1 has it
     ok();
     EXPECT_EQ(f.ui().asked.size(), 1u);
     EXPECT_EQ(f.table(cov2).row(second).text(scov), QStringLiteral("2"));
 
     f.ui().clear();
-    openEdit(1, first);
+    openEdit(app::Half::First, first);
     retype("scov", QStringLiteral("6"));  // only cov2 has it: the first half does not look there
     ok();
     EXPECT_TRUE(f.ui().asked.empty());
     EXPECT_EQ(f.table(cov1).row(first).text(scov), QStringLiteral("6"));
 
-    openEdit(1, first);
+    openEdit(app::Half::First, first);
     retype("scov", QStringLiteral("5"));
     ok();
     ASSERT_EQ(f.ui().asked.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
     const int gone = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
     f.table(cov1).remove(gone, f.app().today());
 
-    openEdit(1, pupil);
+    openEdit(app::Half::First, pupil);
     retype("prezcov", QStringLiteral("Horvatić"));
     retype("scov", QStringLiteral("   "));
     ok();
@@ -243,7 +243,7 @@ TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
     EXPECT_EQ(f.table(cov1).row(pupil).text(QStringLiteral("prezcov")), QStringLiteral("Horvat")) << "nothing stored";
 
     f.ui().clear();
-    openEdit(1, pupil);
+    openEdit(app::Half::First, pupil);
     retype("prezcov", QStringLiteral("Horvatić"));
     retype("scov", QStringLiteral("4"));  // only a deleted pupil had it
     ok();
@@ -261,9 +261,9 @@ TEST_F(PupilFormTest, MunicipalityLabelFollowsTheCodeAndTheChoice)
     const int known = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
                                  {{QStringLiteral("sgrop"), QStringLiteral("03735")}});
     const int none = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
-    openEdit(1, known);
+    openEdit(app::Half::First, known);
     EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
-    openEdit(1, none);
+    openEdit(app::Half::First, none);
     EXPECT_TRUE(form->municipalityName()->text().isEmpty());
 
     retype("sgrop", QStringLiteral("99999"));
@@ -285,7 +285,7 @@ TEST_F(PupilFormTest, MunicipalityLabelFollowsTheCodeAndTheChoice)
     ok();
     EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("00043"));
 
-    openEdit(1, none);
+    openEdit(app::Half::First, none);
     retype("sgrop", QStringLiteral("77777"));
     ok();
     EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("77777")) << "stored as typed";
@@ -297,7 +297,7 @@ TEST_F(PupilFormTest, ClassChoiceOpensOnTheClassOfTheRegistersCurrentPupil)
     f.table(cov1).first();
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("2");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     WhenModal choice(QStringLiteral("trazi2suc"), [](QDialog* d) {
         auto* rows = d->findChild<QTableWidget*>(QStringLiteral("list"));
         EXPECT_EQ(rows->currentItem()->text(), QStringLiteral("2.B"));
@@ -314,7 +314,7 @@ TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
 {
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("1");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     retype("imecov", QStringLiteral("Ana"));
     retype("datrod", QStringLiteral("30/02/2009"));
     ok();
@@ -343,7 +343,7 @@ TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
             f.ui().clear();
             pupils::PupilEntry e = pupils::blankEntry();
             e.code = QString::number(++code);
-            open(1, FormKind::New, e);
+            open(app::Half::First, FormKind::New, e);
             retype(name, QString::fromLatin1(c.typed));
             EXPECT_EQ(field(name)->text(), QString::fromLatin1(c.shown)) << name << " " << c.typed << ": shown back on leaving";
             ok();
@@ -365,7 +365,7 @@ TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
 
 TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
 {
-    open(1, FormKind::New, pupils::blankEntry());
+    open(app::Half::First, FormKind::New, pupils::blankEntry());
     field("scov")->setFocus();
     QStringList order{QStringLiteral("scov")};
     for (int i = 0; i < 40 && order.size() < 21; ++i) {
@@ -380,7 +380,7 @@ TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
 
 TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)
 {
-    open(1, FormKind::New, pupils::blankEntry());
+    open(app::Half::First, FormKind::New, pupils::blankEntry());
     const QRect area = form->screen()->availableGeometry();
     EXPECT_EQ(form->frameGeometry().right(), area.right());
     EXPECT_EQ(form->frameGeometry().top(), area.top());
@@ -392,7 +392,7 @@ TEST_F(PupilFormTest, AnOibThatFailsItsCheckIsToldOnceAndKept)
 {
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("7");
-    open(1, FormKind::New, e);
+    open(app::Half::First, FormKind::New, e);
     retype("oib", QStringLiteral("12345678904"));  // wrong check digit
     retype("prezcov", QStringLiteral("Kos"));      // leaving the field
     ASSERT_EQ(f.ui().messages().size(), 1);

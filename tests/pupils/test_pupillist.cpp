@@ -53,7 +53,7 @@ struct PupilListTest : ::testing::Test {
         promet(QStringLiteral("0912"), QStringLiteral("3"));
         ljudivp(QStringLiteral("3"));
         ljudivp(QStringLiteral("4"));
-        store::poredakcov(reg(), 1, 1);
+        store::setRegisterOrder(reg(), 1, 1);
         reg().first();
     }
     void TearDown() override
@@ -69,7 +69,7 @@ struct PupilListTest : ::testing::Test {
         return f.table(QStringLiteral("ljudivp")).append({{scov, code}, {QStringLiteral("svp"), QStringLiteral("20")}});
     }
     store::Table& reg() { return f.table(cov1); }
-    void open(int half = 1, pupils::PupilListLinks links = {})
+    void open(app::Half half = app::Half::First, pupils::PupilListLinks links = {})
     {
         list = std::make_unique<pupils::PupilList>(f.app(), nullptr, half, std::move(links));
         list->show();
@@ -307,7 +307,7 @@ TEST_F(PupilListTest, OrderBoxKeepsTheSamePupilCurrent)
     // The other register is reordered only by its own list, though its box shows the choice.
     EXPECT_EQ(f.table(cov2).order(), QStringLiteral("scov"));
     list.reset();
-    open(2);
+    open(app::Half::Second);
     EXPECT_EQ(list->orderBox()->currentText(), QStringLiteral("redoslijed po razredu"));
     EXPECT_EQ(f.table(cov2).order(), QStringLiteral("scov"));
 }
@@ -568,22 +568,23 @@ TEST_F(PupilListTest, RegistrationButtonsMarkTheCurrentPupilAndCountTheMarked)
 {
     reg().replace(ana, {{selekt, true}});
     reg().replace(ivo, {{selekt, true}});
-    int counted = -1, formHalf = 0;
+    int counted = -1;
+    std::optional<app::Half> formHalf;
     pupils::PupilListLinks links;
-    links.registrationList = [&](app::App&, QWidget*, int half, int oznacenih) {
-        EXPECT_EQ(half, 1);
+    links.registrationList = [&](app::App&, QWidget*, app::Half half, int oznacenih) {
+        EXPECT_EQ(half, app::Half::First);
         counted = oznacenih;
     };
-    links.registrationForm = [&](app::App&, QWidget*, int half) { formHalf = half; };
+    links.registrationForm = [&](app::App&, QWidget*, app::Half half) { formHalf = half; };
     f.app().settings.set(QStringLiteral("korprikazcov"), 2);
-    open(1, links);
+    open(app::Half::First, links);
     clickCell(mia, PupilModel::Code);
     clickButton(QStringLiteral("spisak i datoteka za prijavu"));
     EXPECT_TRUE(reg().row(mia).flag(selekt));
     EXPECT_EQ(counted, 3) << "every marked pupil, also one the filter hides";
     EXPECT_EQ(reg().recno(), mia);
     clickButton(QStringLiteral("tiskanica 5"));
-    EXPECT_EQ(formHalf, 1);
+    EXPECT_EQ(formHalf, app::Half::First);
 }
 
 TEST_F(PupilListTest, BecomingActiveAppliesTheDisplayFilterWithoutMovingTheRecord)
@@ -604,7 +605,7 @@ TEST_F(PupilListTest, SecondHalfListWorksOnCov2)
 {
     f.addPupil(cov2, QStringLiteral("8"), QStringLiteral("Tea"), QStringLiteral("Tomić"), QStringLiteral("3.B"));
     f.table(cov2).first();
-    open(2);
+    open(app::Half::Second);
     EXPECT_EQ(list->objectName(), cov2);
     EXPECT_EQ(gridCodes(), (QStringList{"3", "8"}));
     f.ui().answer(QStringLiteral("Da"));

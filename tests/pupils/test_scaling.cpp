@@ -69,19 +69,19 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     ASSERT_EQ(qApp->primaryScreen()->availableGeometry().size(), QSize(960, 540));
     testing_support::TestFolder f(true);
     f.start();
-    for (int half : {1, 2}) {
+    for (app::Half half : app::bothHalves) {
         pupils::PupilList list(f.app(), nullptr, half);
-        expectOnScreen(list, QStringLiteral("ucenici_%1_2x.png").arg(half));
+        expectOnScreen(list, QStringLiteral("ucenici_%1_2x.png").arg(app::halfYear(half).number));
     }
-    computation::EntryScreen entry(f.app(), 1);
+    computation::EntryScreen entry(f.app(), app::Half::First);
     expectOnScreen(entry, QStringLiteral("obracun_2x.png"));
     // The names stay readable; the grid scrolls sideways rather than squeeze them.
     EXPECT_GE(entry.grid()->columnWidth(computation::EntryModel::Name), entry.grid()->fontMetrics().averageCharWidth() * 20);
-    computation::RestoreDialog restore(f.app(), computation::period(1));
+    computation::RestoreDialog restore(f.app(), app::halfYear(app::Half::First));
     expectOnScreen(restore, QStringLiteral("povratak_2x.png"));
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm form(f.app(), nullptr, 1, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm form(f.app(), nullptr, app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
     expectOnScreen(form, QStringLiteral("izmjena_2x.png"));
     QMainWindow hidden;
     shell::MainMenu menu(f.app(), shell::programScreens(), &hidden);

@@ -90,7 +90,7 @@ TEST_F(SearchTest, OneMatchBecomesCurrentWithoutAList)
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->maxLength(), 40);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::trazicov(f.app(), nullptr, 1));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_TRUE(dialog.ran());
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_TRUE(f.ui().asked.empty());
@@ -117,7 +117,7 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
         QTest::keyClick(rows, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::trazicov(f.app(), nullptr, 1));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_EQ(shown, (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_EQ(f.app().trazi01, QStringLiteral("1")) << "kept for the next search";
@@ -132,7 +132,7 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("77"));
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_FALSE(pupils::trazicov(f.app(), nullptr, 1));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     ASSERT_NE(f.ui().last(QStringLiteral("message")), nullptr);
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text, QStringLiteral("Nema pronađenih."));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("ze1"));
@@ -142,7 +142,7 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
     f.app().trazi01 = QStringLiteral("1");
     WhenModal again(QStringLiteral("trazicov"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
     WhenModal list(QStringLiteral("trazi2"), [](QDialog* d) { click(d, QStringLiteral("X")); });
-    EXPECT_FALSE(pupils::trazicov(f.app(), nullptr, 1));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
     EXPECT_TRUE(list.ran());
     EXPECT_EQ(reg.recno(), before);
 }
@@ -172,13 +172,13 @@ TEST_F(SearchTest, ClassChoiceListsDistinctClassesInClassOrderAndReturnsBothCell
         QTest::keyClick(table, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
-    const auto chosen = pupils::trazi2suc(f.app(), nullptr, 2, rows, QStringLiteral("2.A"));
+    const auto chosen = pupils::chooseFromList(f.app(), nullptr, 2, rows, QStringLiteral("2.A"));
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos, QStringLiteral("2.B"));
     EXPECT_EQ(chosen->prenos2, QStringLiteral("2.B"));
 
     WhenModal cancel(QStringLiteral("trazi2suc"), [](QDialog* d) { click(d, QStringLiteral("X")); });
-    EXPECT_FALSE(pupils::trazi2suc(f.app(), nullptr, 2, rows, QString()).has_value());
+    EXPECT_FALSE(pupils::chooseFromList(f.app(), nullptr, 2, rows, QString()).has_value());
 }
 
 TEST_F(SearchTest, MunicipalityChoiceIsOrderedByTheCollationKeyAndReturnsTheCode)
@@ -208,7 +208,7 @@ TEST_F(SearchTest, MunicipalityChoiceIsOrderedByTheCollationKeyAndReturnsTheCode
         if (d->isVisible())
             d->reject();  // the double click did not take: fail below instead of waiting
     });
-    const auto chosen = pupils::trazi2suc(f.app(), nullptr, 3, rows, QString());
+    const auto chosen = pupils::chooseFromList(f.app(), nullptr, 3, rows, QString());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos, QStringLiteral("Rijeka"));
     EXPECT_EQ(chosen->prenos2, QStringLiteral("03735"));
@@ -220,9 +220,9 @@ TEST_F(SearchTest, KojigropNamesTheMunicipalityAndLeavesTheCursorsAlone)
     reg.first();
     f.app().store.select(cov1);
     const int grop = f.table(QStringLiteral("grop")).recno();
-    EXPECT_EQ(pupils::kojigrop(f.app(), QStringLiteral("03735")), QStringLiteral("Rijeka"));
-    EXPECT_EQ(pupils::kojigrop(f.app(), QStringLiteral("0373")), QStringLiteral("***nepostojeća šifra***"));
-    EXPECT_EQ(pupils::kojigrop(f.app(), QString()), QStringLiteral(" "));
+    EXPECT_EQ(pupils::municipalityName(f.app(), QStringLiteral("03735")), QStringLiteral("Rijeka"));
+    EXPECT_EQ(pupils::municipalityName(f.app(), QStringLiteral("0373")), QStringLiteral("***nepostojeća šifra***"));
+    EXPECT_EQ(pupils::municipalityName(f.app(), QString()), QStringLiteral(" "));
     EXPECT_EQ(f.app().store.selectedName(), cov1);
     EXPECT_EQ(f.table(QStringLiteral("grop")).recno(), grop);
 }
@@ -268,7 +268,7 @@ TEST_F(PickTest, SwitchingToNamesRebuildsTheRowsWithoutRemovedPupilsAndKeepsTheP
         EXPECT_EQ(highlighted(d), QStringLiteral("Ivana Horvat").leftJustified(40) + QStringLiteral("21"));
         click(d, QStringLiteral("OK"));
     });
-    const auto chosen = pupils::trazi2uni(f.app(), nullptr, 26, QStringLiteral("21"));
+    const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, QStringLiteral("21"));
     ASSERT_TRUE(pick.ran());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos1, QStringLiteral("21"));
@@ -285,7 +285,7 @@ TEST_F(PickTest, CancellingAfterSwitchingFormsReturnsNoPupil)
         EXPECT_EQ(rowsShown(d).first(), QStringLiteral("1").leftJustified(10) + QStringLiteral(" Horvatka Jurić"));
         click(d, QStringLiteral("X"));
     });
-    EXPECT_FALSE(pupils::trazi2uni(f.app(), nullptr, 26, QStringLiteral("5")).has_value());
+    EXPECT_FALSE(pupils::pickPupil(f.app(), nullptr, 26, QStringLiteral("5")).has_value());
     EXPECT_TRUE(pick.ran());
 }
 
@@ -295,7 +295,7 @@ TEST_F(PickTest, ByCodeTheTextAfterTheTenthCharacterIsTheNameWhateverTheCodesLen
     f.app().arcov = f.app().choiceRows(cov1);
     for (const auto& [code, name] : {std::pair{"1", " Horvatka Jurić"}, {"21", " Ivana Horvat"}, {"1234567890", " Dugi Kod"}}) {
         WhenModal pick(QStringLiteral("trazi2uni"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
-        const auto chosen = pupils::trazi2uni(f.app(), nullptr, 26, QString::fromLatin1(code));
+        const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, QString::fromLatin1(code));
         ASSERT_TRUE(pick.ran());
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->prenos1, QString::fromLatin1(code));
@@ -313,7 +313,7 @@ TEST_F(PickTest, ListKind226RebuildsFromTheSecondRegister)
         EXPECT_EQ(rowsShown(d), QStringList{QStringLiteral("Zora Zorić").leftJustified(40) + QStringLiteral("300")});
         click(d, QStringLiteral("OK"));
     });
-    const auto chosen = pupils::trazi2uni(f.app(), nullptr, 226, QString());
+    const auto chosen = pupils::pickPupil(f.app(), nullptr, 226, QString());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos1, QStringLiteral("300"));
 }

@@ -59,7 +59,7 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
     const QString longStreet = QStringLiteral("Ulica Kneza Branimira i Hrvatskih branitelja Domovinskog rata 123");
     reg().replace(school.ana, {{QStringLiteral("a2"), longStreet}});
     const QString pdf = f.path(QStringLiteral("forma.pdf"));
-    registration::writeFormsPdf(f.app(), 1, pdf);
+    registration::writeFormsPdf(f.app(), app::Half::First, pdf);
     const QStringList pages = pdfPages(pdf);
     const struct {
         const char* surname;

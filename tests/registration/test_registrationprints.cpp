@@ -26,7 +26,7 @@ struct RegistrationPrints : ::testing::Test {
     void order(int korporedakcov)
     {
         f.app().settings.set(QStringLiteral("korporedakcov"), korporedakcov);
-        store::poredakcov(reg(), korporedakcov, 1);
+        store::setRegisterOrder(reg(), korporedakcov, 1);
     }
     void set(const char* setting, int value) { f.app().settings.set(QString::fromLatin1(setting), value); }
 };
@@ -47,7 +47,7 @@ TEST_F(RegistrationPrints, ListsByCodeOfTheActiveOrOfAllMarkedPupilsInBothNameOr
         set("korcrte", c.korcrte);
         reg().setFilter(QStringLiteral("odd"), [](const store::Row& r) { return r.text(QStringLiteral("scov")) == "2"; });
         reg().go(school.tea);
-        const QString path = registration::writeRegistrationList(f.app(), 1);
+        const QString path = registration::writeRegistrationList(f.app(), app::Half::First);
         EXPECT_TRUE(sameAsGolden(path, QStringLiteral("registration/golden/") + QString::fromLatin1(c.golden))) << c.golden;
         EXPECT_FALSE(reg().hasFilter()) << "the list leaves the register without a filter";
         EXPECT_EQ(reg().recno(), school.ana) << "at its first record";
@@ -58,7 +58,7 @@ TEST_F(RegistrationPrints, InClassOrderEachClassOpensASectionAlsoTheEmptyClassOf
 {
     order(3);
     set("korcovradi", 2);
-    const QString path = registration::writeRegistrationList(f.app(), 1);
+    const QString path = registration::writeRegistrationList(f.app(), app::Half::First);
     EXPECT_TRUE(sameAsGolden(path, QStringLiteral("registration/golden/popis_ucenika_razredi.html")));
     const QString page = QString::fromLatin1(testing_support::readFile(path));
     EXPECT_EQ(page.count(QStringLiteral("<P CLASS=\"breakhere\">")), 2) << "three classes: '', 1.A, 1.B";

@@ -57,7 +57,7 @@ struct Screens : ::testing::Test {
     {
         f.start();
         school.fill(f);
-        store::poredakcov(reg(), 1, 1);
+        store::setRegisterOrder(reg(), 1, 1);
         f.os().desktop = QDir(elsewhere.path()).filePath(QStringLiteral("Desktop"));
         f.os().home = QDir(elsewhere.path()).filePath(QStringLiteral("home"));
         QDir().mkpath(f.os().desktop);
@@ -76,7 +76,7 @@ struct Screens : ::testing::Test {
 
 TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
 {
-    pupils::PupilList list(f.app(), nullptr, 1, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     QString countShown;
@@ -134,7 +134,7 @@ TEST_F(Screens, TheCountLineSaysUcenikCaForCountsEndingInOne)
     } cases[] = {{1, " (označeno je 1 učenik-ca)"}, {11, " (označeno je 11 učenik-ca)"}, {12, " (označeno je 12 učenika-ca)"},
                  {21, " (označeno je 21 učenik-ca)"}, {0, " (označeno je 0 učenika-ca)"}};
     for (const auto& c : cases) {
-        RegistrationScreen screen(f.app(), 1, c.marked);
+        RegistrationScreen screen(f.app(), app::Half::First, c.marked);
         screen.show();
         screen.pages()->setCurrentIndex(1);
         EXPECT_EQ(screen.countLine(), txt(c.line));
@@ -143,7 +143,7 @@ TEST_F(Screens, TheCountLineSaysUcenikCaForCountsEndingInOne)
 
 TEST_F(Screens, EachCopyTargetOfTheFile)
 {
-    RegistrationScreen screen(f.app(), 1, 4);
+    RegistrationScreen screen(f.app(), app::Half::First, 4);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     screen.pages()->setCurrentIndex(1);
@@ -185,7 +185,7 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
 {
     const QString pdf = QDir(elsewhere.path()).filePath(QStringLiteral("pisac.pdf"));
     f.ui().answer(pdf);
-    pupils::PupilList list(f.app(), nullptr, 1, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     WhenModal kt1(QStringLiteral("kt1"), [&](QDialog* d) {
@@ -214,7 +214,7 @@ TEST_F(Screens, CancellingThePrinterDialogLeavesMarksAndFilterAsTheyWere)
     const auto onlyWorking = [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); };
     reg().setFilter(QStringLiteral("statuscov"), onlyWorking);
     reg().go(school.ivo);
-    FormScreen screen(f.app(), 1);
+    FormScreen screen(f.app(), app::Half::First);
     screen.show();
     QTest::mouseClick(screen.button(QStringLiteral("piši")), Qt::LeftButton);  // no answer: cancelled
     ASSERT_NE(f.ui().last(QStringLiteral("printer")), nullptr);
@@ -234,7 +234,7 @@ TEST_F(Screens, WithNoPupilMarkedTheFormPrintsTheCurrentOneWhoStaysMarked)
     reg().go(school.luka);
     const QString pdf = QDir(elsewhere.path()).filePath(QStringLiteral("jedan.pdf"));
     f.ui().answer(pdf);
-    EXPECT_TRUE(registration::printRegistrationForms(f.app(), 1));
+    EXPECT_TRUE(registration::printRegistrationForms(f.app(), app::Half::First));
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_TRUE(reg().row(school.luka).flag(QStringLiteral("selekt")));
 
@@ -243,13 +243,13 @@ TEST_F(Screens, WithNoPupilMarkedTheFormPrintsTheCurrentOneWhoStaysMarked)
     reg().replace(school.mia, {{QStringLiteral("selekt"), true}});
     reg().setFilter(QStringLiteral("statuscov"), [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
     reg().go(school.ana);
-    EXPECT_FALSE(registration::printRegistrationForms(f.app(), 1));  // cancelled
+    EXPECT_FALSE(registration::printRegistrationForms(f.app(), app::Half::First));  // cancelled
     EXPECT_TRUE(reg().row(school.ana).flag(QStringLiteral("selekt")));
 }
 
 TEST_F(Screens, FieldAdvanceStartsWithKt1AndHoldsOnOtherScreens)
 {
-    FormScreen screen(f.app(), 1);
+    FormScreen screen(f.app(), app::Half::First);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     EXPECT_TRUE(app::fieldAdvanceOn());
@@ -259,7 +259,7 @@ TEST_F(Screens, FieldAdvanceStartsWithKt1AndHoldsOnOtherScreens)
     EXPECT_EQ(QApplication::focusWidget(), screen.field(QStringLiteral("kordpro")));
     screen.close();
 
-    RegistrationScreen kcov(f.app(), 1, 1);
+    RegistrationScreen kcov(f.app(), app::Half::First, 1);
     kcov.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&kcov));
     kcov.pages()->setCurrentIndex(1);

@@ -61,7 +61,7 @@ TEST_F(ClassImportTest, NewCodesComeIntoTheCurrentClassAndExistingPupilsStayAsTh
     const QString file = writeExport(f, QStringLiteral("razred.csv"), classList());
     f.ui().answer(file);
 
-    registry::importClass(f.app(), 1);
+    registry::importClass(f.app(), app::Half::First);
 
     store::Table& reg = f.table(cov1);
     EXPECT_EQ(reg.count(), 4);  // the pupil without a code is gone, three are new
@@ -118,7 +118,7 @@ TEST_F(ClassImportTest, NewCodesComeIntoTheCurrentClassAndExistingPupilsStayAsTh
 
     // The next import starts in that folder.
     f.ui().answer(QString());
-    registry::importClass(f.app(), 2);
+    registry::importClass(f.app(), app::Half::Second);
     EXPECT_TRUE(f.ui().last(QStringLiteral("openFile"))->text.startsWith(folder + QLatin1Char('|')));
 }
 
@@ -126,7 +126,7 @@ TEST_F(ClassImportTest, WithoutAClassRowTheNewPupilsHaveNoClass)
 {
     ASSERT_EQ(classes().count(), 0);
     f.ui().answer(writeExport(f, QStringLiteral("r.csv"), classList()));
-    registry::importClass(f.app(), 2);
+    registry::importClass(f.app(), app::Half::Second);
     EXPECT_EQ(f.table(cov2).count(), 4);
     EXPECT_TRUE(text(pupil(f, cov2, QStringLiteral("2001")), "razred").isEmpty());
 }
@@ -136,7 +136,7 @@ TEST_F(ClassImportTest, CancelledOrUnreadableFileChangesNothingButThePupilsWitho
     f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ostaje"), QStringLiteral("Tu"));
     f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
     f.ui().answer(QString());  // cancelled
-    registry::importClass(f.app(), 1);
+    registry::importClass(f.app(), app::Half::First);
     EXPECT_EQ(f.table(cov1).count(), 1);
     EXPECT_EQ(f.app().settings.text(QStringLiteral("korpathimport")), QString());
     // The deleted pupil got the day of its deletion.
@@ -144,7 +144,7 @@ TEST_F(ClassImportTest, CancelledOrUnreadableFileChangesNothingButThePupilsWitho
     EXPECT_TRUE(f.ui().messages().isEmpty());
 
     f.ui().answer(f.path(QStringLiteral("nema.csv")));
-    registry::importClass(f.app(), 1);
+    registry::importClass(f.app(), app::Half::First);
     EXPECT_EQ(f.table(cov1).count(), 1);
     const app::Asked* refused = f.ui().last(QStringLiteral("message"));
     ASSERT_NE(refused, nullptr);
@@ -160,7 +160,7 @@ TEST_F(ClassImportTest, AWriteThatFailsHalfwayLeavesTheRegisterAsBefore)
     f.app().store.exec("CREATE TRIGGER puni BEFORE INSERT ON cov1 WHEN NEW.scov = '2003' "
                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     f.ui().answer(writeExport(f, QStringLiteral("r.csv"), classList()));
-    f.app().step(QStringLiteral("test."), [&] { registry::importClass(f.app(), 1); });
+    f.app().step(QStringLiteral("test."), [&] { registry::importClass(f.app(), app::Half::First); });
     EXPECT_TRUE(f.ui().last(QStringLiteral("message"))->text.contains(QStringLiteral("disk is full")));
     EXPECT_FALSE(f.ui().messages().contains(QStringLiteral("Import završen.")));
     EXPECT_EQ(f.table(cov1).count(), 1);

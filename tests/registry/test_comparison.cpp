@@ -50,7 +50,7 @@ struct ComparisonTest : ::testing::Test {
     void addClass(const QString& name) { classes().append({{QStringLiteral("razred"), name}}); }
     registry::ImportCounts compare(const std::vector<QString>& lines, const registry::ComparisonProgress& progress = {})
     {
-        return registry::compareFile(f.app(), 1, writeExport(f, QStringLiteral("e-matica.csv"), report(lines)), progress);
+        return registry::compareFile(f.app(), app::Half::First, writeExport(f, QStringLiteral("e-matica.csv"), report(lines)), progress);
     }
     QStringList classNames()
     {
@@ -234,7 +234,7 @@ TEST_F(ComparisonTest, TheStatusShowsEachLineAndTheFolderIsKeptWithoutASave)
     const QString longLine = QStringLiteral("4,1,A,,") + QString(300, QLatin1Char('x'));
     f.ui().answer(writeExport(f, QStringLiteral("e.csv"), report({QStringLiteral("3,1,A"), longLine})));
     QStringList shown;
-    registry::compareWithRegistry(f.app(), 1, [&](const QString& head, int, int) { shown << head; });
+    registry::compareWithRegistry(f.app(), app::Half::First, [&](const QString& head, int, int) { shown << head; });
     ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], QStringLiteral("Group1,Razred"));
     EXPECT_EQ(shown[1], QStringLiteral("3,1,A"));
@@ -243,7 +243,7 @@ TEST_F(ComparisonTest, TheStatusShowsEachLineAndTheFolderIsKeptWithoutASave)
     const QString folder = QDir::toNativeSeparators(f.dir()) + QDir::separator();
     EXPECT_EQ(f.app().settings.text(QStringLiteral("korpathplista1")), folder);
     f.ui().answer(QString());
-    registry::compareWithRegistry(f.app(), 1, {});
+    registry::compareWithRegistry(f.app(), app::Half::First, {});
     EXPECT_TRUE(f.ui().last(QStringLiteral("openFile"))->text.startsWith(folder + QLatin1Char('|')));
     f.restart();  // reaches the settings file only with the next save
     EXPECT_EQ(f.app().settings.text(QStringLiteral("korpathplista1")), QString());

@@ -100,7 +100,7 @@ TEST(RegistryKill, DISABLED_Child)
     const QString dir = qEnvironmentVariable("VESKORA_KILL_DIR");
     ASSERT_FALSE(dir.isEmpty());
     const std::unique_ptr<app::App> a = shell::startWithoutWindows(dir);
-    registry::compareFile(*a, 1, dir + QStringLiteral("/e-matica.csv"), [&](const QString&, int done, int total) {
+    registry::compareFile(*a, app::Half::First, dir + QStringLiteral("/e-matica.csv"), [&](const QString&, int done, int total) {
         if (done == total / 2) {
             QFile marker(dir + QStringLiteral("/halfway"));
             marker.open(QIODevice::WriteOnly);

@@ -19,19 +19,19 @@ TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
         GTEST_SKIP() << "VESKORA_SCREENSHOTS is not set";
     testing_support::TestFolder f(true);
     f.start();
-    for (int half : {1, 2}) {
-        store::Table& reg = f.table(pupils::registerOf(half).table);
+    for (app::Half half : app::bothHalves) {
+        store::Table& reg = f.table(app::halfYear(half).registerName);
         reg.first();
         pupils::PupilList list(f.app(), nullptr, half);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         QCoreApplication::processEvents();
-        const QString file = QDir(folder).filePath(QStringLiteral("ucenici_%1.png").arg(half));
+        const QString file = QDir(folder).filePath(QStringLiteral("ucenici_%1.png").arg(app::halfYear(half).number));
         EXPECT_TRUE(list.grab().save(file)) << file.toStdString();
     }
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm edit(f.app(), nullptr, 1, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm edit(f.app(), nullptr, app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     EXPECT_TRUE(edit.grab().save(QDir(folder).filePath(QStringLiteral("izmjena.png"))));

@@ -21,7 +21,7 @@ TEST(Screenshots, BothPagesOfKcovAndTheFormScreenOnTheDemoSchool)
         GTEST_SKIP() << "VESKORA_SCREENSHOTS is not set";
     testing_support::TestFolder f(true);
     f.start();
-    registration::RegistrationScreen kcov(f.app(), 1, 11);
+    registration::RegistrationScreen kcov(f.app(), app::Half::First, 11);
     kcov.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kcov));
     for (int i = 0; i < kcov.pages()->count(); ++i) {
@@ -30,7 +30,7 @@ TEST(Screenshots, BothPagesOfKcovAndTheFormScreenOnTheDemoSchool)
         const QString file = QDir(folder).filePath(QStringLiteral("kcov_%1.png").arg(i + 1));
         EXPECT_TRUE(kcov.grab().save(file)) << file.toStdString();
     }
-    registration::FormScreen kt1(f.app(), 1);
+    registration::FormScreen kt1(f.app(), app::Half::First);
     kt1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kt1));
     const QString file = QDir(folder).filePath(QStringLiteral("kt1.png"));

@@ -211,14 +211,14 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
         type(edit, QStringLiteral("3.c"));
         ok(d);
     });
-    EXPECT_TRUE(settings::noviraz1(f.app(), nullptr, QStringLiteral(" 1.a")));
+    EXPECT_TRUE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral(" 1.a")));
     EXPECT_EQ(seen, (QStringList{" 1.a", "1", "1"}));
     EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Razred već postoji.")});
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("razredi"));
     EXPECT_EQ(names(), (QStringList{"1.A", "3.c"}));
 
     settings_tests::onNextModal([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    EXPECT_FALSE(settings::noviraz1(f.app(), nullptr, QStringLiteral("7.G")));
+    EXPECT_FALSE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral("7.G")));
     EXPECT_EQ(names().size(), 2);
 }
 
@@ -358,8 +358,8 @@ TEST_F(ClassPrintTest, ThePupilsOfAClassInRegisterOrderWithAnEmptyBirthDate)
     f.table(cov1).setOrder(QStringLiteral("scov"));
     f.table(cov2).setOrder(QStringLiteral("scovd"));
     f.app().settings.set(QStringLiteral("korcrte"), 5);
-    settings::printClassPupils(f.app(), 1, QStringLiteral("1.A"));
-    settings::printClassPupils(f.app(), 2, QStringLiteral("1.A"));
+    settings::printClassPupils(f.app(), app::Half::First, QStringLiteral("1.A"));
+    settings::printClassPupils(f.app(), app::Half::Second, QStringLiteral("1.A"));
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp.html")), QStringLiteral("settings/golden/duivjp.html")));
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("settings/golden/duivjp2.html")));
 }

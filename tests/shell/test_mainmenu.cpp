@@ -32,10 +32,10 @@ TEST_F(MenuTest, PupilListButtonGoesToFirstSelectedPupilInOrder)
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("A"));
     store::Table& reg = f.table(cov1);
     reg.setOrder(QStringLiteral("scov"));
-    shell::preparePupilList(f.app(), 1);
+    shell::preparePupilList(f.app(), app::Half::First);
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("2"));
     reg.replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
-    shell::preparePupilList(f.app(), 1);
+    shell::preparePupilList(f.app(), app::Half::First);
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("1")) << "none selected: the first";
 }
 
@@ -43,7 +43,7 @@ TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
 {
     store::Table& promet = f.table(QStringLiteral("promet"));
     promet.append({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("5")}});
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     EXPECT_EQ(f.app().sobr, QStringLiteral("0108"));
     EXPECT_EQ(promet.count(), 1);
     EXPECT_EQ(promet.countAll(), 2);
@@ -54,16 +54,16 @@ TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
     EXPECT_EQ(promet.recno(), 2);
 
     promet.clearFilter();
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     EXPECT_EQ(promet.countAll(), 2) << "a visible row exists: none made";
-    shell::prepareComputation(f.app(), 2);
+    shell::prepareComputation(f.app(), app::Half::Second);
     EXPECT_EQ(promet.countAll(), 2);
     EXPECT_EQ(promet.count(), 1);
     EXPECT_EQ(f.app().sobr, QStringLiteral("0912"));
 
     // A deleted row does not count as a row of the period.
     promet.remove(1);
-    shell::prepareComputation(f.app(), 2);
+    shell::prepareComputation(f.app(), app::Half::Second);
     EXPECT_EQ(promet.countAll(), 3);
 }
 
@@ -77,7 +77,7 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     f.table(cov1).setFilter(QStringLiteral("x"), [](const store::Row&) { return false; });
 
     f.app().settings.set(QStringLiteral("korporkom"), 1);
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
     EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić")) << "the code at its full width";
     EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7          Ćiro Anić"));
@@ -85,7 +85,7 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
 
     f.app().settings.set(QStringLiteral("korporkom"), 2);
-    shell::prepareComputation(f.app(), 1);
+    shell::prepareComputation(f.app(), app::Half::First);
     ASSERT_EQ(f.app().arcov.size(), 3u);
     // By the collation key of the first name: Z, Ć... the key of " Željko" starts with a blank.
     EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("Željko Babić").leftJustified(40) + QStringLiteral("10"));
@@ -170,7 +170,7 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     int backups = 0;
     shell::Screens screens;
     bool nestedReturned = false;
-    screens.pupilList = [&](app::App&, QWidget* parent, int) {
+    screens.pupilList = [&](app::App&, QWidget* parent, app::Half) {
         QDialog outer(parent);
         QTimer::singleShot(0, &outer, [&] {
             QDialog inner(&outer);

@@ -141,9 +141,9 @@ TEST_F(Printing, OtherListsAreUprightA4WithTheirLastColumn)
         QString lastHeading;
     };
     const std::vector<Page> pages{
-        {"half-year print 1-8", computation::writeHalfYearPrint(f.app(), 1), QStringLiteral("ukupno")},
-        {"half-year print 9-12", computation::writeHalfYearPrint(f.app(), 2), QStringLiteral("ukupno")},
-        {"days entry list 1-8", pupils::writeDaysEntryList(f.app(), 1), QStringLiteral("ukupno")},
+        {"half-year print 1-8", computation::writeHalfYearPrint(f.app(), app::Half::First), QStringLiteral("ukupno")},
+        {"half-year print 9-12", computation::writeHalfYearPrint(f.app(), app::Half::Second), QStringLiteral("ukupno")},
+        {"days entry list 1-8", pupils::writeDaysEntryList(f.app(), app::Half::First), QStringLiteral("ukupno")},
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.what);

@@ -139,10 +139,10 @@ TEST_F(StoreTest, PoredakcovReturnsToPolazakcov)
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2.A"));
     f.addPupil(cov1, QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1.A"));
     store::Table& reg = t(cov1);
-    store::poredakcov(reg, 3, 1);
+    store::setRegisterOrder(reg, 3, 1);
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.recno(), 1);
-    store::poredakcov(reg, 2, 77);  // not a record number: the first in the new order
+    store::setRegisterOrder(reg, 2, 77);  // not a record number: the first in the new order
     EXPECT_EQ(reg.order(), QStringLiteral("scovd"));
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("6"));
 }
@@ -154,7 +154,7 @@ TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
         promet.append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("codepro"), QStringLiteral("abcdefghij")}});
     promet.remove(2);
     f.app().settings.set(QStringLiteral("korporedakcov"), 3);
-    f.app().obaze();
+    f.app().reopenTables();
     for (const auto& def : store::tables())
         EXPECT_TRUE(f.app().store.isOpen(def.name)) << def.name.toStdString();
     store::Table& p = t(QStringLiteral("promet"));
@@ -274,14 +274,14 @@ TEST(StoreReopening, ObazeSeesWhatAnotherProcessWroteWhileTheTablesWereClosed)
         other.open(cov1).append({{QStringLiteral("scov"), QStringLiteral("2")}});
         other.open(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QStringLiteral("4.C")}});
     }
-    f.app().obaze();
+    f.app().reopenTables();
     EXPECT_EQ(f.table(cov1).count(), 2);
     EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 1);
 
     // Over an unchanged file the tables come back as freshly opened: no filter, the opening order.
     f.table(cov1).setFilter(QStringLiteral("nobody"), [](const store::Row&) { return false; });
     f.table(QStringLiteral("razredi")).setOrder({});
-    f.app().obaze();
+    f.app().reopenTables();
     EXPECT_EQ(f.table(cov1).count(), 2);
     EXPECT_FALSE(f.table(cov1).hasFilter());
     EXPECT_EQ(f.table(QStringLiteral("razredi")).order(), QStringLiteral("razred"));

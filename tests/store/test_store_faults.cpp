@@ -136,7 +136,7 @@ TEST(StoreRows, RowKeptAcrossAReloadIsRefusedNotRead)
     const store::Row beforeObaze = f.table(cov1).row(1);
     store::Store(f.dir()).openDatabase();  // a copy that only opens changes nothing
     sqlOn(f.dir(), QStringLiteral("UPDATE cov1 SET imecov='Ankica'"));
-    f.app().obaze();
+    f.app().reopenTables();
     EXPECT_THROW((void)beforeObaze.deleted(), store::StoreError) << "the table it belonged to is gone";
     EXPECT_EQ(f.table(cov1).row(1).text(QStringLiteral("imecov")), QStringLiteral("Ankica"));
 
@@ -280,7 +280,7 @@ TEST_F(TwoCopies, EachSeesTheOthersChangeAtItsNextTransaction)
 TEST_F(TwoCopies, StartThatNeedsNoWriteDoesNotMeetTheOthersLock)
 {
     f.table(promet).append({{QStringLiteral("sobr"), QStringLiteral("0108")}});
-    f.app().obaze();  // numbers the row once
+    f.app().reopenTables();  // numbers the row once
     store::Transaction held(*a);
     a->table(cov1).replace(1, {{QStringLiteral("imecov"), QStringLiteral("Druga")}});
     f.restart();
