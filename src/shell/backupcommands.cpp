@@ -17,12 +17,6 @@ namespace {
 const QString backupCommand = QStringLiteral("backup");
 const QString stickCommand = QStringLiteral("stick");
 
-void printLine(const QString& text)
-{
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
 int runBackup(app::App& a, bool mail)
 {
     const auto network = platform::makeCurlNetwork(app::trustedCertificatesFile());

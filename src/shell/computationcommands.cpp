@@ -13,12 +13,6 @@
 namespace shell {
 namespace {
 
-void printPath(const QString& path)
-{
-    std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
 const QString report = QStringLiteral("report");
 const QString period = QStringLiteral("period");
 const QString workbook = QStringLiteral("workbook");

@@ -10,6 +10,14 @@
 
 namespace shell {
 
+void printLine(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void printPath(const QString& path) { printLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())); }
+
 void printError(const QString& text)
 {
     std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());

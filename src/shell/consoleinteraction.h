@@ -29,6 +29,10 @@ private:
 
 // A line of text on stderr, prefixed with the program's name.
 void printError(const QString& text);
+// A line of text on stdout, at once (the caller may be waiting for it).
+void printLine(const QString& text);
+// The full path of a file a command wrote, a line on stdout.
+void printPath(const QString& path);
 
 }  // namespace shell
 

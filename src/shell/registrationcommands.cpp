@@ -14,15 +14,6 @@
 #include <cstdio>
 
 namespace shell {
-namespace {
-
-void printPath(const QString& path)
-{
-    std::printf("%s\n", QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-}  // namespace
 
 bool isRegistrationCommand(const QString& command) { return command == QLatin1String("registration"); }
 

@@ -42,12 +42,10 @@ int runRegistryCommand(const QString& workdir, const QStringList& args, const QS
         } else {
             counts = registry::compareFile(*a, half, args[2]);
         }
-        std::printf("%s\n", QStringLiteral("dodano učenika: %1, promijenjeno učenika: %2, preskočeno redaka: %3")
-                                .arg(counts.added)
-                                .arg(counts.changed)
-                                .arg(counts.skipped)
-                                .toLocal8Bit()
-                                .constData());
+        printLine(QStringLiteral("dodano učenika: %1, promijenjeno učenika: %2, preskočeno redaka: %3")
+                      .arg(counts.added)
+                      .arg(counts.changed)
+                      .arg(counts.skipped));
         std::fflush(stdout);
     } catch (const registry::RegistryFileError& e) {
         printError(e.message());
