@@ -1,5 +1,6 @@
 #include "computation/entryscreen.h"
 #include "app/boundary.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 #include "app/focusstyle.h"
@@ -197,10 +198,7 @@ void EntryScreen::buildButtons()
 
 QPushButton* EntryScreen::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 QLabel* EntryScreen::monthTotal(int month) const
@@ -339,7 +337,7 @@ void EntryScreen::deleteRow()
             return;
         const QString question = QStringLiteral("Zaista želite poništiti obračun\n") + promet.row(recno).text(fScov) +
                                  QLatin1Char('?');
-        if (app.ui().stopu(question) == QLatin1String("Da"))
+        if (app.ui().stopu(question))
             promet.remove(recno, app.today());
     });
     applyViewOrder();

@@ -1,5 +1,6 @@
 #include "computation/marklist.h"
 #include "app/focusstyle.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -142,10 +143,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
 
 QPushButton* MarkListDialog::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void MarkListDialog::reject()

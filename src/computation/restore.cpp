@@ -1,5 +1,6 @@
 #include "computation/restore.h"
 #include "app/focusstyle.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -109,10 +110,7 @@ RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent) : 
 
 QPushButton* RestoreDialog::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void RestoreDialog::restoreCurrent()

@@ -1,5 +1,6 @@
 #include "pupils/pupillist.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "app/boundary.h"
@@ -177,10 +178,7 @@ void PupilList::build()
 
 QPushButton* PupilList::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void PupilList::paintBackground()
@@ -342,7 +340,7 @@ void PupilList::deleteCurrent()
         const QString code = pupil.text(QStringLiteral("scov"));
         app.store.table(QStringLiteral("ljudivp")).clearFilter();
         const bool hasDays = hasPracticeDays(app, code);
-        if (app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")) != QLatin1String("Da"))
+        if (!app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")))
             return;
         if (hasDays) {
             app.ui().message(name + txt(" ne može se pobrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
@@ -376,7 +374,7 @@ void PupilList::deleteSelected()
             const store::Row pupil = t.row(recno);
             const QString name = fullName(pupil);
             const bool hasDays = hasPracticeDays(app, pupil.text(QStringLiteral("scov")));
-            if (app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")) != QLatin1String("Da"))
+            if (!app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")))
                 continue;
             if (hasDays)
                 app.ui().message(name + txt(" ne može se izbrisati jer ima promet."), QString(), app::Icon::Stop, 1500);

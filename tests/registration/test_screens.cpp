@@ -74,7 +74,7 @@ struct Screens : ::testing::Test {
     QString fileIn(const QString& folder) const { return QDir(folder).filePath(oibSchool + QStringLiteral("_t5.txt")); }
     static void click(QWidget* screen, const QString& caption)
     {
-        QPushButton* b = pupils_test::buttonOf(screen, caption);
+        QPushButton* b = app::buttonByCaption(screen, caption);
         ASSERT_NE(b, nullptr) << caption.toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
     }
