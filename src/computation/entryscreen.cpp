@@ -282,9 +282,7 @@ void EntryScreen::leaveCodeCell(int recno)
         QString code = promet.row(recno).text(fScov);
         const QString old = rememberedCode;
         if (!old.trimmed().isEmpty() && !store::same(old, code)) {
-            const QString question = QStringLiteral("Zaista želite zamijeniti ") + old.trimmed() + QStringLiteral(" sa ") +
-                                     code.trimmed() + QLatin1Char('?');
-            if (!app.ui().question(question, QString(), app::Icon::Question)) {
+            if (!app::confirmReplace(app, old, code)) {
                 promet.replace(recno, {{fScov, old}});
                 code = old;
             }
@@ -420,9 +418,7 @@ void EntryScreen::choosePupil()
         const QString code = pick->prenos1;
         const QString old = promet.row(recno).text(fScov);
         if (!old.trimmed().isEmpty()) {
-            const QString question = QStringLiteral("Zaista želite zamijeniti ") + old.trimmed() + QStringLiteral(" sa ") +
-                                     code.trimmed() + QLatin1Char('?');
-            if (!app.ui().question(question, QString(), app::Icon::Question))
+            if (!app::confirmReplace(app, old, code))
                 return;
         }
         const store::Table& reg = app.store.table(period_.registerName);

@@ -1,5 +1,4 @@
 #include "computation/marklist.h"
-#include "app/focusstyle.h"
 #include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
@@ -104,13 +103,8 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
                               classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
     grid_ = new QTableView(this);
-    app::leaveWithCtrlTab(grid_);
-    grid_->setModel(model);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
+    app::setUpGrid(grid_, model);
     grid_->horizontalHeader()->setSectionResizeMode(MarkListModel::Mark, QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setCurrentIndex(model->index(0, MarkListModel::Mark));
 
     auto* layout = new QVBoxLayout(this);

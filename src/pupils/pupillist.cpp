@@ -340,7 +340,7 @@ void PupilList::deleteCurrent()
         const QString code = pupil.text(QStringLiteral("scov"));
         app.store.table(QStringLiteral("ljudivp")).clearFilter();
         const bool hasDays = hasPracticeDays(app, code);
-        if (!app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")))
+        if (!app::confirmDelete(app, name))
             return;
         if (hasDays) {
             app.ui().message(name + txt(" ne može se pobrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
@@ -374,7 +374,7 @@ void PupilList::deleteSelected()
             const store::Row pupil = t.row(recno);
             const QString name = fullName(pupil);
             const bool hasDays = hasPracticeDays(app, pupil.text(QStringLiteral("scov")));
-            if (!app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")))
+            if (!app::confirmDelete(app, name))
                 continue;
             if (hasDays)
                 app.ui().message(name + txt(" ne može se izbrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
