@@ -95,7 +95,7 @@ EntryDialogs EntryDialogs::program()
     return d;
 }
 
-EntryScreen::EntryScreen(app::App& a, app::Half half, QWidget* parent, EntryDialogs d)
+EntryScreen::EntryScreen(app::App& a, app::Half half, EntryDialogs d, QWidget* parent)
     : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
 {
     // No close box: "X" is the only way out.
@@ -496,7 +496,7 @@ void EntryScreen::print()
 
 void openEntryScreen(app::App& app, QWidget* parent, app::Half half)
 {
-    EntryScreen screen(app, half, parent);
+    EntryScreen screen(app, half, EntryDialogs::program(), parent);
     screen.exec();
 }
 

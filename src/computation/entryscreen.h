@@ -36,7 +36,7 @@ struct EntryDialogs {
 class EntryScreen : public QDialog {
     Q_OBJECT
 public:
-    EntryScreen(app::App& app, app::Half half, QWidget* parent = nullptr, EntryDialogs dialogs = EntryDialogs::program());
+    EntryScreen(app::App& app, app::Half half, EntryDialogs dialogs = EntryDialogs::program(), QWidget* parent = nullptr);
     ~EntryScreen() override;
 
     EntryGrid* grid() const { return grid_; }

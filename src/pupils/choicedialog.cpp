@@ -24,7 +24,7 @@ int highlightRow(const std::vector<QStringList>& rows, const QString& value)
     return 0;
 }
 
-ChoiceDialog::ChoiceDialog(app::App& app, QWidget* parent, const QString& caption, int shownColumns)
+ChoiceDialog::ChoiceDialog(app::App& app, const QString& caption, int shownColumns, QWidget* parent)
     : QDialog(parent), shown(std::max(1, shownColumns))
 {
     setWindowTitle(caption);

@@ -56,7 +56,7 @@ struct BusyGuard {
 
 }  // namespace
 
-PupilList::PupilList(app::App& a, QWidget* parent, app::Half half, PupilListLinks l)
+PupilList::PupilList(app::App& a, app::Half half, PupilListLinks l, QWidget* parent)
     : QDialog(parent), app(a), reg(app::halfYear(half)), links(std::move(l))
 {
     setObjectName(reg.registerName);
@@ -533,7 +533,7 @@ void PupilList::registrationList()
 
 void openPupilList(app::App& app, QWidget* parent, app::Half half, const PupilListLinks& links)
 {
-    PupilList list(app, parent, half, links);
+    PupilList list(app, half, links, parent);
     list.exec();
 }
 

@@ -33,7 +33,7 @@ struct PupilListLinks {
 class PupilList : public QDialog {
     Q_OBJECT
 public:
-    PupilList(app::App& app, QWidget* parent, app::Half half, PupilListLinks links = {});
+    PupilList(app::App& app, app::Half half, PupilListLinks links = {}, QWidget* parent = nullptr);
     ~PupilList() override;
 
     QTableView* grid() const { return grid_; }

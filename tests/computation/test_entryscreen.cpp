@@ -95,7 +95,7 @@ struct EntryScreenTest : ::testing::Test {
     void open(app::Half half = app::Half::First)
     {
         shell::prepareComputation(f.app(), half);
-        screen = std::make_unique<EntryScreen>(f.app(), half, nullptr, dialogs());
+        screen = std::make_unique<EntryScreen>(f.app(), half, dialogs());
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));

@@ -84,7 +84,7 @@ TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)
     f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Ivan"), QStringLiteral("Prvi"), QStringLiteral("3.A"),
                {{QStringLiteral("selekt"), true}});
     f.app().settings.set(QStringLiteral("korcrte"), 5);
-    pupils::PupilList list(f.app(), nullptr, app::Half::Second);
+    pupils::PupilList list(f.app(), app::Half::Second);
     list.show();
     QTest::mouseClick(list.button(QStringLiteral("lista za upis broja dana")), Qt::LeftButton);
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("pupils/golden/duivjp2.html")));

@@ -71,7 +71,7 @@ struct PupilListTest : ::testing::Test {
     store::Table& reg() { return f.table(cov1); }
     void open(app::Half half = app::Half::First, pupils::PupilListLinks links = {})
     {
-        list = std::make_unique<pupils::PupilList>(f.app(), nullptr, half, std::move(links));
+        list = std::make_unique<pupils::PupilList>(f.app(), half, std::move(links));
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
     }

@@ -82,7 +82,7 @@ struct Screens : ::testing::Test {
 
 TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
 {
-    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     QString countShown;
@@ -191,7 +191,7 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
 {
     const QString pdf = QDir(elsewhere.path()).filePath(QStringLiteral("pisac.pdf"));
     f.ui().answer(pdf);
-    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     WhenModal kt1(QStringLiteral("kt1"), [&](QDialog* d) {
