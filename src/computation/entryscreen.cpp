@@ -82,9 +82,9 @@ const QString fRazred = QStringLiteral("razred");
 
 }  // namespace
 
-EntryDialogs EntryDialogs::program()
+EntryScreenLinks EntryScreenLinks::program()
 {
-    EntryDialogs d;
+    EntryScreenLinks d;
     d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
         return pupils::pickPupil(a, parent, listKind, scov);
     };
@@ -95,7 +95,7 @@ EntryDialogs EntryDialogs::program()
     return d;
 }
 
-EntryScreen::EntryScreen(app::App& a, app::Half half, EntryDialogs d, QWidget* parent)
+EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidget* parent)
     : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
 {
     // No close box: "X" is the only way out.
@@ -494,9 +494,9 @@ void EntryScreen::print()
     goTo(promet.recno(), column);
 }
 
-void openEntryScreen(app::App& app, QWidget* parent, app::Half half)
+void openEntryScreen(app::App& app, QWidget* parent, app::Half half, const EntryScreenLinks& links)
 {
-    EntryScreen screen(app, half, EntryDialogs::program(), parent);
+    EntryScreen screen(app, half, links, parent);
     screen.exec();
 }
 

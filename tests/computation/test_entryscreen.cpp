@@ -60,9 +60,9 @@ struct EntryScreenTest : ::testing::Test {
     }
     void TearDown() override { screen.reset(); }
 
-    EntryDialogs dialogs()
+    EntryScreenLinks dialogs()
     {
-        EntryDialogs d;
+        EntryScreenLinks d;
         d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
             pickKind = listKind;
             pickStart = scov;
