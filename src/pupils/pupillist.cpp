@@ -520,14 +520,14 @@ void PupilList::registrationList()
         }
         // Every marked pupil of the register, as the registration file takes them.
         const int fSelekt = t.field(selekt);
-        int oznacenih = 0;
+        int markedCount = 0;
         for (int r = 1; r <= t.countAll(); ++r) {
             const store::Row row = t.row(r);
             if (!row.deleted() && row.value(fSelekt).toBool())
-                ++oznacenih;
+                ++markedCount;
         }
         if (links.registrationList)
-            links.registrationList(app, this, reg.half, oznacenih);
+            links.registrationList(app, this, reg.half, markedCount);
     });
 }
 

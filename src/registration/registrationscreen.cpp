@@ -21,7 +21,7 @@
 namespace registration {
 
 RegistrationScreen::RegistrationScreen(app::App& a, app::Half h, int marked, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), oznacenih(marked)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), markedCount(marked)
 {
     setObjectName(QStringLiteral("kcov"));
     setWindowTitle(QString());
@@ -33,7 +33,7 @@ RegistrationScreen::RegistrationScreen(app::App& a, app::Half h, int marked, QWi
     pages_->addTab(printPage(), QStringLiteral("ispis"));
     pages_->addTab(filePage(), QStringLiteral("datoteka"));
     layout->addWidget(pages_);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { count->setText(countText(oznacenih)); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { count->setText(countText(markedCount)); });
 }
 
 QWidget* RegistrationScreen::printPage()
@@ -95,7 +95,7 @@ QWidget* RegistrationScreen::filePage()
     layout->addLayout(middle);
 
     layout->addWidget(new QLabel(QStringLiteral("u datoteku će se snimiti podaci samo označenih učenika"), page));
-    count = new QLabel(countText(oznacenih), page);
+    count = new QLabel(countText(markedCount), page);
     count->setObjectName(QStringLiteral("count"));
     layout->addWidget(count);
     return page;
@@ -149,13 +149,13 @@ void RegistrationScreen::writeFile()
 
 void RegistrationScreen::writeLetter()
 {
-    if (app.step(QStringLiteral("kcov.dopis."), [&] { writeCoverLetter(app, oznacenih); }))
+    if (app.step(QStringLiteral("kcov.dopis."), [&] { writeCoverLetter(app, markedCount); }))
         app.step(QStringLiteral("kcov.pregled."), [&] { openRegistrationPage(app, coverLetterFile()); });
 }
 
-void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int oznacenih)
+void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int markedCount)
 {
-    RegistrationScreen screen(app, half, oznacenih, parent);
+    RegistrationScreen screen(app, half, markedCount, parent);
     screen.exec();
 }
 

@@ -571,9 +571,9 @@ TEST_F(PupilListTest, RegistrationButtonsMarkTheCurrentPupilAndCountTheMarked)
     int counted = -1;
     std::optional<app::Half> formHalf;
     pupils::PupilListLinks links;
-    links.registrationList = [&](app::App&, QWidget*, app::Half half, int oznacenih) {
+    links.registrationList = [&](app::App&, QWidget*, app::Half half, int markedCount) {
         EXPECT_EQ(half, app::Half::First);
-        counted = oznacenih;
+        counted = markedCount;
     };
     links.registrationForm = [&](app::App&, QWidget*, app::Half half) { formHalf = half; };
     f.app().settings.set(QStringLiteral("korprikazcov"), 2);
