@@ -105,7 +105,7 @@ private:
     quint64 totalsRevision = 0;
 };
 
-// Opens the entry screen of a period the main menu has opened (half 1 "0108", 2 "0912").
+// Opens the entry screen of a period the main menu has opened.
 void openEntryScreen(app::App& app, QWidget* parent, app::Half half,
                      const EntryScreenLinks& links = EntryScreenLinks::program());
 
