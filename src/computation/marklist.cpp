@@ -114,11 +114,8 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     auto add = [&](const QString& caption, auto onClick) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'), onClick));
-        buttons->addWidget(b);
-        return b;
+        return app::addButton(app, this, buttons, caption, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'),
+                              onClick);
     };
     add(QStringLiteral("označi sve"), [this] { model->markAll(true); });
     add(classes ? QStringLiteral("odznači sve") : QStringLiteral("makni sve oznake"), [this] {
