@@ -65,7 +65,7 @@ bool App::step(const QString& label, const std::function<void()>& work)
 void App::reopenTables()
 {
     store::ReopenHooks hooks;
-    hooks.korporedakcov = settings.integer(QStringLiteral("korporedakcov"));
+    hooks.registerOrder = registerOrder(settings);
     hooks.polazakcov = polazakcov;
     hooks.trace = [this](const QString& label) { procedura = label; };
     hooks.report = [this](const QString&, const QString& error) { reportError(error); };

@@ -423,7 +423,7 @@ void PupilList::orderChanged(int index)
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
         app.polazakcov = t.recno();
-        store::setRegisterOrder(t, index + 1, app.polazakcov);
+        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), app.polazakcov);
         reloadAt(t.recno());
     });
     grid_->setFocus();

@@ -48,7 +48,7 @@ TEST_F(DaysEntryListTest, FirstHalfHasABlockPerClassOfTheSelectedPupilsInRegiste
     pupil(cov1, "8", "Eva", "Obrisana", "4.D", true);
     store::Table& reg = f.table(cov1);
     reg.remove(reg.findEqual(QStringLiteral("scov"), QStringLiteral("8")), f.app().today());
-    store::setRegisterOrder(reg, 2, 1);  // by code, descending
+    store::setRegisterOrder(reg, store::RegisterOrder::ByCodeDescending, 1);  // by code, descending
     pupils::applyDisplayFilter(reg, 2);
 
     const QString page = pupils::writeDaysEntryList(f.app(), app::Half::First);

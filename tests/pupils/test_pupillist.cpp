@@ -53,7 +53,7 @@ struct PupilListTest : ::testing::Test {
         promet(QStringLiteral("0912"), QStringLiteral("3"));
         ljudivp(QStringLiteral("3"));
         ljudivp(QStringLiteral("4"));
-        store::setRegisterOrder(reg(), 1, 1);
+        store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         reg().first();
     }
     void TearDown() override

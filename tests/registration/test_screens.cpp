@@ -63,7 +63,7 @@ struct Screens : ::testing::Test {
     {
         f.start();
         school.fill(f);
-        store::setRegisterOrder(reg(), 1, 1);
+        store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         f.os().desktop = QDir(elsewhere.path()).filePath(QStringLiteral("Desktop"));
         f.os().home = QDir(elsewhere.path()).filePath(QStringLiteral("home"));
         QDir().mkpath(f.os().desktop);
