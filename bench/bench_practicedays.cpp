@@ -86,7 +86,7 @@ void press(computation::EntryGrid& grid, int key, const QString& text = {})
 void TypeADayCountAndMoveOn(benchmark::State& state)
 {
     auto a = openPeriod(app::Half::First);
-    computation::EntryScreen screen(*a, app::Half::First, nullptr, {});
+    computation::EntryScreen screen(*a, app::Half::First, {});
     screen.show();
     QApplication::setActiveWindow(&screen);
     QApplication::processEvents();
@@ -115,7 +115,7 @@ BENCHMARK(TypeADayCountAndMoveOn)->Unit(benchmark::kMillisecond);
 void TotalsAfterATypedDayCount(benchmark::State& state)
 {
     auto a = openPeriod(app::Half::First);
-    computation::EntryScreen screen(*a, app::Half::First, nullptr, {});
+    computation::EntryScreen screen(*a, app::Half::First, {});
     computation::EntryModel& model = *screen.model();
     int n = 0;
     for (auto _ : state) {

@@ -46,7 +46,7 @@ std::unique_ptr<pupils::PupilList> openList(app::App& a)
 {
     store::Table& reg = a.store.table(QStringLiteral("cov1"));
     reg.first();
-    auto list = std::make_unique<pupils::PupilList>(a, nullptr, app::Half::First);
+    auto list = std::make_unique<pupils::PupilList>(a, app::Half::First);
     list->show();
     return list;
 }

@@ -23,7 +23,7 @@ QString App::traceLine() const
     return procedura + name + QString::number(rec).rightJustified(10);
 }
 
-QString App::grjeskaText(const QString& error, int code) const
+QString App::errorReportText(const QString& error, int code) const
 {
     if (code == 11)
         return traceLine() + QLatin1Char('\n') + QStringLiteral("Greška 11.") + QStringLiteral("0").rightJustified(10);
@@ -31,9 +31,9 @@ QString App::grjeskaText(const QString& error, int code) const
     return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) + QLatin1Char('\n') + error;
 }
 
-void App::grjeska(const QString& error, int code)
+void App::reportError(const QString& error, int code)
 {
-    ui().message(grjeskaText(error, code), code == 11 ? QStringLiteral("veskora") : QString(), Icon::None, 0);
+    ui().message(errorReportText(error, code), code == 11 ? QStringLiteral("veskora") : QString(), Icon::None, 0);
 }
 
 QString App::diagnosticText() const
@@ -53,11 +53,11 @@ bool App::step(const QString& label, const std::function<void()>& work)
         work();
         return true;
     } catch (const std::invalid_argument& e) {
-        grjeska(QString::fromUtf8(e.what()), 11);
+        reportError(QString::fromUtf8(e.what()), 11);
     } catch (const std::exception& e) {
-        grjeska(QString::fromUtf8(e.what()));
+        reportError(QString::fromUtf8(e.what()));
     } catch (...) {
-        grjeska(QStringLiteral("Nepoznata greška."));
+        reportError(QStringLiteral("Nepoznata greška."));
     }
     return false;
 }
@@ -65,10 +65,10 @@ bool App::step(const QString& label, const std::function<void()>& work)
 void App::reopenTables()
 {
     store::ReopenHooks hooks;
-    hooks.korporedakcov = settings.integer(QStringLiteral("korporedakcov"));
+    hooks.registerOrder = registerOrder(settings);
     hooks.polazakcov = polazakcov;
     hooks.trace = [this](const QString& label) { procedura = label; };
-    hooks.report = [this](const QString&, const QString& error) { grjeska(error); };
+    hooks.report = [this](const QString&, const QString& error) { reportError(error); };
     if (!store.databaseOpen()) {
         try {
             store.setNetworkFolder(os().isNetworkFolder(workdir));
@@ -76,7 +76,7 @@ void App::reopenTables()
         } catch (const store::StoreError& e) {
             // Without its database no table can open: one message says so, not one per table.
             procedura = QStringLiteral("OBAZE.start.");
-            grjeska(e.message());
+            reportError(e.message());
             return;
         }
     }

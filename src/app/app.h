@@ -68,15 +68,15 @@ public:
     // --- the error handler
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is
     // the invalid-argument form. Never ends the program.
-    void grjeska(const QString& error, int code = 0);
-    // The text grjeska shows (for the message box and the tests).
-    QString grjeskaText(const QString& error, int code) const;
-    // The first line of grjeska and of the diagnostic key: procedura, table, record number.
+    void reportError(const QString& error, int code = 0);
+    // The text reportError shows (for the message box and the tests).
+    QString errorReportText(const QString& error, int code) const;
+    // The first line of reportError and of the diagnostic key: procedura, table, record number.
     QString traceLine() const;
     // The diagnostic text of Ctrl+F11.
     QString diagnosticText() const;
 
-    // Runs one named step of an operation: sets procedura, and an exception becomes a grjeska
+    // Runs one named step of an operation: sets procedura, and an exception becomes a reportError
     // message, after which the caller goes on with its next step. True when the step ran through.
     bool step(const QString& label, const std::function<void()>& work);
 

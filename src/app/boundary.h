@@ -1,7 +1,7 @@
 #pragma once
 // The program's one error boundary, for everything that Qt calls: a signal's slot, an event
 // handler, a model's setData, a delegate, a timer. Each runs as one step of App::step, so an
-// error of the store or of a file becomes grjeska's message and the program goes on; nothing
+// error of the store or of a file becomes reportError's message and the program goes on; nothing
 // escapes into Qt's event loop. The application object's last net (shell::Application) only
 // catches what a new handler forgot.
 //

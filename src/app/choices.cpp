@@ -19,6 +19,11 @@ LineStyle lineStyle(const Settings& settings)
     return fromSetting<LineStyle>(settings.integer(QStringLiteral("korcrte")));
 }
 
+store::RegisterOrder registerOrder(const Settings& settings)
+{
+    return fromSetting<store::RegisterOrder>(settings.integer(QStringLiteral("korporedakcov")));
+}
+
 Viewer viewer(const Settings& settings, const QString& setting)
 {
     return fromSetting<Viewer>(settings.integer(setting));

@@ -4,6 +4,8 @@
 // A number the program does not know stays what it is, so each user of a choice keeps its own
 // answer for it (no table line, the associated program, ...).
 
+#include "store/store.h"
+
 #include <QString>
 
 namespace app {
@@ -43,5 +45,6 @@ NameOrder nameOrder(const Settings& settings);                    // korimpr
 PickOrder pickOrder(const Settings& settings);                    // korporkom
 LineStyle lineStyle(const Settings& settings);                    // korcrte
 Viewer viewer(const Settings& settings, const QString& setting);  // a korpr_ setting
+store::RegisterOrder registerOrder(const Settings& settings);   // korporedakcov
 
 }  // namespace app

@@ -28,8 +28,8 @@ public:
                          int timeoutMs = 0) = 0;
     // A yes/no question with "No" pre-selected; true for yes.
     virtual bool question(const QString& text, const QString& title = {}, Icon icon = Icon::Question) = 0;
-    // The confirmation dialog: the answer is "Da" or "X".
-    virtual QString stopu(const QString& question) = 0;
+    // The confirmation dialog stopu: true when the user chose "Da", false for "X".
+    virtual bool stopu(const QString& question) = 0;
     // One question with a button for each option; the index of the option chosen, -1 when the
     // dialog was closed without a choice.
     virtual int choose(const QString& text, const QString& title, const QStringList& options) = 0;
@@ -85,7 +85,7 @@ public:
 
     void message(const QString& text, const QString& title, Icon icon, int timeoutMs) override;
     bool question(const QString& text, const QString& title, Icon icon) override;
-    QString stopu(const QString& question) override;
+    bool stopu(const QString& question) override;
     int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     // Recorded as an "openFile" whose text is folder|filter|prompt|button.
@@ -107,7 +107,7 @@ class QtInteraction : public Interaction {
 public:
     void message(const QString& text, const QString& title, Icon icon, int timeoutMs) override;
     bool question(const QString& text, const QString& title, Icon icon) override;
-    QString stopu(const QString& question) override;
+    bool stopu(const QString& question) override;
     int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString openFileLabelled(const QString& caption, const QString& prompt, const QString& button,

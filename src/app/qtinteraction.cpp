@@ -123,9 +123,9 @@ bool QtInteraction::question(const QString& text, const QString& title, Icon ico
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
-QString QtInteraction::stopu(const QString& question)
+bool QtInteraction::stopu(const QString& question)
 {
-    return app::stopu(question, stopuBackground(), dialogParent());
+    return app::stopu(question, stopuBackground(), dialogParent()) == QLatin1String("Da");
 }
 
 int QtInteraction::choose(const QString& text, const QString& title, const QStringList& options)

@@ -39,10 +39,10 @@ bool ScriptedInteraction::question(const QString& text, const QString& title, Ic
     return take() == QLatin1String("yes");
 }
 
-QString ScriptedInteraction::stopu(const QString& question)
+bool ScriptedInteraction::stopu(const QString& question)
 {
     asked.push_back({QStringLiteral("stopu"), question, QStringLiteral("?"), Icon::None, 0});
-    return take() == QLatin1String("Da") ? QStringLiteral("Da") : QStringLiteral("X");
+    return take() == QLatin1String("Da");
 }
 
 int ScriptedInteraction::choose(const QString& text, const QString& title, const QStringList& options)

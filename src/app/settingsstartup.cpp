@@ -91,7 +91,7 @@ void reported(App& app, const std::function<void()>& work)
     try {
         work();
     } catch (const SettingsError& e) {
-        app.grjeska(e.message());
+        app.reportError(e.message());
     }
 }
 
@@ -147,11 +147,11 @@ void loadSettingsAtStartup(App& app)
     const QStringList locked = s.lockedPasswords();
     const QString keyProblem = s.lockedPasswordsKeyProblem();
     if (!locked.isEmpty() && !keyProblem.isEmpty())
-        app.grjeska(QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
+        app.reportError(QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
                                    "postavkama ili vratite ključ.")
                         .arg(locked.join(QStringLiteral(", ")), keyProblem));
     else if (!locked.isEmpty())
-        app.grjeska(QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
+        app.reportError(QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
                                    "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
                         .arg(locked.join(QStringLiteral(", "))));
 

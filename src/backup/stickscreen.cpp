@@ -73,7 +73,7 @@ void StickScreen::runCopy()
 {
     StickRun run;
     run.home = QDir::homePath();
-    run.confirm = [this](const QString& question) { return app.ui().stopu(question) == QLatin1String("Da"); };
+    run.confirm = [this](const QString& question) { return app.ui().stopu(question); };
     run.progress = [this](const QString& text) {
         progress->setText(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

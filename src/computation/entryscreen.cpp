@@ -1,5 +1,6 @@
 #include "computation/entryscreen.h"
 #include "app/boundary.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 #include "app/focusstyle.h"
@@ -81,9 +82,9 @@ const QString fRazred = QStringLiteral("razred");
 
 }  // namespace
 
-EntryDialogs EntryDialogs::program()
+EntryScreenLinks EntryScreenLinks::program()
 {
-    EntryDialogs d;
+    EntryScreenLinks d;
     d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
         return pupils::pickPupil(a, parent, listKind, scov);
     };
@@ -94,7 +95,7 @@ EntryDialogs EntryDialogs::program()
     return d;
 }
 
-EntryScreen::EntryScreen(app::App& a, app::Half half, QWidget* parent, EntryDialogs d)
+EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidget* parent)
     : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
 {
     // No close box: "X" is the only way out.
@@ -197,10 +198,7 @@ void EntryScreen::buildButtons()
 
 QPushButton* EntryScreen::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 QLabel* EntryScreen::monthTotal(int month) const
@@ -284,9 +282,7 @@ void EntryScreen::leaveCodeCell(int recno)
         QString code = promet.row(recno).text(fScov);
         const QString old = rememberedCode;
         if (!old.trimmed().isEmpty() && !store::same(old, code)) {
-            const QString question = QStringLiteral("Zaista želite zamijeniti ") + old.trimmed() + QStringLiteral(" sa ") +
-                                     code.trimmed() + QLatin1Char('?');
-            if (!app.ui().question(question, QString(), app::Icon::Question)) {
+            if (!app::confirmReplace(app, old, code)) {
                 promet.replace(recno, {{fScov, old}});
                 code = old;
             }
@@ -339,7 +335,7 @@ void EntryScreen::deleteRow()
             return;
         const QString question = QStringLiteral("Zaista želite poništiti obračun\n") + promet.row(recno).text(fScov) +
                                  QLatin1Char('?');
-        if (app.ui().stopu(question) == QLatin1String("Da"))
+        if (app.ui().stopu(question))
             promet.remove(recno, app.today());
     });
     applyViewOrder();
@@ -422,9 +418,7 @@ void EntryScreen::choosePupil()
         const QString code = pick->prenos1;
         const QString old = promet.row(recno).text(fScov);
         if (!old.trimmed().isEmpty()) {
-            const QString question = QStringLiteral("Zaista želite zamijeniti ") + old.trimmed() + QStringLiteral(" sa ") +
-                                     code.trimmed() + QLatin1Char('?');
-            if (!app.ui().question(question, QString(), app::Icon::Question))
+            if (!app::confirmReplace(app, old, code))
                 return;
         }
         const store::Table& reg = app.store.table(period_.registerName);
@@ -500,9 +494,9 @@ void EntryScreen::print()
     goTo(promet.recno(), column);
 }
 
-void openEntryScreen(app::App& app, QWidget* parent, app::Half half)
+void openEntryScreen(app::App& app, QWidget* parent, app::Half half, const EntryScreenLinks& links)
 {
-    EntryScreen screen(app, half, parent);
+    EntryScreen screen(app, half, links, parent);
     screen.exec();
 }
 

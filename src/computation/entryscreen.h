@@ -23,20 +23,22 @@ class EntryGrid;
 class EntryModel;
 class TotalsBar;
 
-// The dialogs of other screens that this one opens; the tests put their own answers in.
-struct EntryDialogs {
+// The screen's links: the dialogs of other screens that this one opens. The shell gives the
+// program's own; the tests put their own answers in.
+struct EntryScreenLinks {
     std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)> pickPupil;
     std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows,
                                                 const QString& highlight)>
         pickClass;
     std::function<void(app::App&, QWidget*, app::Half half)> print;
-    static EntryDialogs program();  // the program's own: pickPupil, chooseFromList, kispisplace
+    static EntryScreenLinks program();  // the pupil pick list, the class choice, the half-year print
 };
 
 class EntryScreen : public QDialog {
     Q_OBJECT
 public:
-    EntryScreen(app::App& app, app::Half half, QWidget* parent = nullptr, EntryDialogs dialogs = EntryDialogs::program());
+    EntryScreen(app::App& app, app::Half half, EntryScreenLinks links = EntryScreenLinks::program(),
+                QWidget* parent = nullptr);
     ~EntryScreen() override;
 
     EntryGrid* grid() const { return grid_; }
@@ -84,7 +86,7 @@ private:
 
     app::App& app;
     const HalfYear& period_;
-    EntryDialogs dialogs;
+    EntryScreenLinks dialogs;
     store::Table& promet;
     EntryModel* model_;
     EntryGrid* grid_;
@@ -103,7 +105,8 @@ private:
     quint64 totalsRevision = 0;
 };
 
-// Opens the entry screen of a period the main menu has opened (half 1 "0108", 2 "0912").
-void openEntryScreen(app::App& app, QWidget* parent, app::Half half);
+// Opens the entry screen of a period the main menu has opened.
+void openEntryScreen(app::App& app, QWidget* parent, app::Half half,
+                     const EntryScreenLinks& links = EntryScreenLinks::program());
 
 }  // namespace computation

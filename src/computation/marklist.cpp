@@ -1,5 +1,5 @@
 #include "computation/marklist.h"
-#include "app/focusstyle.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -103,13 +103,8 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
                               classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
     grid_ = new QTableView(this);
-    app::leaveWithCtrlTab(grid_);
-    grid_->setModel(model);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
+    app::setUpGrid(grid_, model);
     grid_->horizontalHeader()->setSectionResizeMode(MarkListModel::Mark, QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setCurrentIndex(model->index(0, MarkListModel::Mark));
 
     auto* layout = new QVBoxLayout(this);
@@ -119,11 +114,8 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     auto add = [&](const QString& caption, auto onClick) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'), onClick));
-        buttons->addWidget(b);
-        return b;
+        return app::addButton(app, this, buttons, caption, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'),
+                              onClick);
     };
     add(QStringLiteral("označi sve"), [this] { model->markAll(true); });
     add(classes ? QStringLiteral("odznači sve") : QStringLiteral("makni sve oznake"), [this] {
@@ -142,10 +134,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
 
 QPushButton* MarkListDialog::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void MarkListDialog::reject()

@@ -33,10 +33,10 @@ void openPeriodRows(store::Table& promet, const QString& sobr);
 // The order of promet for the view (prometorder): "pregled" porecov, "unos" record order.
 QString viewOrder(app::EntryView view);
 
-// The display name of a pupil code from the period's register (kojicov_1 for cov1, kojicov_2 for
-// cov2): a single blank for an empty code; for a pupil found (the first live pupil with the code
-// in record order, whatever the register's filter and order) the first name trimmed, a blank and
-// the surname with korimpr 1, or the surname trimmed, a blank and the first name with korimpr 2;
+// The display name of a pupil code from the half's register: a single blank for an empty code;
+// for a pupil found (the first live pupil with the code in record order, whatever the register's
+// filter and order) the first name trimmed, a blank and the surname with korimpr 1, or the surname
+// trimmed, a blank and the first name with korimpr 2;
 // the code followed by 100 blanks when no live pupil has the code. The register's cursor, order and
 // filter and the selected table are left as they are: the lookup only reads.
 QString pupilDisplayName(app::App& app, Half half, const QString& code);

@@ -1,6 +1,7 @@
 #include "computation/reportdialog.h"
 #include "app/halflabel.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
@@ -16,28 +17,6 @@
 #include <QVBoxLayout>
 
 namespace computation {
-namespace {
-
-// One option group bound to a numeric setting: option n sets the setting to n.
-QButtonGroup* boundOptions(app::App& app, const QString& setting, const QStringList& captions, QWidget* owner,
-                           QVBoxLayout* into)
-{
-    auto* frame = new QGroupBox(owner);
-    auto* layout = new QVBoxLayout(frame);
-    auto* group = new QButtonGroup(owner);
-    const int current = app.settings.integer(setting);
-    for (int n = 1; n <= captions.size(); ++n) {
-        auto* option = new QRadioButton(captions[n - 1], frame);
-        option->setChecked(n == current);
-        group->addButton(option, n);
-        layout->addWidget(option);
-    }
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [&app, setting](int n) { app.settings.set(setting, n); });
-    into->addWidget(frame);
-    return group;
-}
-
-}  // namespace
 
 PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(parent), app(a), actions(std::move(acts))
 {
@@ -61,13 +40,13 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
     layout->addLayout(buttons);
 
     auto* options = new QVBoxLayout;
-    lineStyles_ = boundOptions(app, QStringLiteral("korcrte"),
+    lineStyles_ = app::boundOptions(app, QStringLiteral("korcrte"), QString(),
                                {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
                                 QStringLiteral("bez crta"), QStringLiteral("stisnuto")},
                                this, options);
     layout->addLayout(options);
     auto* viewerOptions = new QVBoxLayout;
-    viewers_ = boundOptions(app, QStringLiteral("korpr_kispisplace"),
+    viewers_ = app::boundOptions(app, QStringLiteral("korpr_kispisplace"), QString(),
                             {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
                              QStringLiteral("k-meleon"), QStringLiteral("firefox")},
                             this, viewerOptions);

@@ -47,7 +47,7 @@ private:
 // The yearly report's dialog kispisplace, opened by the main menu's "ispis obračuna".
 void openYearlyReportDialog(app::App& app, QWidget* parent);
 
-// The half-year print's dialog of the period (half 1: "0108", half 2: "0912"); the entry screen
+// The half-year print's dialog of the half's period ("0108" or "0912"); the entry screen
 // calls it from "ispis obračuna" and stands on the same row afterwards.
 void openHalfYearPrintDialog(app::App& app, QWidget* parent, app::Half half);
 

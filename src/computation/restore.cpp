@@ -1,5 +1,5 @@
 #include "computation/restore.h"
-#include "app/focusstyle.h"
+#include "app/screenkit.h"
 #include "app/screenfit.h"
 #include "app/screencolour.h"
 
@@ -82,12 +82,7 @@ RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent) : 
 
     model = new RestoreModel(app, p, this);
     grid_ = new QTableView(this);
-    app::leaveWithCtrlTab(grid_);
-    grid_->setModel(model);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    app::setUpGrid(grid_, model);
     grid_->setColumnWidth(RestoreModel::Code, 110);
     grid_->setCurrentIndex(model->index(0, RestoreModel::Code));
 
@@ -95,24 +90,17 @@ RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent) : 
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    auto* restore = new QPushButton(QStringLiteral("povratak"), this);
-    auto* close = new QPushButton(QStringLiteral("X"), this);
+    app::addButton(app, this, buttons, QStringLiteral("povratak"), QStringLiteral("PROMET.povratak.vrati."),
+                   [this] { restoreCurrent(); });
+    QPushButton* close = app::addButton(this, buttons, QStringLiteral("X"));
     close->setToolTip(QStringLiteral("Kraj"));
-    for (QPushButton* b : {restore, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(restore, &QPushButton::clicked, this, app::guarded(app, "PROMET.povratak.vrati.", [this] { restoreCurrent(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     app::fitOnScreen(this, app::fontSized(this, 80, 28));
 }
 
 QPushButton* RestoreDialog::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void RestoreDialog::restoreCurrent()

@@ -1,5 +1,5 @@
 #include "pupils/choicedialog.h"
-#include "app/focusstyle.h"
+#include "app/screenkit.h"
 #include "app/screencolour.h"
 
 #include "app/app.h"
@@ -24,7 +24,7 @@ int highlightRow(const std::vector<QStringList>& rows, const QString& value)
     return 0;
 }
 
-ChoiceDialog::ChoiceDialog(app::App& app, QWidget* parent, const QString& caption, int shownColumns)
+ChoiceDialog::ChoiceDialog(app::App& app, const QString& caption, int shownColumns, QWidget* parent)
     : QDialog(parent), shown(std::max(1, shownColumns))
 {
     setWindowTitle(caption);
@@ -32,14 +32,10 @@ ChoiceDialog::ChoiceDialog(app::App& app, QWidget* parent, const QString& captio
     app::paintBackground(*this, app, QStringLiteral("boja1"));
 
     list_ = new QTableWidget(0, shown, this);
-    app::leaveWithCtrlTab(list_);
+    app::setUpGrid(list_, nullptr);
     list_->setObjectName(QStringLiteral("list"));
     list_->horizontalHeader()->hide();
-    list_->verticalHeader()->hide();
-    list_->horizontalHeader()->setStretchLastSection(true);
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setShowGrid(shown > 1);
     list_->setMinimumSize(320, 300);

@@ -21,7 +21,7 @@ class ChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     // shownColumns: how many leading cells of each row the list shows.
-    ChoiceDialog(app::App& app, QWidget* parent, const QString& caption, int shownColumns);
+    ChoiceDialog(app::App& app, const QString& caption, int shownColumns, QWidget* parent = nullptr);
 
     // Replaces the rows; highlight is the row to highlight (-1 for none).
     void setRows(const std::vector<QStringList>& rows, int highlight);

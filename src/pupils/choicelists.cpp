@@ -35,7 +35,7 @@ std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKin
                                 const QString& highlight)
 {
     Q_UNUSED(listKind);  // kinds 2 and 3 differ only in the rows their callers build
-    ChoiceDialog dialog(app, parent, caption, 1);
+    ChoiceDialog dialog(app, caption, 1, parent);
     dialog.setObjectName(QStringLiteral("trazi2suc"));
     dialog.setRows(rows, highlightRow(rows, highlight));
     if (dialog.exec() != QDialog::Accepted)
@@ -73,7 +73,7 @@ std::vector<QStringList> municipalityChoiceRows(app::App& app)
 
 std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov)
 {
-    ChoiceDialog dialog(app, parent, caption, 1);
+    ChoiceDialog dialog(app, caption, 1, parent);
     dialog.setObjectName(QStringLiteral("trazi2uni"));
     dialog.useFixedFont();
     std::vector<QStringList> rows = rowsOf(app.arcov);

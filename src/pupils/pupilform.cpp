@@ -53,7 +53,7 @@ QFormLayout* addressRows(QLineEdit* zip, QLineEdit* post, QLineEdit* street, QLi
 
 }  // namespace
 
-PupilForm::PupilForm(app::App& a, QWidget* parent, app::Half half, FormKind k, const PupilEntry& e, int pupil)
+PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& e, int pupil, QWidget* parent)
     : QDialog(parent), app(a), reg(app::halfYear(half)), kind(k), original(e), recno(pupil)
 {
     const bool isNew = kind == FormKind::New;
@@ -395,7 +395,7 @@ void PupilForm::storeEdit(const PupilEntry& e)
 
 bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno)
 {
-    PupilForm form(app, parent, half, kind, entry, recno);
+    PupilForm form(app, half, kind, entry, recno, parent);
     return form.exec() == QDialog::Accepted;
 }
 

@@ -23,7 +23,8 @@ class PupilForm : public QDialog {
 public:
     // entry: the prepared entry fields (reset values or a copy of the pupil); recno: the pupil
     // being edited (Edit only).
-    PupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno = 0);
+    PupilForm(app::App& app, app::Half half, FormKind kind, const PupilEntry& entry, int recno = 0,
+              QWidget* parent = nullptr);
     ~PupilForm() override;
 
     // The text field of an entry field by its record field name; "scov" is the new-code field.

@@ -1,5 +1,6 @@
 #include "pupils/pupillist.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "app/boundary.h"
@@ -55,7 +56,7 @@ struct BusyGuard {
 
 }  // namespace
 
-PupilList::PupilList(app::App& a, QWidget* parent, app::Half half, PupilListLinks l)
+PupilList::PupilList(app::App& a, app::Half half, PupilListLinks l, QWidget* parent)
     : QDialog(parent), app(a), reg(app::halfYear(half)), links(std::move(l))
 {
     setObjectName(reg.registerName);
@@ -177,10 +178,7 @@ void PupilList::build()
 
 QPushButton* PupilList::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void PupilList::paintBackground()
@@ -342,7 +340,7 @@ void PupilList::deleteCurrent()
         const QString code = pupil.text(QStringLiteral("scov"));
         app.store.table(QStringLiteral("ljudivp")).clearFilter();
         const bool hasDays = hasPracticeDays(app, code);
-        if (app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")) != QLatin1String("Da"))
+        if (!app::confirmDelete(app, name))
             return;
         if (hasDays) {
             app.ui().message(name + txt(" ne može se pobrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
@@ -376,7 +374,7 @@ void PupilList::deleteSelected()
             const store::Row pupil = t.row(recno);
             const QString name = fullName(pupil);
             const bool hasDays = hasPracticeDays(app, pupil.text(QStringLiteral("scov")));
-            if (app.ui().stopu(txt("Zaista želite izbrisati ") + name + txt(" ?")) != QLatin1String("Da"))
+            if (!app::confirmDelete(app, name))
                 continue;
             if (hasDays)
                 app.ui().message(name + txt(" ne može se izbrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
@@ -425,7 +423,7 @@ void PupilList::orderChanged(int index)
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
         app.polazakcov = t.recno();
-        store::setRegisterOrder(t, index + 1, app.polazakcov);
+        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), app.polazakcov);
         reloadAt(t.recno());
     });
     grid_->setFocus();
@@ -522,20 +520,20 @@ void PupilList::registrationList()
         }
         // Every marked pupil of the register, as the registration file takes them.
         const int fSelekt = t.field(selekt);
-        int oznacenih = 0;
+        int markedCount = 0;
         for (int r = 1; r <= t.countAll(); ++r) {
             const store::Row row = t.row(r);
             if (!row.deleted() && row.value(fSelekt).toBool())
-                ++oznacenih;
+                ++markedCount;
         }
         if (links.registrationList)
-            links.registrationList(app, this, reg.half, oznacenih);
+            links.registrationList(app, this, reg.half, markedCount);
     });
 }
 
 void openPupilList(app::App& app, QWidget* parent, app::Half half, const PupilListLinks& links)
 {
-    PupilList list(app, parent, half, links);
+    PupilList list(app, half, links, parent);
     list.exec();
 }
 

@@ -25,15 +25,15 @@ class PupilModel;
 struct PupilListLinks {
     // "tiskanica 5": the registration form of the register of the half.
     std::function<void(app::App&, QWidget* parent, app::Half half)> registrationForm;
-    // "spisak i datoteka za prijavu": the registration list and file; oznacenih is the number of
+    // "spisak i datoteka za prijavu": the registration list and file; markedCount is the number of
     // marked pupils of the register.
-    std::function<void(app::App&, QWidget* parent, app::Half half, int oznacenih)> registrationList;
+    std::function<void(app::App&, QWidget* parent, app::Half half, int markedCount)> registrationList;
 };
 
 class PupilList : public QDialog {
     Q_OBJECT
 public:
-    PupilList(app::App& app, QWidget* parent, app::Half half, PupilListLinks links = {});
+    PupilList(app::App& app, app::Half half, PupilListLinks links = {}, QWidget* parent = nullptr);
     ~PupilList() override;
 
     QTableView* grid() const { return grid_; }

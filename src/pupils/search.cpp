@@ -104,7 +104,7 @@ bool searchRegister(app::App& app, QWidget* parent, app::Half half)
         rows.push_back({r.text(QStringLiteral("scov")), r.text(QStringLiteral("imecov")),
                         r.text(QStringLiteral("prezcov"))});
     }
-    ChoiceDialog trazi2(app, parent, QStringLiteral("izbor"), 3);
+    ChoiceDialog trazi2(app, QStringLiteral("izbor"), 3, parent);
     trazi2.setObjectName(QStringLiteral("trazi2"));
     trazi2.setRows(rows, 0);
     if (trazi2.exec() != QDialog::Accepted || trazi2.highlighted() < 0)

@@ -8,7 +8,7 @@ namespace registration {
 
 using app::Printout;
 
-Printout coverLetterPage(const app::App& app, int oznacenih)
+Printout coverLetterPage(const app::App& app, int markedCount)
 {
     const app::Settings& s = app.settings;
     const auto value = [&s](const char* name) { return Printout::esc(s.text(QString::fromLatin1(name))); };
@@ -41,7 +41,7 @@ Printout coverLetterPage(const app::App& app, int oznacenih)
              QStringLiteral("<td align=\"center\"><b>datum prestanka osiguranja</b></td>"),
              QStringLiteral("</tr>"),
              QStringLiteral("<tr>"),
-             QStringLiteral("<td width=33% align=\"center\"><b>") + QString::number(oznacenih).rightJustified(10) +
+             QStringLiteral("<td width=33% align=\"center\"><b>") + QString::number(markedCount).rightJustified(10) +
                  QStringLiteral("</b></td>"),
              QStringLiteral("<td width=34% align=\"center\"><b>") + date("kordatpocos") + QStringLiteral("</b></td>"),
              QStringLiteral("<td width=33% align=\"center\"><b>") + date("kordatpreos") + QStringLiteral("</b></td>"),
@@ -64,10 +64,10 @@ Printout coverLetterPage(const app::App& app, int oznacenih)
     return page;
 }
 
-QString writeCoverLetter(app::App& app, int oznacenih)
+QString writeCoverLetter(app::App& app, int markedCount)
 {
     const QString path = app.path(coverLetterFile());
-    coverLetterPage(app, oznacenih).save(path);
+    coverLetterPage(app, markedCount).save(path);
     return path;
 }
 

@@ -13,10 +13,10 @@ namespace registration {
 
 inline QString coverLetterFile() { return QStringLiteral("popratni_dopis.html"); }
 
-// oznacenih: the number of insured pupils, right-aligned in ten characters on the letter.
-app::Printout coverLetterPage(const app::App& app, int oznacenih);
+// markedCount: the number of insured pupils, right-aligned in ten characters on the letter.
+app::Printout coverLetterPage(const app::App& app, int markedCount);
 
 // Writes the letter into the working folder; returns its path.
-QString writeCoverLetter(app::App& app, int oznacenih);
+QString writeCoverLetter(app::App& app, int markedCount);
 
 }  // namespace registration

@@ -1,6 +1,7 @@
 #include "registration/formscreen.h"
 
 #include "app/app.h"
+#include "app/screenkit.h"
 #include "app/fieldadvance.h"
 #include "app/screencolour.h"
 #include "registration/formlayout.h"
@@ -106,10 +107,7 @@ QCheckBox* FormScreen::box(int number) const { return findChild<QCheckBox*>(QStr
 
 QPushButton* FormScreen::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void FormScreen::showEvent(QShowEvent* event)

@@ -9,8 +9,8 @@ pupils::PupilListLinks pupilListLinks()
 {
     pupils::PupilListLinks links;
     links.registrationForm = [](app::App& a, QWidget* parent, app::Half half) { openFormScreen(a, parent, half); };
-    links.registrationList = [](app::App& a, QWidget* parent, app::Half half, int oznacenih) {
-        openRegistrationScreen(a, parent, half, oznacenih);
+    links.registrationList = [](app::App& a, QWidget* parent, app::Half half, int markedCount) {
+        openRegistrationScreen(a, parent, half, markedCount);
     };
     return links;
 }

@@ -37,7 +37,7 @@ Printout registrationListPage(app::App& app, app::Half half)
 {
     const app::Settings& s = app.settings;
     const app::LineStyle lineStyle = app::lineStyle(s);
-    const bool byClass = s.integer(QStringLiteral("korporedakcov")) == 3;
+    const bool byClass = app::registerOrder(s) == store::RegisterOrder::ByClass;
     const bool surnameFirst = app::nameOrder(s) == app::NameOrder::SurnameFirst;
     const QString school = Printout::esc(s.text(QStringLiteral("korime1")));
     store::Table& reg = app.store.table(app::halfYear(half).registerName);

@@ -1,6 +1,7 @@
 #include "registration/registrationscreen.h"
 
 #include "app/app.h"
+#include "app/screenkit.h"
 #include "app/screencolour.h"
 #include "registration/coverletter.h"
 #include "registration/oib.h"
@@ -20,7 +21,7 @@
 namespace registration {
 
 RegistrationScreen::RegistrationScreen(app::App& a, app::Half h, int marked, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), oznacenih(marked)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), app(a), half(h), markedCount(marked)
 {
     setObjectName(QStringLiteral("kcov"));
     setWindowTitle(QString());
@@ -32,26 +33,26 @@ RegistrationScreen::RegistrationScreen(app::App& a, app::Half h, int marked, QWi
     pages_->addTab(printPage(), QStringLiteral("ispis"));
     pages_->addTab(filePage(), QStringLiteral("datoteka"));
     layout->addWidget(pages_);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { count->setText(countText(oznacenih)); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { count->setText(countText(markedCount)); });
 }
 
 QWidget* RegistrationScreen::printPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QHBoxLayout(page);
-    boundOptions(app, QStringLiteral("korcrte"), QString(),
+    app::boundOptions(app, QStringLiteral("korcrte"), QString(),
                  {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
                   QStringLiteral("bez crta"), QStringLiteral("stisnuto")},
                  page, layout);
-    boundOptions(app, QStringLiteral("korcovradi"), QString(), {QStringLiteral("samo aktivni"), QStringLiteral("svi")},
+    app::boundOptions(app, QStringLiteral("korcovradi"), QString(), {QStringLiteral("samo aktivni"), QStringLiteral("svi")},
                  page, layout);
-    boundOptions(app, QStringLiteral("korpr_kcov"), QString(),
+    app::boundOptions(app, QStringLiteral("korpr_kcov"), QString(),
                  {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
                   QStringLiteral("k-meleon"), QStringLiteral("firefox")},
                  page, layout);
     auto* buttons = new QVBoxLayout;
-    connect(addButton(page, buttons, QStringLiteral("piši")), &QPushButton::clicked, this, [this] { writeList(); });
-    connect(addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(app::addButton(page, buttons, QStringLiteral("piši")), &QPushButton::clicked, this, [this] { writeList(); });
+    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;
@@ -80,21 +81,21 @@ QWidget* RegistrationScreen::filePage()
         ++row;
     }
     middle->addLayout(dates);
-    boundOptions(app, QStringLiteral("korkamos"), QStringLiteral("snimanje na:"),
+    app::boundOptions(app, QStringLiteral("korkamos"), QStringLiteral("snimanje na:"),
                  {QStringLiteral("..."), QStringLiteral("desktop"), QStringLiteral("CD/DVD"), QStringLiteral("C:\\")}, page,
                  middle);
     auto* buttons = new QVBoxLayout;
-    QPushButton* save = addButton(page, buttons, QStringLiteral("snimi datoteku"));
+    QPushButton* save = app::addButton(page, buttons, QStringLiteral("snimi datoteku"));
     save->setToolTip(QStringLiteral("Kraj"));
     connect(save, &QPushButton::clicked, this, [this] { writeFile(); });
-    connect(addButton(page, buttons, QStringLiteral("popratni dopis")), &QPushButton::clicked, this,
+    connect(app::addButton(page, buttons, QStringLiteral("popratni dopis")), &QPushButton::clicked, this,
             [this] { writeLetter(); });
-    connect(addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
     middle->addLayout(buttons);
     layout->addLayout(middle);
 
     layout->addWidget(new QLabel(QStringLiteral("u datoteku će se snimiti podaci samo označenih učenika"), page));
-    count = new QLabel(countText(oznacenih), page);
+    count = new QLabel(countText(markedCount), page);
     count->setObjectName(QStringLiteral("count"));
     layout->addWidget(count);
     return page;
@@ -109,14 +110,9 @@ QString RegistrationScreen::countLine() const { return count->text(); }
 
 QPushButton* RegistrationScreen::button(const QString& caption) const
 {
-    QWidget* shown = pages_->currentWidget();
-    for (QPushButton* b : shown->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    if (QPushButton* b = app::buttonByCaption(pages_->currentWidget(), caption))
+        return b;
+    return app::buttonByCaption(this, caption);
 }
 
 QButtonGroup* RegistrationScreen::options(const QString& setting) const { return findChild<QButtonGroup*>(setting); }
@@ -153,13 +149,13 @@ void RegistrationScreen::writeFile()
 
 void RegistrationScreen::writeLetter()
 {
-    if (app.step(QStringLiteral("kcov.dopis."), [&] { writeCoverLetter(app, oznacenih); }))
+    if (app.step(QStringLiteral("kcov.dopis."), [&] { writeCoverLetter(app, markedCount); }))
         app.step(QStringLiteral("kcov.pregled."), [&] { openRegistrationPage(app, coverLetterFile()); });
 }
 
-void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int oznacenih)
+void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int markedCount)
 {
-    RegistrationScreen screen(app, half, oznacenih, parent);
+    RegistrationScreen screen(app, half, markedCount, parent);
     screen.exec();
 }
 

@@ -20,7 +20,7 @@ namespace registration {
 class RegistrationScreen : public QDialog {
     Q_OBJECT
 public:
-    RegistrationScreen(app::App& app, app::Half half, int oznacenih, QWidget* parent = nullptr);
+    RegistrationScreen(app::App& app, app::Half half, int markedCount, QWidget* parent = nullptr);
 
     QTabWidget* pages() const { return pages_; }
     QPushButton* button(const QString& caption) const;  // on either page; "X" gives the one shown
@@ -29,7 +29,7 @@ public:
     QString countLine() const;
 
     // " (označeno je 11 učenik-ca)" for a count ending in 1, " (označeno je 12 učenika-ca)" else.
-    static QString countText(int oznacenih);
+    static QString countText(int markedCount);
 
 private:
     QWidget* printPage();
@@ -40,12 +40,12 @@ private:
 
     app::App& app;
     app::Half half;
-    int oznacenih;
+    int markedCount;
     QTabWidget* pages_ = nullptr;
     QLabel* count = nullptr;
 };
 
 // Opens kcov over the register of the half and returns when it closes.
-void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int oznacenih);
+void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int markedCount);
 
 }  // namespace registration

@@ -42,31 +42,4 @@ QLineEdit* boundTextField(app::App& app, const QString& setting, int width, QWid
     return field;
 }
 
-QButtonGroup* boundOptions(app::App& app, const QString& setting, const QString& title, const QStringList& captions,
-                           QWidget* owner, QBoxLayout* into)
-{
-    auto* frame = new QGroupBox(title, owner);
-    auto* layout = new QVBoxLayout(frame);
-    auto* group = new QButtonGroup(frame);
-    group->setObjectName(setting);
-    const int current = app.settings.integer(setting);
-    for (int n = 1; n <= captions.size(); ++n) {
-        auto* option = new QRadioButton(captions[n - 1], frame);
-        option->setChecked(n == current);
-        group->addButton(option, n);
-        layout->addWidget(option);
-    }
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [&app, setting](int n) { app.settings.set(setting, n); });
-    into->addWidget(frame);
-    return group;
-}
-
-QPushButton* addButton(QWidget* owner, QBoxLayout* into, const QString& caption)
-{
-    auto* b = new QPushButton(caption, owner);
-    b->setAutoDefault(false);
-    into->addWidget(b);
-    return b;
-}
-
 }  // namespace registration

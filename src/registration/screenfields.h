@@ -22,12 +22,6 @@ QLineEdit* boundDateField(app::App& app, const QString& setting, QWidget* owner)
 // A text field of at most width characters.
 QLineEdit* boundTextField(app::App& app, const QString& setting, int width, QWidget* owner);
 
-// An option group in a frame titled title: option n sets the numeric setting to n. The group
-// carries the setting's name as its object name.
-QButtonGroup* boundOptions(app::App& app, const QString& setting, const QString& title, const QStringList& captions,
-                           QWidget* owner, QBoxLayout* into);
 
-// A button that Enter does not press by itself.
-QPushButton* addButton(QWidget* owner, QBoxLayout* into, const QString& caption);
 
 }  // namespace registration

@@ -48,8 +48,7 @@ bool deleteClass(app::App& app, int recno)
     store::Table& classes = classTable(app);
     app.store.select(classes.name());
     const QString name = classes.row(recno).text(razred);
-    if (app.ui().stopu(QStringLiteral("Zaista želite poništiti razred ") + name.trimmed() + QStringLiteral(" ?")) !=
-        QLatin1String("Da"))
+    if (!app.ui().stopu(QStringLiteral("Zaista želite poništiti razred ") + name.trimmed() + QStringLiteral(" ?")))
         return false;
 
     const auto inClass = [&name](const store::Row& r) { return store::same(r.text(razred), name); };
@@ -60,8 +59,8 @@ bool deleteClass(app::App& app, int recno)
         pupils += t.count(inClass);
     }
     if (pupils > 0 &&
-        app.ui().stopu(QStringLiteral("Razred ima upisano %1 učenica/učenika. Da li ga svejedno želite izbrisati?")
-                           .arg(pupils)) != QLatin1String("Da"))
+        !app.ui().stopu(QStringLiteral("Razred ima upisano %1 učenica/učenika. Da li ga svejedno želite izbrisati?")
+                           .arg(pupils)))
         return false;
 
     // The class and its pupils go together or not at all.

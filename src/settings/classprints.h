@@ -14,7 +14,7 @@ namespace settings {
 
 // pisi: the pages as they are written.
 app::Printout classListPage(app::App& app);
-// ispisp: half 1 for cov1, 2 for cov2; the class as it stands in the current row, trimmed.
+// ispisp1 / ispisp2 of the half; the class as it stands in the current row, trimmed.
 app::Printout classPupilsPage(app::App& app, app::Half half, const QString& cls);
 
 QString classPupilsFile(app::Half half);  // "duivjp.html" or "duivjp2.html"

@@ -36,11 +36,11 @@ void Application::report(const QString& error, const QObject* receiver)
     std::fprintf(stderr, "veskora: greška izvan koraka (%s, %s): %s\n", trace.toLocal8Bit().constData(),
                  where.toLocal8Bit().constData(), error.toLocal8Bit().constData());
     std::fflush(stderr);
-    // The message box of grjeska runs events of its own; an error under it is only written.
+    // The message box of reportError runs events of its own; an error under it is only written.
     if (watched && !reporting) {
         reporting = true;
         try {
-            watched->grjeska(error);
+            watched->reportError(error);
         } catch (...) {
         }
         reporting = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The application object of the program with windows. Its notify() is the last net under every
 // event: an error that escaped the steps of the handlers (app/boundary.h) is caught here, shown
-// by grjeska of the App being watched, written to stderr, and the program goes on. It is a net
+// by reportError of the App being watched, written to stderr, and the program goes on. It is a net
 // for a handler that forgot its step, not a way of working: the tests fail when anything lands in
 // it.
 

@@ -36,10 +36,10 @@ bool ConsoleInteraction::question(const QString& text, const QString& title, app
     return false;
 }
 
-QString ConsoleInteraction::stopu(const QString& question)
+bool ConsoleInteraction::stopu(const QString& question)
 {
     message(question + QStringLiteral(" (X)"), QString(), app::Icon::Question, 0);
-    return QStringLiteral("X");
+    return false;
 }
 
 int ConsoleInteraction::choose(const QString& text, const QString& title, const QStringList&)

@@ -11,7 +11,7 @@ class ConsoleInteraction : public app::Interaction {
 public:
     void message(const QString& text, const QString& title, app::Icon icon, int timeoutMs) override;
     bool question(const QString& text, const QString& title, app::Icon icon) override;
-    QString stopu(const QString& question) override;
+    bool stopu(const QString& question) override;
     int choose(const QString& text, const QString& title, const QStringList& options) override;
     QString openFile(const QString& caption, const QString& folder, const QString& filter) override;
     QString saveFile(const QString& caption, const QString& path, const QString& filter) override;

@@ -1,5 +1,6 @@
 #include "shell/mainmenu.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "shell/menusteps.h"
@@ -53,10 +54,7 @@ MainMenu::MainMenu(app::App& a, const Screens& s, QWidget* main)
 
 QPushButton* MainMenu::button(const QString& caption) const
 {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return app::buttonByCaption(this, caption);
 }
 
 void MainMenu::changeEvent(QEvent* event)

@@ -4,16 +4,11 @@
 #include "computation/practicedays.h"
 
 namespace shell {
-namespace {
-
-QString registerOf(app::Half half) { return app::halfYear(half).registerName; }
-
-}  // namespace
 
 void preparePupilList(app::App& app, app::Half half)
 {
     app.step(QStringLiteral("MENI.ucenici.start."), [&] {
-        store::Table& reg = app.store.table(registerOf(half));
+        store::Table& reg = app.store.table(app::halfYear(half).registerName);
         app.store.select(reg.name());
         if (!reg.locate([](const store::Row& r) { return r.flag(QStringLiteral("selekt")); }))
             reg.first();
@@ -23,7 +18,7 @@ void preparePupilList(app::App& app, app::Half half)
 void prepareComputation(app::App& app, app::Half half)
 {
     app.step(QStringLiteral("MENI.obracun.registar."), [&] {
-        store::Table& reg = app.store.table(registerOf(half));
+        store::Table& reg = app.store.table(app::halfYear(half).registerName);
         reg.clearFilter();
         reg.first();
         app.arcov = app.choiceRows(reg.name());

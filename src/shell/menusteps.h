@@ -8,7 +8,7 @@ namespace app { class App; }
 namespace shell {
 
 // The pupil-list buttons: the register goes to its first selected pupil in its current order, or
-// to its first pupil when none is selected. half 1 = cov1, 2 = cov2.
+// to its first pupil when none is selected.
 void preparePupilList(app::App& app, app::Half half);
 
 // The computation buttons: the register unfiltered on its first pupil, the pupil choice list arcov,

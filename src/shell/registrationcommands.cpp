@@ -41,8 +41,8 @@ int runRegistrationCommand(const QString& workdir, const QStringList& args, cons
                 printError(warning);
             printPath(registration::writeRegistrationFile(*a, half));
         } else if (action == QLatin1String("letter")) {
-            const int oznacenih = int(registration::markedPupils(reg).size());
-            printPath(registration::writeCoverLetter(*a, oznacenih));
+            const int markedCount = int(registration::markedPupils(reg).size());
+            printPath(registration::writeCoverLetter(*a, markedCount));
             if (open)
                 registration::openRegistrationPage(*a, registration::coverLetterFile());
         } else {

@@ -46,7 +46,9 @@ Screens programScreens()
     s.pupilList = [](app::App& a, QWidget* p, app::Half half) {
         pupils::openPupilList(a, p, half, registration::pupilListLinks());
     };
-    s.computation = [](app::App& a, QWidget* p, app::Half half) { computation::openEntryScreen(a, p, half); };
+    s.computation = [](app::App& a, QWidget* p, app::Half half) {
+        computation::openEntryScreen(a, p, half, computation::EntryScreenLinks::program());
+    };
     auto services = std::make_shared<BackupServices>();
     settings::SettingsLinks links = settingsLinks();
     links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };

@@ -27,7 +27,7 @@ void startUp(app::App& app)
     try {
         app.yu.load(app.path(app::collationFile()));
     } catch (const std::exception& e) {
-        app.grjeska(QString::fromUtf8(e.what()));
+        app.reportError(QString::fromUtf8(e.what()));
         app.yu.useBuiltIn();
     }
 

@@ -505,20 +505,20 @@ void Store::dropWorkTable(const QString& name)
 
 // --- the procedures
 
-QString registerOrderName(int korporedakcov)
+QString registerOrderName(RegisterOrder order)
 {
-    switch (korporedakcov) {
-    case 2: return QStringLiteral("scovd");
-    case 3: return QStringLiteral("porecov");
+    switch (order) {
+    case RegisterOrder::ByCodeDescending: return QStringLiteral("scovd");
+    case RegisterOrder::ByClass: return QStringLiteral("porecov");
     default: return QStringLiteral("scov");
     }
 }
 
-void setRegisterOrder(Table& reg, int korporedakcov, int polazakcov)
+void setRegisterOrder(Table& reg, RegisterOrder order, int polazakcov)
 {
     reg.setOrder({});
     reg.first();
-    reg.setOrder(registerOrderName(korporedakcov));
+    reg.setOrder(registerOrderName(order));
     if (polazakcov >= 1 && polazakcov <= reg.countAll())
         reg.go(polazakcov);
     else
@@ -539,7 +539,7 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
         try {
             Table& t = store.open(def.name);
             if (def.name == QLatin1String("cov1") || def.name == QLatin1String("cov2")) {
-                setRegisterOrder(t, hooks.korporedakcov, hooks.polazakcov);
+                setRegisterOrder(t, hooks.registerOrder, hooks.polazakcov);
                 t.first();
                 continue;
             }

@@ -362,17 +362,19 @@ private:
 
 // --- the procedures of the store
 
-// The register order of cov1 and cov2 chosen by korporedakcov: 1 scov, 2 scovd, 3 porecov.
-QString registerOrderName(int korporedakcov);
+// The register order of cov1 and cov2 (korporedakcov, stored as its number): by code (scov), by
+// code descending (scovd), by class (porecov). An unknown number orders by code.
+enum class RegisterOrder { ByCode = 1, ByCodeDescending = 2, ByClass = 3 };
+QString registerOrderName(RegisterOrder order);
 
 // Clears the order, sets the register order, then goes to polazakcov when it is a record number
 // of the table, else to the first record in the new order.
-void setRegisterOrder(Table& reg, int korporedakcov, int polazakcov);
+void setRegisterOrder(Table& reg, RegisterOrder order, int polazakcov);
 
 // Closes and opens every table as at start-up. A table that fails is reported through report()
 // and stays closed; the rest open. trace() receives the step labels.
 struct ReopenHooks {
-    int korporedakcov = 1;
+    RegisterOrder registerOrder = RegisterOrder::ByCode;
     int polazakcov = 1;
     std::function<void(const QString&)> trace;
     std::function<void(const QString& table, const QString& error)> report;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interaction.h"
+#include "app/screenkit.h"
 #include "app/stopu.h"
 
 #include <QApplication>
@@ -49,19 +50,13 @@ private:
     QTimer timer;
 };
 
-QPushButton* button(QWidget* dialog, const QString& caption)
-{
-    for (auto* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+
 
 TEST(Stopu, AnswersWithTheCaptionOfTheButtonChosen)
 {
     for (const QString& caption : {QStringLiteral("Da"), QStringLiteral("X")}) {
         whenModal([caption](QWidget* w) {
-            QPushButton* b = button(w, caption);
+            QPushButton* b = app::buttonByCaption(w, caption);
             ASSERT_NE(b, nullptr);
             QTest::mouseClick(b, Qt::LeftButton);
         });
@@ -95,7 +90,7 @@ TEST(Stopu, OnlyAButtonLeavesTheDialog)
         QTest::keyClick(w, Qt::Key_Escape);
         w->close();
         stillOpen = w->isVisible();
-        QTest::mouseClick(button(w, QStringLiteral("Da")), Qt::LeftButton);
+        QTest::mouseClick(app::buttonByCaption(w, QStringLiteral("Da")), Qt::LeftButton);
     });
     Watchdog guard;
     dialog.exec();
@@ -117,10 +112,10 @@ TEST(QtInteraction, StopuUsesTheProgramsBackground)
     QColor seen;
     whenModal([&](QWidget* w) {
         seen = w->palette().color(QPalette::Window);
-        QTest::mouseClick(button(w, QStringLiteral("Da")), Qt::LeftButton);
+        QTest::mouseClick(app::buttonByCaption(w, QStringLiteral("Da")), Qt::LeftButton);
     });
     Watchdog guard;
-    EXPECT_EQ(ui.stopu(QStringLiteral("Dalje?")), QStringLiteral("Da"));
+    EXPECT_TRUE(ui.stopu(QStringLiteral("Dalje?")));
     EXPECT_EQ(seen, QColor(10, 20, 30));
 }
 

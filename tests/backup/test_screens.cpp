@@ -5,6 +5,8 @@
 
 #include "testfolder.h"
 
+#include "app/screenkit.h"
+
 #include "backup/procedures.h"
 #include "backup/stickscreen.h"
 #include "settings/settingsscreen.h"
@@ -27,13 +29,7 @@ using testing_support::TestFolder;
 
 namespace {
 
-QPushButton* buttonOf(QWidget* w, const QString& caption)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+
 
 struct Screens : ::testing::Test {
     TestFolder f;
@@ -56,10 +52,10 @@ TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)
     settings::SettingsScreen screen(f.app(), links);
     screen.show();
     screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("veze")));
-    QPushButton* copy = buttonOf(&screen, QStringLiteral("kopiranje podataka NA memory stick"));
+    QPushButton* copy = app::buttonByCaption(&screen, QStringLiteral("kopiranje podataka NA memory stick"));
     ASSERT_TRUE(copy);
     ASSERT_TRUE(copy->isEnabled());
-    EXPECT_FALSE(buttonOf(&screen, QStringLiteral("učitavanje podataka SA memory sticka"))->isEnabled());  // no link given
+    EXPECT_FALSE(app::buttonByCaption(&screen, QStringLiteral("učitavanje podataka SA memory sticka"))->isEnabled());  // no link given
 
     QString caption, listed, progress;
     bool sawCloseBox = true;
@@ -69,9 +65,9 @@ TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)
         caption = kstick->windowTitle();
         sawCloseBox = kstick->windowFlags().testFlag(Qt::WindowCloseButtonHint);
         listed = kstick->findChild<QComboBox*>(QStringLiteral("korstick"))->currentText();
-        QTest::mouseClick(buttonOf(kstick, QStringLiteral("Dalje")), Qt::LeftButton);
+        QTest::mouseClick(app::buttonByCaption(kstick, QStringLiteral("Dalje")), Qt::LeftButton);
         progress = kstick->progressText();
-        QTest::mouseClick(buttonOf(kstick, QStringLiteral("X")), Qt::LeftButton);
+        QTest::mouseClick(app::buttonByCaption(kstick, QStringLiteral("X")), Qt::LeftButton);
     });
     QTest::mouseClick(copy, Qt::LeftButton);
 
@@ -99,7 +95,7 @@ TEST_F(Screens, BackupNowCopiesTheArchiveToTheChosenFolder)
     screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("zaštita podataka")));
     screen.findChild<QRadioButton*>(QStringLiteral("korazpgroup_1"))->click();
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korazpgroup")), 1);
-    QTest::mouseClick(buttonOf(&screen, QStringLiteral("napravi zaštitu podataka sada")), Qt::LeftButton);
+    QTest::mouseClick(app::buttonByCaption(&screen, QStringLiteral("napravi zaštitu podataka sada")), Qt::LeftButton);
 
     EXPECT_EQ(f.ui().messages(), (QStringList{QStringLiteral("pripremam automatski backup"), QStringLiteral("radim automatski backup..."),
                                               QStringLiteral("gotovo")}));

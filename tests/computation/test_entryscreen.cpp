@@ -5,6 +5,8 @@
 
 #include "testfolder.h"
 
+#include "app/screenkit.h"
+
 #include "computation/entrygrid.h"
 #include "computation/entrymodel.h"
 #include "computation/entryscreen.h"
@@ -58,9 +60,9 @@ struct EntryScreenTest : ::testing::Test {
     }
     void TearDown() override { screen.reset(); }
 
-    EntryDialogs dialogs()
+    EntryScreenLinks dialogs()
     {
-        EntryDialogs d;
+        EntryScreenLinks d;
         d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
             pickKind = listKind;
             pickStart = scov;
@@ -93,7 +95,7 @@ struct EntryScreenTest : ::testing::Test {
     void open(app::Half half = app::Half::First)
     {
         shell::prepareComputation(f.app(), half);
-        screen = std::make_unique<EntryScreen>(f.app(), half, nullptr, dialogs());
+        screen = std::make_unique<EntryScreen>(f.app(), half, dialogs());
         screen->show();
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
@@ -150,13 +152,6 @@ struct EntryScreenTest : ::testing::Test {
             }
         });
         timer->start(5);
-    }
-    static QPushButton* buttonOf(QWidget* dialog, const QString& caption)
-    {
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == caption)
-                return b;
-        return nullptr;
     }
     // Unticks the rows of a mark list whose text contains one of the given texts, with the keyboard.
     static void untick(QWidget* dialog, const QStringList& texts)
@@ -264,8 +259,8 @@ TEST_F(EntryScreenTest, TotalsShownAgreeWithTheRowsThroughTypingDeletingAndResto
     click(QStringLiteral("briši"));
     agree("deleted");
     whenShown(QStringLiteral("povratak"), [](QWidget* d) {
-        buttonOf(d, QStringLiteral("povratak"))->click();
-        buttonOf(d, QStringLiteral("X"))->click();
+        app::buttonByCaption(d, QStringLiteral("povratak"))->click();
+        app::buttonByCaption(d, QStringLiteral("X"))->click();
     });
     click(QStringLiteral("povratak brisanih"));
     agree("restored");
@@ -435,9 +430,9 @@ TEST_F(AddingByClass, AddsOneRowPerMarkedWorkingPupilOfTheMarkedClasses)
             for (int r = 0; r < pupils->grid()->model()->rowCount(); ++r)
                 pupilsListed << pupils->grid()->model()->index(r, MarkListModel::Text).data().toString();
             untick(p, {QStringLiteral("Horvat")});
-            buttonOf(p, QStringLiteral("Dalje"))->click();
+            app::buttonByCaption(p, QStringLiteral("Dalje"))->click();
         });
-        buttonOf(d, QStringLiteral("dalje"))->click();
+        app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
 
@@ -465,9 +460,9 @@ TEST_F(AddingByClass, AnOlderRowOfAnAddedPupilComesBackThroughTheRestoreDialog)
         untick(d, {QStringLiteral("2.B")});
         whenShown(QStringLiteral("dodajvp2"), [&](QWidget* p) {
             untick(p, {QStringLiteral("Horvat")});
-            buttonOf(p, QStringLiteral("Dalje"))->click();
+            app::buttonByCaption(p, QStringLiteral("Dalje"))->click();
         });
-        buttonOf(d, QStringLiteral("dalje"))->click();
+        app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
     ASSERT_TRUE(promet().row(old).deleted());
@@ -483,9 +478,9 @@ TEST_F(AddingByClass, AnOlderRowOfAnAddedPupilComesBackThroughTheRestoreDialog)
         auto* dialog = qobject_cast<RestoreDialog*>(d);
         offered = dialog->grid()->model()->rowCount();
         shownName = dialog->grid()->model()->index(0, RestoreModel::Name).data().toString();
-        buttonOf(d, QStringLiteral("povratak"))->click();
+        app::buttonByCaption(d, QStringLiteral("povratak"))->click();
         EXPECT_EQ(dialog->grid()->model()->rowCount(), 0) << "the restored row leaves the list";
-        buttonOf(d, QStringLiteral("X"))->click();
+        app::buttonByCaption(d, QStringLiteral("X"))->click();
     });
     click(QStringLiteral("povratak brisanih"));
     EXPECT_EQ(offered, 1) << "the blank row deleted by the add is not restorable";
@@ -509,8 +504,8 @@ TEST_F(AddingByClass, CancellingTheClassChoiceChangesNothingAndThePupilChoiceDel
     EXPECT_EQ(promet().count(), 1);
 
     whenShown(QStringLiteral("k2"), [&](QWidget* d) {
-        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { buttonOf(p, QStringLiteral("X"))->click(); });
-        buttonOf(d, QStringLiteral("dalje"))->click();
+        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("X"))->click(); });
+        app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
     EXPECT_TRUE(promet().row(blank).deleted());
@@ -534,16 +529,16 @@ TEST_F(AddingByClass, MarkListButtonsMarkAndClearEveryRow)
             return n;
         };
         list->grid()->setCurrentIndex(m->index(1, 0));
-        buttonOf(d, s("odznači sve"))->click();
+        app::buttonByCaption(d, s("odznači sve"))->click();
         afterClear = marked();
         EXPECT_EQ(list->grid()->currentIndex().row(), 0);
-        buttonOf(d, s("označi sve"))->click();
+        app::buttonByCaption(d, s("označi sve"))->click();
         afterMark = marked();
         whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) {
-            buttonOf(p, QStringLiteral("makni sve oznake"))->click();
-            buttonOf(p, QStringLiteral("Dalje"))->click();
+            app::buttonByCaption(p, QStringLiteral("makni sve oznake"))->click();
+            app::buttonByCaption(p, QStringLiteral("Dalje"))->click();
         });
-        buttonOf(d, QStringLiteral("dalje"))->click();
+        app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
     EXPECT_EQ(afterClear, 0);
@@ -570,8 +565,8 @@ TEST_F(EntryScreenTest, AnIncompleteAddSaysNotAllWereMoved)
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));  // one code twice
     open();
     whenShown(QStringLiteral("k2"), [&](QWidget* d) {
-        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { buttonOf(p, QStringLiteral("Dalje"))->click(); });
-        buttonOf(d, QStringLiteral("dalje"))->click();
+        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("Dalje"))->click(); });
+        app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
     EXPECT_TRUE(f.ui().messages().contains(QStringLiteral("Nisu svi prebačeni")));
@@ -674,8 +669,8 @@ TEST_F(EntryScreenTest, RestoreSaysSoWhenNothingIsDeletedAndOffersNoBlankRows)
     int offered = -1;
     whenShown(QStringLiteral("povratak"), [&](QWidget* d) {
         offered = qobject_cast<RestoreDialog*>(d)->grid()->model()->rowCount();
-        buttonOf(d, QStringLiteral("povratak"))->click();  // on an empty list: nothing happens
-        buttonOf(d, QStringLiteral("X"))->click();
+        app::buttonByCaption(d, QStringLiteral("povratak"))->click();  // on an empty list: nothing happens
+        app::buttonByCaption(d, QStringLiteral("X"))->click();
     });
     click(QStringLiteral("povratak brisanih"));
     EXPECT_EQ(offered, 0) << "the dialog opens on an empty list";
@@ -705,8 +700,8 @@ TEST_F(EntryScreenTest, TheRestoreDialogCorrectsACodeAndBringsTheRowBackAsItWas)
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();  // the list's editor hands its text over after the key
         names << g->model()->index(0, RestoreModel::Name).data().toString();
-        buttonOf(d, QStringLiteral("povratak"))->click();
-        buttonOf(d, QStringLiteral("X"))->click();
+        app::buttonByCaption(d, QStringLiteral("povratak"))->click();
+        app::buttonByCaption(d, QStringLiteral("X"))->click();
     });
     click(QStringLiteral("povratak brisanih"));
     EXPECT_EQ(names, (QStringList{QStringLiteral("9"), QStringLiteral("Ana Horvat")}));
@@ -841,7 +836,7 @@ TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod
         QString opened;
         whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"), [&](QWidget* w) {
             opened = w->objectName();
-            buttonOf(w, QStringLiteral("X"))->click();
+            app::buttonByCaption(w, QStringLiteral("X"))->click();
         });
         screens.computation(f.app(), nullptr, half);
         EXPECT_EQ(opened, half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"));

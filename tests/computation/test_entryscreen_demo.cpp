@@ -31,7 +31,7 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     TestFolder f(true);
     f.start();
     shell::prepareComputation(f.app(), c.half);
-    EntryScreen screen(f.app(), c.half, nullptr, {});
+    EntryScreen screen(f.app(), c.half, {});
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     QTest::qWait(50);

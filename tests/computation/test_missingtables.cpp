@@ -67,7 +67,7 @@ struct ComputationWithoutTable : ::testing::TestWithParam<Case> {
 TEST_P(ComputationWithoutTable, EveryActionOfTheEntryScreenTellsTheUser)
 {
     shell::prepareComputation(f.app(), app::Half::First);
-    computation::EntryScreen screen(f.app(), app::Half::First, nullptr);
+    computation::EntryScreen screen(f.app(), app::Half::First);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     const QStringList untouched{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("razredi"), QStringLiteral("grop"),

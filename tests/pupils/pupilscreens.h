@@ -4,6 +4,8 @@
 
 #include "testfolder.h"
 
+#include "app/screenkit.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -27,13 +29,7 @@ inline void type(QWidget* w, const QString& text)
     }
 }
 
-inline QPushButton* buttonOf(QWidget* w, const QString& caption)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
-}
+
 
 // Runs act on the next visible modal dialog whose object name is name, as soon as it is up and
 // active (the
@@ -70,7 +66,7 @@ private:
 
 inline void click(QWidget* dialog, const QString& caption)
 {
-    QPushButton* b = buttonOf(dialog, caption);
+    QPushButton* b = app::buttonByCaption(dialog, caption);
     if (b)
         QTest::mouseClick(b, Qt::LeftButton);
 }

@@ -48,7 +48,7 @@ TEST_F(DaysEntryListTest, FirstHalfHasABlockPerClassOfTheSelectedPupilsInRegiste
     pupil(cov1, "8", "Eva", "Obrisana", "4.D", true);
     store::Table& reg = f.table(cov1);
     reg.remove(reg.findEqual(QStringLiteral("scov"), QStringLiteral("8")), f.app().today());
-    store::setRegisterOrder(reg, 2, 1);  // by code, descending
+    store::setRegisterOrder(reg, store::RegisterOrder::ByCodeDescending, 1);  // by code, descending
     pupils::applyDisplayFilter(reg, 2);
 
     const QString page = pupils::writeDaysEntryList(f.app(), app::Half::First);
@@ -84,7 +84,7 @@ TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)
     f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Ivan"), QStringLiteral("Prvi"), QStringLiteral("3.A"),
                {{QStringLiteral("selekt"), true}});
     f.app().settings.set(QStringLiteral("korcrte"), 5);
-    pupils::PupilList list(f.app(), nullptr, app::Half::Second);
+    pupils::PupilList list(f.app(), app::Half::Second);
     list.show();
     QTest::mouseClick(list.button(QStringLiteral("lista za upis broja dana")), Qt::LeftButton);
     EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("pupils/golden/duivjp2.html")));

@@ -26,11 +26,11 @@ struct Keyboard : ::testing::Test {
     std::vector<std::unique_ptr<QDialog>> twins(app::Half half)
     {
         std::vector<std::unique_ptr<QDialog>> out;
-        out.push_back(std::make_unique<pupils::PupilList>(f.app(), nullptr, half));
+        out.push_back(std::make_unique<pupils::PupilList>(f.app(), half));
         out.push_back(std::make_unique<computation::EntryScreen>(f.app(), half));
         store::Table& reg = f.table(app::halfYear(half).registerName);
         reg.first();
-        out.push_back(std::make_unique<pupils::PupilForm>(f.app(), nullptr, half, pupils::FormKind::Edit,
+        out.push_back(std::make_unique<pupils::PupilForm>(f.app(), half, pupils::FormKind::Edit,
                                                           pupils::entryOf(reg, reg.recno()), reg.recno()));
         return out;
     }

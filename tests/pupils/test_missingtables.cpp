@@ -72,7 +72,7 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
     QStringList others{QStringLiteral("cov2"), QStringLiteral("promet"), QStringLiteral("ljudivp"), QStringLiteral("razredi"),
                        QStringLiteral("grop")};
     others.removeAll(dropped);
-    pupils::PupilList list(f.app(), nullptr, app::Half::First);
+    pupils::PupilList list(f.app(), app::Half::First);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     const QStringList before = files(others);
@@ -146,7 +146,7 @@ TEST_F(MissingTableTest, TheEditFormTellsTheUserWhenMunicipalitiesOrClassesAreGo
         if (sinceStart)
             f.restart();  // the tables that are gone stay closed
         const QStringList before = files(untouched);
-        pupils::PupilForm form(f.app(), nullptr, app::Half::First, pupils::FormKind::Edit, pupils::entryOf(f.table(cov1), ana), ana);
+        pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(f.table(cov1), ana), ana);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         CancelDialogs cancel({form.objectName()});

@@ -37,7 +37,7 @@ struct PupilFormTest : ::testing::Test {
     void TearDown() override { form.reset(); }
     void open(app::Half half, FormKind kind, const pupils::PupilEntry& e, int recno = 0)
     {
-        form = std::make_unique<PupilForm>(f.app(), nullptr, half, kind, e, recno);
+        form = std::make_unique<PupilForm>(f.app(), half, kind, e, recno);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }

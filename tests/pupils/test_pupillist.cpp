@@ -53,7 +53,7 @@ struct PupilListTest : ::testing::Test {
         promet(QStringLiteral("0912"), QStringLiteral("3"));
         ljudivp(QStringLiteral("3"));
         ljudivp(QStringLiteral("4"));
-        store::setRegisterOrder(reg(), 1, 1);
+        store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         reg().first();
     }
     void TearDown() override
@@ -71,7 +71,7 @@ struct PupilListTest : ::testing::Test {
     store::Table& reg() { return f.table(cov1); }
     void open(app::Half half = app::Half::First, pupils::PupilListLinks links = {})
     {
-        list = std::make_unique<pupils::PupilList>(f.app(), nullptr, half, std::move(links));
+        list = std::make_unique<pupils::PupilList>(f.app(), half, std::move(links));
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
     }
@@ -571,9 +571,9 @@ TEST_F(PupilListTest, RegistrationButtonsMarkTheCurrentPupilAndCountTheMarked)
     int counted = -1;
     std::optional<app::Half> formHalf;
     pupils::PupilListLinks links;
-    links.registrationList = [&](app::App&, QWidget*, app::Half half, int oznacenih) {
+    links.registrationList = [&](app::App&, QWidget*, app::Half half, int markedCount) {
         EXPECT_EQ(half, app::Half::First);
-        counted = oznacenih;
+        counted = markedCount;
     };
     links.registrationForm = [&](app::App&, QWidget*, app::Half half) { formHalf = half; };
     f.app().settings.set(QStringLiteral("korprikazcov"), 2);

@@ -70,7 +70,7 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     testing_support::TestFolder f(true);
     f.start();
     for (app::Half half : app::bothHalves) {
-        pupils::PupilList list(f.app(), nullptr, half);
+        pupils::PupilList list(f.app(), half);
         expectOnScreen(list, QStringLiteral("ucenici_%1_2x.png").arg(app::halfYear(half).number));
     }
     computation::EntryScreen entry(f.app(), app::Half::First);
@@ -81,7 +81,7 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     expectOnScreen(restore, QStringLiteral("povratak_2x.png"));
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm form(f.app(), nullptr, app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
     expectOnScreen(form, QStringLiteral("izmjena_2x.png"));
     QMainWindow hidden;
     shell::MainMenu menu(f.app(), shell::programScreens(), &hidden);

@@ -26,7 +26,7 @@ struct RegistrationFile : ::testing::Test {
     {
         f.start();
         school.fill(f);
-        store::setRegisterOrder(reg(), 1, 1);
+        store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         f.ui().clear();  // what start-up said about the fresh folder
     }
     store::Table& reg() { return f.table(QStringLiteral("cov1")); }
@@ -65,7 +65,7 @@ TEST_F(RegistrationFile, MarkedPupilsInRegisterOrderWithTheOfficesFieldForms)
     EXPECT_TRUE(reg().hasFilter()) << "the file changes no table";
     EXPECT_EQ(reg().recno(), school.luka);
 
-    store::setRegisterOrder(reg(), 2, school.luka);  // the register's order decides the order of lines
+    store::setRegisterOrder(reg(), store::RegisterOrder::ByCodeDescending, school.luka);  // the register's order decides the order of lines
     EXPECT_TRUE(app::cp1250::decode(testing_support::readFile(written())).startsWith(QStringLiteral("Novak:Tea")));
 }
 

@@ -26,7 +26,7 @@ struct RegistrationPrints : ::testing::Test {
     void order(int korporedakcov)
     {
         f.app().settings.set(QStringLiteral("korporedakcov"), korporedakcov);
-        store::setRegisterOrder(reg(), korporedakcov, 1);
+        store::setRegisterOrder(reg(), app::fromSetting<store::RegisterOrder>(korporedakcov), 1);
     }
     void set(const char* setting, int value) { f.app().settings.set(QString::fromLatin1(setting), value); }
 };

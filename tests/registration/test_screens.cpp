@@ -57,7 +57,7 @@ struct Screens : ::testing::Test {
     {
         f.start();
         school.fill(f);
-        store::setRegisterOrder(reg(), 1, 1);
+        store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         f.os().desktop = QDir(elsewhere.path()).filePath(QStringLiteral("Desktop"));
         f.os().home = QDir(elsewhere.path()).filePath(QStringLiteral("home"));
         QDir().mkpath(f.os().desktop);
@@ -68,7 +68,7 @@ struct Screens : ::testing::Test {
     QString fileIn(const QString& folder) const { return QDir(folder).filePath(oibSchool + QStringLiteral("_t5.txt")); }
     static void click(QWidget* screen, const QString& caption)
     {
-        QPushButton* b = pupils_test::buttonOf(screen, caption);
+        QPushButton* b = app::buttonByCaption(screen, caption);
         ASSERT_NE(b, nullptr) << caption.toStdString();
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -76,7 +76,7 @@ struct Screens : ::testing::Test {
 
 TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
 {
-    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     QString countShown;
@@ -185,7 +185,7 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
 {
     const QString pdf = QDir(elsewhere.path()).filePath(QStringLiteral("pisac.pdf"));
     f.ui().answer(pdf);
-    pupils::PupilList list(f.app(), nullptr, app::Half::First, registration::pupilListLinks());
+    pupils::PupilList list(f.app(), app::Half::First, registration::pupilListLinks());
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     WhenModal kt1(QStringLiteral("kt1"), [&](QDialog* d) {

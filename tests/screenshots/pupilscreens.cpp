@@ -22,7 +22,7 @@ TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
     for (app::Half half : app::bothHalves) {
         store::Table& reg = f.table(app::halfYear(half).registerName);
         reg.first();
-        pupils::PupilList list(f.app(), nullptr, half);
+        pupils::PupilList list(f.app(), half);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         QCoreApplication::processEvents();
@@ -31,7 +31,7 @@ TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
     }
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm edit(f.app(), nullptr, app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm edit(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     EXPECT_TRUE(edit.grab().save(QDir(folder).filePath(QStringLiteral("izmjena.png"))));

@@ -139,10 +139,10 @@ TEST_F(StoreTest, PoredakcovReturnsToPolazakcov)
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2.A"));
     f.addPupil(cov1, QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1.A"));
     store::Table& reg = t(cov1);
-    store::setRegisterOrder(reg, 3, 1);
+    store::setRegisterOrder(reg, store::RegisterOrder::ByClass, 1);
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.recno(), 1);
-    store::setRegisterOrder(reg, 2, 77);  // not a record number: the first in the new order
+    store::setRegisterOrder(reg, store::RegisterOrder::ByCodeDescending, 77);  // not a record number: the first in the new order
     EXPECT_EQ(reg.order(), QStringLiteral("scovd"));
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("6"));
 }
