@@ -34,8 +34,6 @@ void setViewerPause(ViewerPause pause);
 
 // True when the title of an open window (its first 79 characters) contains text, ignoring case.
 bool windowIsOpen(const platform::Platform& os, const QString& text);
-// The former name, for the workbook writer until it calls windowIsOpen.
-inline bool checkwindow(const platform::Platform& os, const QString& text) { return windowIsOpen(os, text); }
 
 // The path of the special folder with the system's folder number (38: installed programs),
 // without surrounding blanks; with create, a missing folder is made. Empty when there is none.

@@ -74,7 +74,7 @@ void openYearlyReportDialog(app::App& app, QWidget* parent)
                  [&] { app.store.table(QStringLiteral("promet")).setOrder(QStringLiteral("pozicija")); });
     };
     actions.workbook = [&app](PrintDialog& dialog) {
-        popuniObrazac(app, [&dialog](const QString& code) { dialog.setWindowTitle(code); });
+        chooseAndFillWorkbook(app, [&dialog](const QString& code) { dialog.setWindowTitle(code); });
         dialog.setWindowTitle(QString());
     };
     PrintDialog dialog(app, std::move(actions), parent);

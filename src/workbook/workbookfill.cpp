@@ -10,7 +10,7 @@ namespace computation {
 
 QString workbookOpenMessage() { return QStringLiteral("Ne mogu popuniti obrazac jer je otvoren."); }
 
-bool workbookIsOpen(app::App& app) { return app::checkwindow(app.os(), QString(workbookWindowTitle)); }
+bool workbookIsOpen(app::App& app) { return app::windowIsOpen(app.os(), QString(workbookWindowTitle)); }
 
 std::vector<WorkbookLine> workbookLines(const YearlyComputation& year)
 {
@@ -33,7 +33,7 @@ void fillMinistryWorkbook(app::App& app, const QString& path, const PupilProgres
     fillWorkbook(path, workbookLines(computeYear(app, progress)), app.os());
 }
 
-void popuniObrazac(app::App& app, const PupilProgress& progress)
+void chooseAndFillWorkbook(app::App& app, const PupilProgress& progress)
 {
     if (workbookIsOpen(app)) {
         app.ui().message(workbookOpenMessage(), QString(), app::Icon::Stop, 1500);

@@ -28,7 +28,7 @@ void fillMinistryWorkbook(app::App& app, const QString& path, const PupilProgres
 
 // The whole button: refused while the workbook is open; the chooser of workbooks (extensions
 // beginning with "xls") starting in kordirproracxls; the fill; the filled file opened with its
-// program. Failures go to grjeska and the next step runs.
-void popuniObrazac(app::App& app, const PupilProgress& progress = {});
+// program. Failures go to reportError and the next step runs.
+void chooseAndFillWorkbook(app::App& app, const PupilProgress& progress = {});
 
 }  // namespace computation

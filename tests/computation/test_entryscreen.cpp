@@ -3,6 +3,7 @@
 // promet are checked.
 #include <gtest/gtest.h>
 
+#include "typing.h"
 #include "testfolder.h"
 
 #include "app/screenkit.h"
@@ -107,14 +108,11 @@ struct EntryScreenTest : ::testing::Test {
     QWidget* focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : grid(); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    // Key by key into whatever has the focus: the first key opens the cell's editor.
     void type(const QString& text)
     {
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(focus(), char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, focus(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        for (QChar c : text)
+            testing_support::type(focus(), QString(c));
     }
     void click(const QString& caption)
     {

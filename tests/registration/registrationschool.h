@@ -3,12 +3,12 @@
 // pupils show what the registration's outputs must get right.
 
 #include "testfolder.h"
+#include "typing.h"
 
 #include <QDate>
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace registration_test {
 

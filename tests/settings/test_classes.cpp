@@ -18,7 +18,7 @@
 #include <QTableView>
 
 using settings::SettingsScreen;
-using settings_tests::type;
+using testing_support::type;
 using testing_support::TestFolder;
 using testing_support::sameAsGolden;
 
@@ -166,7 +166,7 @@ TEST_F(ClassesTest, NoviAddsWhatIsTypedAndIzlazAddsNothing)
     addClasses({QStringLiteral("1.A")});
     openPage();
     QString caption;
-    settings_tests::onNextModal([&](QWidget* d) {
+    testing_support::onNextModal([&](QWidget* d) {
         caption = d->windowTitle();
         type(d->findChild<QLineEdit*>(QStringLiteral("razred")), QStringLiteral("1.A"));
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("razred")), Qt::Key_Return);  // "Spremi"
@@ -176,14 +176,14 @@ TEST_F(ClassesTest, NoviAddsWhatIsTypedAndIzlazAddsNothing)
     EXPECT_EQ(names(), (QStringList{"1.A", "1.A"})) << "no check for duplicates";
     EXPECT_EQ(shown().size(), 2);
 
-    settings_tests::onNextModal([&](QWidget* d) {
+    testing_support::onNextModal([&](QWidget* d) {
         type(d->findChild<QLineEdit*>(QStringLiteral("razred")), QStringLiteral("4.D"));
         for (auto* b : d->findChildren<QPushButton*>())
             if (b->text() == QLatin1String("Izlaz"))
                 QTest::mouseClick(b, Qt::LeftButton);
     });
     click(QStringLiteral("novi"));
-    settings_tests::onNextModal([&](QWidget* d) {
+    testing_support::onNextModal([&](QWidget* d) {
         type(d->findChild<QLineEdit*>(QStringLiteral("razred")), QStringLiteral("5.E"));
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("razred")), Qt::Key_Escape);
     });
@@ -200,7 +200,7 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
             if (b->text() == QLatin1String("OK"))
                 QTest::mouseClick(b, Qt::LeftButton);
     };
-    settings_tests::onNextModal([&](QWidget* d) {
+    testing_support::onNextModal([&](QWidget* d) {
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("razred"));
         seen << edit->text();
         ok(d);  // " 1.a" is 1.A
@@ -217,7 +217,7 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("razredi"));
     EXPECT_EQ(names(), (QStringList{"1.A", "3.c"}));
 
-    settings_tests::onNextModal([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    testing_support::onNextModal([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral("7.G")));
     EXPECT_EQ(names().size(), 2);
 }

@@ -95,7 +95,7 @@ TEST_F(ClassPageWithoutTable, EveryActionOfThePageTellsTheUserAndTheScreenGoesOn
                  QTimer::singleShot(0, [] {
                      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                      ASSERT_TRUE(d && d->objectName() == QStringLiteral("noviraz"));
-                     settings_tests::type(d->findChild<QLineEdit*>(), QStringLiteral("5.E"));
+                     testing_support::type(d->findChild<QLineEdit*>(), QStringLiteral("5.E"));
                      for (QPushButton* b : d->findChildren<QPushButton*>())
                          if (b->text() == QStringLiteral("Spremi"))
                              QTest::mouseClick(b, Qt::LeftButton);
@@ -132,7 +132,7 @@ TEST_F(ClassPageWithoutTable, EveryActionOfThePageTellsTheUserAndTheScreenGoesOn
         QLineEdit* school = screen.findChild<QLineEdit*>(QStringLiteral("korime1"));
         ASSERT_NE(school, nullptr);
         screen.pages()->setCurrentIndex(0);
-        settings_tests::retype(school, QStringLiteral("Škola"));
+        testing_support::retype(school, QStringLiteral("Škola"));
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("kraj")), Qt::LeftButton);
         EXPECT_FALSE(screen.isVisible());
         EXPECT_EQ(f.app().settings.text(QStringLiteral("korime1")), QStringLiteral("Škola"));

@@ -23,8 +23,8 @@
 #include <QTabWidget>
 
 using settings::SettingsScreen;
-using settings_tests::retype;
-using settings_tests::type;
+using testing_support::retype;
+using testing_support::type;
 using testing_support::TestFolder;
 
 namespace {
@@ -75,7 +75,7 @@ TEST_F(SettingsScreenTest, OpensFromTheMainMenuOnItsFirstPageWithTheEightPagesIn
     QStringList captions;
     QString title, tip;
     int page = -1;
-    settings_tests::onNextModal([&](QWidget* modal) {
+    testing_support::onNextModal([&](QWidget* modal) {
         auto* s = qobject_cast<SettingsScreen*>(modal);
         ASSERT_NE(s, nullptr);
         title = s->windowTitle();
