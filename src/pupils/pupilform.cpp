@@ -375,18 +375,12 @@ void PupilForm::storeEdit(const PupilEntry& e)
     store::Table& table = app.store.table(reg.registerName);
     const QString present = table.row(recno).text(codeField);
     if (e.code.trimmed() != present.trimmed()) {
-        // The edit screen of the second half also refuses a code that the first half uses.
-        QStringList registers{app::halfYear(app::Half::First).registerName};
-        if (reg.half == app::Half::Second)
-            registers << reg.registerName;
-        bool taken = false;
-        for (const QString& name : registers) {
-            if (!livePupilWithCode(app.store.table(name), e.code, true))
-                continue;
+        // The edit screen of the second half also refuses a code that the first half uses: one
+        // message for each register that holds it.
+        const QStringList holding = registersHoldingCode(app, reg.half, e.code);
+        for (qsizetype i = 0; i < holding.size(); ++i)
             app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information, reg.half == app::Half::Second ? 1500 : 0);
-            taken = true;
-        }
-        if (taken)
+        if (!holding.isEmpty())
             return;
     }
     pupils::storeEdit(app, table, recno, e);

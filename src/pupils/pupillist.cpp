@@ -519,15 +519,8 @@ void PupilList::registrationList()
             model_->refreshRecord(recno);
         }
         // Every marked pupil of the register, as the registration file takes them.
-        const int fSelekt = t.field(selekt);
-        int markedCount = 0;
-        for (int r = 1; r <= t.countAll(); ++r) {
-            const store::Row row = t.row(r);
-            if (!row.deleted() && row.value(fSelekt).toBool())
-                ++markedCount;
-        }
         if (links.registrationList)
-            links.registrationList(app, this, reg.half, markedCount);
+            links.registrationList(app, this, reg.half, markedPupilCount(t));
     });
 }
 

@@ -75,6 +75,30 @@ int livePupilWithCode(const store::Table& reg, const QString& code, bool trimmed
     return 0;
 }
 
+QStringList registersHoldingCode(app::App& app, app::Half half, const QString& code)
+{
+    QStringList checked{app::halfYear(app::Half::First).registerName};
+    if (half == app::Half::Second)
+        checked << app::halfYear(half).registerName;
+    QStringList holding;
+    for (const QString& name : checked)
+        if (livePupilWithCode(app.store.table(name), code, true))
+            holding << name;
+    return holding;
+}
+
+int markedPupilCount(const store::Table& reg)
+{
+    const int selekt = reg.field(QStringLiteral("selekt"));
+    int count = 0;
+    for (int r = 1; r <= reg.countAll(); ++r) {
+        const store::Row row = reg.row(r);
+        if (!row.deleted() && row.value(selekt).toBool())
+            ++count;
+    }
+    return count;
+}
+
 bool hasPracticeDays(app::App& app, const QString& code)
 {
     store::Table& promet = app.store.table(QStringLiteral("promet"));

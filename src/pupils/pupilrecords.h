@@ -7,6 +7,7 @@
 #include "store/store.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace app { class App; }
@@ -34,6 +35,15 @@ int livePupilWithCode(const store::Table& reg, const QString& code, bool trimmed
 
 // True when promet holds a live row, of either period, with the code. Clears promet's filter.
 bool hasPracticeDays(app::App& app, const QString& code);
+
+// The registers, of those the edit screen of half checks a changed code in, where a live pupil
+// holds code (blanks at both ends apart): the first half's register always, and for the second
+// half its own register too, in that order.
+QStringList registersHoldingCode(app::App& app, app::Half half, const QString& code);
+
+// The number of live pupils of the register marked for the registration (selekt), whatever the
+// register's filter shows.
+int markedPupilCount(const store::Table& reg);
 
 enum class Removal { Deleted, HasPracticeDays };
 
