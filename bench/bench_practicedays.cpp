@@ -138,7 +138,8 @@ void WriteADayCount(benchmark::State& state)
     const std::vector<int> rows = promet.visible();
     int n = 0;
     for (auto _ : state) {
-        promet.replace(rows[size_t((n * 37) % int(rows.size()))], {{computation::dayField(1 + n % 8), n % 31}});
+        promet.replace(rows[size_t((n * 37) % int(rows.size()))],
+                       {{computation::dayField(1 + n % 8), n % 31}});
         ++n;
     }
     state.SetLabel("part of the two figures above");

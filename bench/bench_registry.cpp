@@ -45,8 +45,9 @@ void CompareReportWithRegister(benchmark::State& state)
     // Every pupil of the register found by its OIB, with new names, address and parents.
     QString text = QStringLiteral("Popis učenika\r\nGroup1,Razred,Odjel\r\n");
     for (int n = 1; n <= lines; ++n)
-        text += QStringLiteral("%1,%2,a,,Ime%1,Prezime%1,,%3,,14.05.2008.,,,M,,,Ulica %1,51000,Rijeka,,,Ivan,,Horvat,"
-                               "Marija,,Kova~,,\r\n")
+        text += QStringLiteral(
+                    "%1,%2,a,,Ime%1,Prezime%1,,%3,,14.05.2008.,,,M,,,Ulica %1,51000,Rijeka,,,Ivan,,Horvat,"
+                    "Marija,,Kova~,,\r\n")
                     .arg(n)
                     .arg(n % 4 + 1)
                     .arg(10000000000LL + n);
@@ -75,7 +76,8 @@ void ImportClassList(benchmark::State& state)
                         .arg(20000000000LL + next);
         const QString path = folder.write(QStringLiteral("razred.csv"), text);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(registry::importClassFile(*folder.app, app::Half::First, path, QStringLiteral("1.A")));
+        benchmark::DoNotOptimize(
+            registry::importClassFile(*folder.app, app::Half::First, path, QStringLiteral("1.A")));
     }
     state.counters["lines"] = lines;
     state.SetLabel("a class list of 1,000 lines into a register of 5,000 pupils; target < 200 ms");

@@ -12,8 +12,8 @@
 #include "shell/startup.h"
 
 #include <QElapsedTimer>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <map>
 
 namespace {
@@ -63,14 +63,26 @@ void measure(benchmark::State& state, const char* name, bool targets, Work work)
 
 void YearlyComputation(benchmark::State& state)
 {
-    measure(state, "computation", false, [](app::App& a) { benchmark::DoNotOptimize(computation::computeYear(a)); });
+    measure(state, "computation", false,
+            [](app::App& a) { benchmark::DoNotOptimize(computation::computeYear(a)); });
 }
-BENCHMARK(YearlyComputation)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(YearlyComputation)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 void YearlyReportPage(benchmark::State& state)
 {
-    measure(state, "page", true, [](app::App& a) { benchmark::DoNotOptimize(computation::writeYearlyReport(a)); });
+    measure(state, "page", true,
+            [](app::App& a) { benchmark::DoNotOptimize(computation::writeYearlyReport(a)); });
 }
-BENCHMARK(YearlyReportPage)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(YearlyReportPage)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 }  // namespace

@@ -61,11 +61,13 @@ QByteArray floorQuery(const computation::BasisRule& rule)
     return QStringLiteral(
                "WITH pupils AS (SELECT scov, prezcov, imecov FROM cov1 WHERE deleted = 0"
                " UNION ALL SELECT scov, prezcov, imecov FROM cov2 WHERE deleted = 0 AND pobrisan = 0),"
-               " codes AS (SELECT scov, min(prezcov) AS prezcov, min(imecov) AS imecov FROM pupils GROUP BY scov),"
+               " codes AS (SELECT scov, min(prezcov) AS prezcov, min(imecov) AS imecov FROM pupils GROUP BY "
+               "scov),"
                " days AS (SELECT scov, %1 FROM promet WHERE deleted = 0 GROUP BY scov)"
                " SELECT c.prezcov, c.imecov, c.scov, %2, printf('%.2f', (%3) / 100.0)"
                " FROM codes c LEFT JOIN days d ON d.scov = c.scov ORDER BY c.prezcov, c.imecov, c.scov;")
-        .arg(sums.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")), total.join(QStringLiteral(" + ")))
+        .arg(sums.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")),
+             total.join(QStringLiteral(" + ")))
         .toUtf8();
 }
 
@@ -80,12 +82,14 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
     }
     double minimum = 0;
     {
-        app::App a(dir, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        app::App a(dir, std::make_unique<platform::RecordingPlatform>(),
+                   std::make_unique<app::ScriptedInteraction>());
         shell::startUp(a);
         minimum = a.settings.number(QStringLiteral("korosnovica2"));
     }
     const QByteArrayList report{QByteArrayLiteral(VESKORA_BINARY), "report", "--workdir", dir.toLocal8Bit()};
-    const QByteArrayList floor{sqlite.toLocal8Bit(), "-html", (dir + QStringLiteral("/veskora.db")).toLocal8Bit(),
+    const QByteArrayList floor{sqlite.toLocal8Bit(), "-html",
+                               (dir + QStringLiteral("/veskora.db")).toLocal8Bit(),
                                floorQuery(computation::BasisRule(minimum))};
     const QByteArray devNull = QByteArrayLiteral("/dev/null");
     const QByteArray floorPage = (dir + QStringLiteral("/floor.html")).toLocal8Bit();
@@ -106,6 +110,10 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
     state.counters["ratio"] = bestReport / bestFloor;
     state.SetLabel("target ratio < 1.5 (fastest runs)");
 }
-BENCHMARK(YearlyReportBesideSqliteFloor)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(YearlyReportBesideSqliteFloor)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

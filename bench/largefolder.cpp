@@ -10,8 +10,10 @@
 namespace bench {
 namespace {
 
-const char* const firstNames[] = {"Ana", "Ivan", "Luka", "Marija", "Šime", "Željka", "Đuro", "Čedo", "Ćiro", "Petra"};
-const char* const surnames[] = {"Horvat", "Kovačević", "Babić", "Marić", "Šarić", "Živković", "Đurić", "Čolić", "Ćosić", "Perić"};
+const char* const firstNames[] = {"Ana",    "Ivan", "Luka", "Marija", "Šime",
+                                  "Željka", "Đuro", "Čedo", "Ćiro",   "Petra"};
+const char* const surnames[] = {"Horvat",   "Kovačević", "Babić", "Marić", "Šarić",
+                                "Živković", "Đurić",     "Čolić", "Ćosić", "Perić"};
 const char* const classes[] = {"1.A", "1.B", "2.A", "2.B", "3.A", "3.B", "4.A", "4.B"};
 
 }  // namespace

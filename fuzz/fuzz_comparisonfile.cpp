@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::vector<registry::ComparisonLine> lines = registry::readComparisonFile(bytes);
     for (const auto& line : lines) {
-        if (line.fields.empty() || int(line.fields.size()) > registry::comparisonFieldsUsed || line.head.size() > 250)
+        if (line.fields.empty() || int(line.fields.size()) > registry::comparisonFieldsUsed
+            || line.head.size() > 250)
             std::abort();
         if (line.fields.front().contains(QLatin1Char('"')))
             std::abort();

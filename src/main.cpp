@@ -1,6 +1,3 @@
 #include "shell/cli.h"
 
-int main(int argc, char** argv)
-{
-    return shell::run(argc, argv);
-}
+int main(int argc, char** argv) { return shell::run(argc, argv); }

@@ -59,9 +59,10 @@ void AmountField::finished()
     setCents(accepted);
     if (typedAway)
         emit valueChanged(value());
-    app.ui().message(read ? QStringLiteral("Iznos %1 nije između 0,00 i %2.").arg(typedText, amountTextCents(maximum))
-                          : QStringLiteral("Neispravan iznos: %1").arg(typedText),
-                     QString(), Icon::Exclamation);
+    app.ui().message(
+        read ? QStringLiteral("Iznos %1 nije između 0,00 i %2.").arg(typedText, amountTextCents(maximum))
+             : QStringLiteral("Neispravan iznos: %1").arg(typedText),
+        QString(), Icon::Exclamation);
     refusing = false;
     setFocus();
     selectAll();

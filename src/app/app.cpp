@@ -26,21 +26,24 @@ QString App::traceLine() const
 QString App::errorReportText(const QString& error, int code) const
 {
     if (code == 11)
-        return traceLine() + QLatin1Char('\n') + QStringLiteral("Greška 11.") + QStringLiteral("0").rightJustified(10);
+        return traceLine() + QLatin1Char('\n') + QStringLiteral("Greška 11.")
+               + QStringLiteral("0").rightJustified(10);
     const store::Table* t = const_cast<store::Store&>(store).selected();
-    return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) + QLatin1Char('\n') + error;
+    return traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) + QLatin1Char('\n')
+           + error;
 }
 
 void App::reportError(const QString& error, int code)
 {
-    ui().message(errorReportText(error, code), code == 11 ? QStringLiteral("veskora") : QString(), Icon::None, 0);
+    ui().message(errorReportText(error, code), code == 11 ? QStringLiteral("veskora") : QString(), Icon::None,
+                 0);
 }
 
 QString App::diagnosticText() const
 {
     const store::Table* t = const_cast<store::Store&>(store).selected();
-    QString text = traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString()) +
-                   QStringLiteral("\nOrder: ") + (t ? t->order() : QString());
+    QString text = traceLine() + QStringLiteral("\nFilter: ") + (t ? t->filterText() : QString())
+                   + QStringLiteral("\nOrder: ") + (t ? t->order() : QString());
     if (store.networkFolder())  // the journal a network share gets instead of WAL
         text += QStringLiteral("\nMrežna mapa: journal_mode=%1").arg(store.journalMode());
     return text;
@@ -93,7 +96,8 @@ bool codeLess(const QString& a, const QString& b)
         while (i < s.size() && s.at(i) == QLatin1Char(' '))
             ++i;
         qint64 n = 0;
-        for (; i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' && n < 100000000000000LL; ++i)
+        for (; i < s.size() && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' && n < 100000000000000LL;
+             ++i)
             n = n * 10 + (s.at(i).unicode() - '0');
         return n;
     };
@@ -109,7 +113,8 @@ QString choiceRowText(const QString& code, const QString& firstName, const QStri
     // By code, the code at the full width of its field (10), as joins of stored fields are: the
     // text after the tenth character is then the name, whatever the code's length.
     return byName ? (first + QLatin1Char(' ') + surname).leftJustified(40, QLatin1Char(' '), true) + code
-                  : code.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') + first + QLatin1Char(' ') + surname;
+                  : code.leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') + first + QLatin1Char(' ')
+                        + surname;
 }
 
 std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRemoved) const
@@ -124,7 +129,8 @@ std::vector<ChoiceRow> App::choiceRows(const QString& registerName, bool skipRem
         ChoiceRow row;
         row.code = code;
         row.key = yu.key(r.text(QStringLiteral("imecov")));
-        row.text = choiceRowText(code, r.text(QStringLiteral("imecov")), r.text(QStringLiteral("prezcov")), byName);
+        row.text =
+            choiceRowText(code, r.text(QStringLiteral("imecov")), r.text(QStringLiteral("prezcov")), byName);
         rows.push_back(std::move(row));
     });
     std::stable_sort(rows.begin(), rows.end(), [&](const ChoiceRow& a, const ChoiceRow& b) {

@@ -3,8 +3,8 @@
 // user-interaction seam, the operating system, the clock and the shared named values that the
 // screens hand each other. One App exists per run; screens get it by reference.
 
-#include "app/collation.h"
 #include "app/choices.h"
+#include "app/collation.h"
 #include "app/halfyear.h"
 #include "app/interaction.h"
 #include "app/settings.h"
@@ -55,14 +55,14 @@ public:
     std::function<QDateTime()> clock;
 
     // --- the shared named values
-    QString procedura;             // trace text: the label of the step that ran last
-    QString lcdesktop, lcmydoc;    // the user's desktop and documents folders
-    QString sobr;                  // the current computation period: "0108" or "0912"
-    std::vector<ChoiceRow> arcov;  // the pupil choice list of the computation screens
-    int polazakcov = 1;            // the record number the register order returns to
-    int brojreda = 0;              // record number of the current row of the list on screen
-    QString trazi01, trazi02;      // the two search texts, kept from one search to the next
-    QString scov;                  // the pupil last handled: the pupil pick lists start at it
+    QString procedura;                            // trace text: the label of the step that ran last
+    QString lcdesktop, lcmydoc;                   // the user's desktop and documents folders
+    QString sobr;                                 // the current computation period: "0108" or "0912"
+    std::vector<ChoiceRow> arcov;                 // the pupil choice list of the computation screens
+    int polazakcov = 1;                           // the record number the register order returns to
+    int brojreda = 0;                             // record number of the current row of the list on screen
+    QString trazi01, trazi02;                     // the two search texts, kept from one search to the next
+    QString scov;                                 // the pupil last handled: the pupil pick lists start at it
     EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
 
     // --- the error handler

@@ -21,8 +21,8 @@ namespace app {
 template <typename Work>
 auto guarded(App& app, QString label, Work work)
 {
-    return [&app, label = std::move(label), work = std::move(work)]<typename... Args>(Args&&... args)
-        requires std::invocable<const Work&, Args...>
+    return [&app, label = std::move(label), work = std::move(work) ]<typename... Args>(
+        Args && ... args) requires std::invocable<const Work&, Args...>
     {
         app.step(label, [&] { work(std::forward<Args>(args)...); });
     };

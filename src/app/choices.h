@@ -45,6 +45,6 @@ NameOrder nameOrder(const Settings& settings);                    // korimpr
 PickOrder pickOrder(const Settings& settings);                    // korporkom
 LineStyle lineStyle(const Settings& settings);                    // korcrte
 Viewer viewer(const Settings& settings, const QString& setting);  // a korpr_ setting
-store::RegisterOrder registerOrder(const Settings& settings);   // korporedakcov
+store::RegisterOrder registerOrder(const Settings& settings);     // korporedakcov
 
 }  // namespace app

@@ -59,11 +59,12 @@ void Collation::load(const QString& path)
         data = platform::readWholeFile(path, 256);  // a table is 256 bytes: more is no table
     } catch (const platform::ReadError& e) {
         if (e.failure() != platform::ReadFailure::TooLarge)
-            throw std::runtime_error(QStringLiteral("Datoteka %1 ne postoji ili se ne može pročitati.")
-                                         .arg(path).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("Datoteka %1 ne postoji ili se ne može pročitati.").arg(path).toStdString());
     }
     if (data.size() != 256)
-        throw std::runtime_error(QStringLiteral("Datoteka %1 nije ispravna tablica poretka.").arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Datoteka %1 nije ispravna tablica poretka.").arg(path).toStdString());
     table = data;
 }
 

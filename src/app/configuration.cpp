@@ -15,12 +15,19 @@ const QStringList& configuredSettings()
     static const QStringList names{
         // the backup service: FTP account of the internet backup, mail account and archive
         // password of the exit backup
-        QStringLiteral("korftpserver"), QStringLiteral("korftpime"), QStringLiteral("korftppwd"),
-        QStringLiteral("korsmtpserverazp"), QStringLiteral("korsmtpimeazp"), QStringLiteral("korsmtppwdazp"),
+        QStringLiteral("korftpserver"),
+        QStringLiteral("korftpime"),
+        QStringLiteral("korftppwd"),
+        QStringLiteral("korsmtpserverazp"),
+        QStringLiteral("korsmtpimeazp"),
+        QStringLiteral("korsmtppwdazp"),
         QStringLiteral("korzippwdazp"),
         // the ministry: address line, e-mail, OIB, payer number in two parts
-        QStringLiteral("kormin3"), QStringLiteral("korminmail"), QStringLiteral("korminoib"),
-        QStringLiteral("korobv1"), QStringLiteral("korobv2"),
+        QStringLiteral("kormin3"),
+        QStringLiteral("korminmail"),
+        QStringLiteral("korminoib"),
+        QStringLiteral("korobv1"),
+        QStringLiteral("korobv2"),
     };
     return names;
 }
@@ -30,7 +37,8 @@ QString configurationFile()
     const QString fromEnvironment = qEnvironmentVariable("VESKORA_CONFIG");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString programDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     return (programDir.isEmpty() ? QStringLiteral(".") : programDir) + QStringLiteral("/veskora.conf");
 }
 

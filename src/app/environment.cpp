@@ -19,7 +19,8 @@ QDate readDate(const QString& text)
     const QString t = text.trimmed();
     if (isEmptyDate(t))
         return QDate();
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})[/.\\-] ?(\\d{1,2})[/.\\-] ?(\\d{2}|\\d{4})\\.?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})[/.\\-] ?(\\d{1,2})[/.\\-] ?(\\d{2}|\\d{4})\\.?$"));
     // The digits alone, as a user types them into a dd/mm/yyyy field: 05032009 or 050309.
     static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
     auto m = re.match(t);
@@ -120,9 +121,6 @@ QColor colourOf(double setting)
     return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
 }
 
-double settingOf(const QColor& c)
-{
-    return double(c.red() + 256 * c.green() + 65536 * c.blue());
-}
+double settingOf(const QColor& c) { return double(c.red() + 256 * c.green() + 65536 * c.blue()); }
 
 }  // namespace app

@@ -12,7 +12,7 @@ namespace app {
 // Sets the program-wide locale (Croatian number forms). Called once at start-up.
 void setEnvironment();
 
-QString formatDate(const QDate& d);   // "03/09/2012", empty for an empty date
+QString formatDate(const QDate& d);  // "03/09/2012", empty for an empty date
 // Reads dd/mm/yyyy, d/m/yy, d.m.yyyy. and the like, and the digits alone as typed into a date
 // field: ddmmyyyy or ddmmyy. A two-digit year 60..99 is 19yy, 00..59 is 20yy. An empty text gives
 // an empty (null) date with ok true; a text that is no date (31/02/2009) gives a null date with ok

@@ -19,7 +19,8 @@ void FocusStyle::drawFocusFrame(QPainter* painter, const QRect& rect)
     painter->restore();
 }
 
-void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
     const bool focusable = element == CE_PushButton || element == CE_CheckBox || element == CE_RadioButton;
@@ -27,7 +28,8 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
         drawFocusFrame(painter, option->rect);
 }
 
-void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
 {
     // The current cell of a grid (the only other user of the focus frame here).
     if (element == PE_FrameFocusRect) {
@@ -50,7 +52,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
+        if (!(key->modifiers() & Qt::ControlModifier)
+            || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
             return false;
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         auto* grid = static_cast<QWidget*>(watched);
@@ -68,9 +71,6 @@ protected:
 
 }  // namespace
 
-void leaveWithCtrlTab(QAbstractItemView* grid)
-{
-    grid->installEventFilter(new CtrlTabLeaver(grid));
-}
+void leaveWithCtrlTab(QAbstractItemView* grid) { grid->installEventFilter(new CtrlTabLeaver(grid)); }
 
 }  // namespace app

@@ -4,10 +4,7 @@
 
 namespace app {
 
-QString halfOfYearText(app::Half half)
-{
-    return halfYear(half).monthsText;
-}
+QString halfOfYearText(app::Half half) { return halfYear(half).monthsText; }
 
 QLabel* halfOfYearLabel(app::Half half, QWidget* parent)
 {

@@ -7,11 +7,11 @@ const std::array<HalfYear, 2>& halves()
 {
     static const std::array<HalfYear, 2> table{{
         {Half::First, 1, QStringLiteral("cov1"), QStringLiteral("0108"), 1, 8, QStringLiteral("COV1."), 26,
-         QStringLiteral("1-8 mj. (siječanj – kolovoz)"), QStringLiteral("duivjp1.html"), QStringLiteral("duivjp.html"),
-         QStringLiteral("promet1")},
+         QStringLiteral("1-8 mj. (siječanj – kolovoz)"), QStringLiteral("duivjp1.html"),
+         QStringLiteral("duivjp.html"), QStringLiteral("promet1")},
         {Half::Second, 2, QStringLiteral("cov2"), QStringLiteral("0912"), 9, 12, QStringLiteral("COV2."), 226,
-         QStringLiteral("9-12 mj. (rujan – prosinac)"), QStringLiteral("duivjp2.html"), QStringLiteral("duivjp2.html"),
-         QStringLiteral("promet2")},
+         QStringLiteral("9-12 mj. (rujan – prosinac)"), QStringLiteral("duivjp2.html"),
+         QStringLiteral("duivjp2.html"), QStringLiteral("promet2")},
     }};
     return table;
 }
@@ -46,12 +46,15 @@ std::optional<Half> halfOfPeriod(const QString& period)
     return std::nullopt;
 }
 
-Half halfOfListKind(int listKind) { return listKind == halves()[1].pickListKind ? Half::Second : Half::First; }
+Half halfOfListKind(int listKind)
+{
+    return listKind == halves()[1].pickListKind ? Half::Second : Half::First;
+}
 
 QString monthName(int month)
 {
-    static const char* const names[] = {"siječanj", "veljača", "ožujak", "travanj", "svibanj", "lipanj",
-                                        "srpanj", "kolovoz", "rujan", "listopad", "studeni", "prosinac"};
+    static const char* const names[] = {"siječanj", "veljača", "ožujak", "travanj",  "svibanj", "lipanj",
+                                        "srpanj",   "kolovoz", "rujan",  "listopad", "studeni", "prosinac"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 

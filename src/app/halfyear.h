@@ -16,17 +16,17 @@ inline constexpr std::array<Half, 2> bothHalves{Half::First, Half::Second};
 
 struct HalfYear {
     Half half;
-    int number;              // 1 or 2, as the screens and messages name the half
-    QString registerName;    // the pupil register: "cov1", "cov2"
-    QString period;          // the practice-days period code (sobr) and folder: "0108", "0912"
+    int number;            // 1 or 2, as the screens and messages name the half
+    QString registerName;  // the pupil register: "cov1", "cov2"
+    QString period;        // the practice-days period code (sobr) and folder: "0108", "0912"
     int firstMonth;
     int lastMonth;
-    QString trace;           // the pupil screens' name in trace labels: "COV1.", "COV2."
-    int pickListKind;        // the list kind of the pupil pick list: 26, 226
-    QString monthsText;      // the half as the screens label it: "1-8 mj. (siječanj – kolovoz)"
-    QString daysEntryList;   // the days-entry list of the pupil list: "duivjp1.html", "duivjp2.html"
-    QString classPupilsList; // the pupils of a class from the class page: "duivjp.html", "duivjp2.html"
-    QString entryScreen;     // the entry screen's object name: "promet1", "promet2"
+    QString trace;            // the pupil screens' name in trace labels: "COV1.", "COV2."
+    int pickListKind;         // the list kind of the pupil pick list: 26, 226
+    QString monthsText;       // the half as the screens label it: "1-8 mj. (siječanj – kolovoz)"
+    QString daysEntryList;    // the days-entry list of the pupil list: "duivjp1.html", "duivjp2.html"
+    QString classPupilsList;  // the pupils of a class from the class page: "duivjp.html", "duivjp2.html"
+    QString entryScreen;      // the entry screen's object name: "promet1", "promet2"
 
     int months() const { return lastMonth - firstMonth + 1; }
     bool hasMonth(int month) const { return month >= firstMonth && month <= lastMonth; }

@@ -21,7 +21,8 @@ qint64 roundToCents(double amount)
     // digits gives the decimal number that was meant (1.005, not 1.00499999999999989...), which
     // is then rounded exactly, in integers.
     char text[32];
-    const auto written = std::to_chars(std::begin(text), std::end(text), amount, std::chars_format::scientific, 14);
+    const auto written =
+        std::to_chars(std::begin(text), std::end(text), amount, std::chars_format::scientific, 14);
     const std::string_view s(text, static_cast<size_t>(written.ptr - text));  // "-d.ddddddddddddddde+XX"
 
     const bool negative = s.front() == '-';
@@ -77,10 +78,7 @@ QString amountTextCents(qint64 cents)
     return QString(reinterpret_cast<const QChar*>(text + at), 32 - at);
 }
 
-QString amountText(double amount)
-{
-    return amountTextCents(roundToCents(amount));
-}
+QString amountText(double amount) { return amountTextCents(roundToCents(amount)); }
 
 QString folder(const QString& name)
 {
@@ -96,10 +94,7 @@ QString folder(const QString& name)
     return out;
 }
 
-QString timestamp14(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("ddMMyyyyHHmmss"));
-}
+QString timestamp14(const QDateTime& moment) { return moment.toString(QStringLiteral("ddMMyyyyHHmmss")); }
 
 namespace {
 
@@ -117,7 +112,7 @@ const std::vector<Repair>& repairs()
         // brackets and other signs.
         const std::pair<char, char16_t> yuscii[] = {
             {'[', u'Š'}, {']', u'Ć'}, {'^', u'Č'}, {'\\', u'Đ'}, {'@', u'Ž'},
-            {'{', u'š'}, {'}', u'ć'}, {'~', u'č'}, {'|', u'đ'}, {'`', u'ž'},
+            {'{', u'š'}, {'}', u'ć'}, {'~', u'č'}, {'|', u'đ'},  {'`', u'ž'},
         };
         for (const auto& [sign, letter] : yuscii)
             t.push_back({QString(QLatin1Char(sign)), QString(QChar(letter))});
@@ -174,17 +169,24 @@ QString tableOpeningLine(LineStyle style, Border border)
 {
     const QString colour = border == Border::Grey ? QStringLiteral("#BBBBBB") : QStringLiteral("#000000");
     const auto ruled = [&](int width, const char* rules) {
-        return QStringLiteral("<TABLE WIDTH=97% BORDER=%1 BORDERCOLOR=\"%2\" CELLPADDING=2 CELLSPACING=0 FRAME=BOX RULES=%3>")
+        return QStringLiteral("<TABLE WIDTH=97% BORDER=%1 BORDERCOLOR=\"%2\" CELLPADDING=2 CELLSPACING=0 "
+                              "FRAME=BOX RULES=%3>")
             .arg(width)
             .arg(colour, QLatin1String(rules));
     };
     switch (style) {
-    case LineStyle::Grid: return ruled(1, "ALL");
-    case LineStyle::Horizontal: return ruled(1, "ROWS");
-    case LineStyle::Vertical: return ruled(1, "COLS");
-    case LineStyle::NoLines: return ruled(0, "COLS");
-    case LineStyle::Compact: return QStringLiteral("<TABLE WIDTH=97% BORDER=0 CELLPADDING=0 CELLSPACING=0>");
-    default: return {};
+    case LineStyle::Grid:
+        return ruled(1, "ALL");
+    case LineStyle::Horizontal:
+        return ruled(1, "ROWS");
+    case LineStyle::Vertical:
+        return ruled(1, "COLS");
+    case LineStyle::NoLines:
+        return ruled(0, "COLS");
+    case LineStyle::Compact:
+        return QStringLiteral("<TABLE WIDTH=97% BORDER=0 CELLPADDING=0 CELLSPACING=0>");
+    default:
+        return {};
     }
 }
 

@@ -37,8 +37,8 @@ public:
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
     // The same chooser with its own file-name prompt and confirm button; where the chooser cannot
     // take them, the plain one.
-    virtual QString openFileLabelled(const QString& caption, const QString& /*prompt*/, const QString& /*button*/,
-                                     const QString& folder, const QString& filter)
+    virtual QString openFileLabelled(const QString& caption, const QString& /*prompt*/,
+                                     const QString& /*button*/, const QString& folder, const QString& filter)
     {
         return openFile(caption, folder, filter);
     }
@@ -56,8 +56,8 @@ public:
 
 // What a scripted test saw asked.
 struct Asked {
-    QString kind;  // "message", "question", "stopu", "choose", "openFile", "saveFile", "folder", "colour", "printer",
-                   // "flash", "diagnostic"
+    QString kind;  // "message", "question", "stopu", "choose", "openFile", "saveFile", "folder", "colour",
+                   // "printer", "flash", "diagnostic"
     QString text;
     QString title;
     Icon icon = Icon::None;

@@ -14,27 +14,32 @@ void writePageHead(Printout& page, const PageHead& head, const QDateTime& create
     const QString& in = head.indent;
     page.line(QStringLiteral("<HTML>"));
     page.line(QStringLiteral("<HEAD>"));
-    page.line(in + QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
+    page.line(
+        in
+        + QStringLiteral("<META HTTP-EQUIV=\"CONTENT-TYPE\" CONTENT=\"text/html; charset=windows-1250\">"));
     page.line(in + QStringLiteral("<TITLE>") + head.title + QStringLiteral("</TITLE>"));
     if (head.stamped) {
         page.line(in + QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"MORVELA\">"));
-        page.line(in + QStringLiteral("<META NAME=\"CREATED\" CONTENT=") + createdStamp(created) + QLatin1Char('>'));
+        page.line(in + QStringLiteral("<META NAME=\"CREATED\" CONTENT=") + createdStamp(created)
+                  + QLatin1Char('>'));
     }
-    page.line(in + QStringLiteral("<link rel=stylesheet href=\"") + head.stylesheet + QStringLiteral("\" type=\"text/css\">"));
+    page.line(in + QStringLiteral("<link rel=stylesheet href=\"") + head.stylesheet
+              + QStringLiteral("\" type=\"text/css\">"));
     page.line(QStringLiteral("</HEAD>"));
     page.line(QStringLiteral("<BODY>"));
 }
 
 QString dateTimeFooter(const QDateTime& moment)
 {
-    return QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2>") + formatDate(moment.date()) + QLatin1Char('@') +
-           moment.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("</FONT><BR>");
+    return QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=2>") + formatDate(moment.date())
+           + QLatin1Char('@') + moment.time().toString(QStringLiteral("HH:mm:ss"))
+           + QStringLiteral("</FONT><BR>");
 }
 
 QString fontHeading(int size, const QString& markup)
 {
-    return QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=%1><B>").arg(size) + markup +
-           QStringLiteral("</B></FONT><BR>");
+    return QStringLiteral("<FONT FACE=\"Verdana, sans-serif\" SIZE=%1><B>").arg(size) + markup
+           + QStringLiteral("</B></FONT><BR>");
 }
 
 QString headingCell(const QString& markup)
@@ -52,8 +57,9 @@ void writeHeadingRow(Printout& page, const QStringList& captions)
 
 QString cell(const QString& align, const QString& markup, bool bold)
 {
-    return QStringLiteral("<TD ALIGN=") + align + QLatin1Char('>') + (bold ? QStringLiteral("<B>") : QString()) + markup +
-           (bold ? QStringLiteral("</B>") : QString()) + QStringLiteral("</TD>");
+    return QStringLiteral("<TD ALIGN=") + align + QLatin1Char('>')
+           + (bold ? QStringLiteral("<B>") : QString()) + markup + (bold ? QStringLiteral("</B>") : QString())
+           + QStringLiteral("</TD>");
 }
 
 void appendCell(QString& row, QLatin1StringView attributes, QStringView text, bool bold)

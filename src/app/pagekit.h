@@ -12,10 +12,10 @@
 namespace app {
 
 struct PageHead {
-    QString title;                                   // markup of the TITLE element
+    QString title;                                    // markup of the TITLE element
     QString stylesheet = QStringLiteral("stil.css");  // the link's target, relative to the page
-    bool stamped = true;                             // the GENERATOR and CREATED lines
-    QString indent = {};                             // written before every line inside HEAD
+    bool stamped = true;                              // the GENERATOR and CREATED lines
+    QString indent = {};                              // written before every line inside HEAD
 
     static PageHead titled(const QString& title) { return PageHead{title}; }
 };

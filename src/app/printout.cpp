@@ -66,18 +66,22 @@ QString Printout::esc(const QString& value)
     out.reserve(value.size());
     for (QChar c : value) {
         switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        default: out += c;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-void Printout::save(const QString& path) const
-{
-    platform::saveFileSafely(path, bytes_);
-}
+void Printout::save(const QString& path) const { platform::saveFileSafely(path, bytes_); }
 
 }  // namespace app

@@ -26,11 +26,16 @@ namespace {
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -55,16 +60,16 @@ private:
 
 // A box without a title of its own: the window system would put the program's name in an empty
 // title, so the title is one blank.
-QString boxTitle(const QString& title)
-{
-    return title.isEmpty() ? QStringLiteral(" ") : title;
-}
+QString boxTitle(const QString& title) { return title.isEmpty() ? QStringLiteral(" ") : title; }
 
 // Ends the diagnostic text at the first key pressed anywhere, and keeps that key from every
 // window: the screen below never sees it.
 class KeyCatcher : public QObject {
 public:
-    explicit KeyCatcher(std::function<void()> done) : finish(std::move(done)) { qApp->installEventFilter(this); }
+    explicit KeyCatcher(std::function<void()> done) : finish(std::move(done))
+    {
+        qApp->installEventFilter(this);
+    }
     ~KeyCatcher() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -199,7 +204,8 @@ void QtInteraction::flash(const QString& text, int ms)
 {
     const bool untilKey = ms <= 0;
     FlashLabel label(text);
-    label.setWindowFlags((untilKey ? Qt::Dialog : Qt::ToolTip) | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    label.setWindowFlags((untilKey ? Qt::Dialog : Qt::ToolTip) | Qt::FramelessWindowHint
+                         | Qt::WindowStaysOnTopHint);
     label.setFrameStyle(QFrame::Box | QFrame::Plain);
     label.setMargin(12);
     label.setAlignment(Qt::AlignCenter);

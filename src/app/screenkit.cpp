@@ -42,8 +42,8 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model, GridSelection select
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
-QButtonGroup* boundOptions(App& app, const QString& setting, const QString& title, const QStringList& captions,
-                           QWidget* owner, QBoxLayout* into)
+QButtonGroup* boundOptions(App& app, const QString& setting, const QString& title,
+                           const QStringList& captions, QWidget* owner, QBoxLayout* into)
 {
     auto* frame = new QGroupBox(title, owner);
     auto* layout = new QVBoxLayout(frame);
@@ -56,7 +56,8 @@ QButtonGroup* boundOptions(App& app, const QString& setting, const QString& titl
         group->addButton(option, n);
         layout->addWidget(option);
     }
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [&app, setting](int n) { app.settings.set(setting, n); });
+    QObject::connect(group, &QButtonGroup::idClicked, owner,
+                     [&app, setting](int n) { app.settings.set(setting, n); });
     into->addWidget(frame);
     return group;
 }
@@ -68,8 +69,8 @@ bool confirmDelete(App& app, const QString& name)
 
 bool confirmReplace(App& app, const QString& oldCode, const QString& newCode)
 {
-    return app.ui().question(QStringLiteral("Zaista želite zamijeniti ") + oldCode.trimmed() + QStringLiteral(" sa ") +
-                                 newCode.trimmed() + QLatin1Char('?'),
+    return app.ui().question(QStringLiteral("Zaista želite zamijeniti ") + oldCode.trimmed()
+                                 + QStringLiteral(" sa ") + newCode.trimmed() + QLatin1Char('?'),
                              QString(), Icon::Question);
 }
 

@@ -28,8 +28,8 @@ QPushButton* addButton(QWidget* owner, QBoxLayout* into, const QString& caption)
 
 // The same button whose click runs action inside the error boundary under the trace label.
 template <typename Action>
-QPushButton* addButton(App& app, QWidget* owner, QBoxLayout* into, const QString& caption, const QString& trace,
-                       Action action)
+QPushButton* addButton(App& app, QWidget* owner, QBoxLayout* into, const QString& caption,
+                       const QString& trace, Action action)
 {
     QPushButton* b = addButton(owner, into, caption);
     QObject::connect(b, &QPushButton::clicked, owner, guarded(app, trace, std::move(action)));
@@ -46,8 +46,8 @@ void setUpGrid(QTableView* grid, QAbstractItemModel* model, GridSelection select
 
 // An option group in a frame titled title (none for an empty one): option n sets the numeric
 // setting to n as soon as it is clicked. The group carries the setting's name as its object name.
-QButtonGroup* boundOptions(App& app, const QString& setting, const QString& title, const QStringList& captions,
-                           QWidget* owner, QBoxLayout* into);
+QButtonGroup* boundOptions(App& app, const QString& setting, const QString& title,
+                           const QStringList& captions, QWidget* owner, QBoxLayout* into);
 
 // The question stopu before a record is deleted: "Zaista želite izbrisati NAME ?". True for "Da".
 bool confirmDelete(App& app, const QString& name);

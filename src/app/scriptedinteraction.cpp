@@ -47,7 +47,8 @@ bool ScriptedInteraction::stopu(const QString& question)
 
 int ScriptedInteraction::choose(const QString& text, const QString& title, const QStringList& options)
 {
-    asked.push_back({QStringLiteral("choose"), text + QLatin1Char('|') + options.join(QLatin1Char('|')), title, Icon::Question, 0});
+    asked.push_back({QStringLiteral("choose"), text + QLatin1Char('|') + options.join(QLatin1Char('|')),
+                     title, Icon::Question, 0});
     return int(options.indexOf(take()));
 }
 
@@ -57,8 +58,9 @@ QString ScriptedInteraction::openFile(const QString& caption, const QString& fol
     return take();
 }
 
-QString ScriptedInteraction::openFileLabelled(const QString& caption, const QString& prompt, const QString& button,
-                                              const QString& folder, const QString& filter)
+QString ScriptedInteraction::openFileLabelled(const QString& caption, const QString& prompt,
+                                              const QString& button, const QString& folder,
+                                              const QString& filter)
 {
     const QString text = QStringList{folder, filter, prompt, button}.join(QLatin1Char('|'));
     asked.push_back({QStringLiteral("openFile"), text, caption, Icon::None, 0});

@@ -28,21 +28,30 @@ const QString isoDateForm = QStringLiteral("yyyy-MM-dd");
 QChar kindLetter(Kind k)
 {
     switch (k) {
-    case Kind::C: return QLatin1Char('C');
-    case Kind::N: return QLatin1Char('N');
-    case Kind::D: return QLatin1Char('D');
-    case Kind::L: return QLatin1Char('L');
+    case Kind::C:
+        return QLatin1Char('C');
+    case Kind::N:
+        return QLatin1Char('N');
+    case Kind::D:
+        return QLatin1Char('D');
+    case Kind::L:
+        return QLatin1Char('L');
     }
     return QLatin1Char('C');
 }
 
 bool kindFromLetter(const QString& letter, Kind& k)
 {
-    if (letter == QLatin1String("C")) k = Kind::C;
-    else if (letter == QLatin1String("N")) k = Kind::N;
-    else if (letter == QLatin1String("D")) k = Kind::D;
-    else if (letter == QLatin1String("L")) k = Kind::L;
-    else return false;
+    if (letter == QLatin1String("C"))
+        k = Kind::C;
+    else if (letter == QLatin1String("N"))
+        k = Kind::N;
+    else if (letter == QLatin1String("D"))
+        k = Kind::D;
+    else if (letter == QLatin1String("L"))
+        k = Kind::L;
+    else
+        return false;
     return true;
 }
 
@@ -65,9 +74,12 @@ QDate parseDate(const QString& text, bool& ok)
 QVariant convert(Kind k, const QVariant& v)
 {
     switch (k) {
-    case Kind::C: return v.toString();
-    case Kind::N: return v.toDouble();
-    case Kind::L: return v.toBool();
+    case Kind::C:
+        return v.toString();
+    case Kind::N:
+        return v.toDouble();
+    case Kind::L:
+        return v.toBool();
     case Kind::D: {
         if (v.typeId() == QMetaType::QDate)
             return v;
@@ -82,10 +94,14 @@ QVariant defaultValue(const SettingDefault& d)
 {
     const QString text = QString::fromUtf8(d.value);
     switch (d.kind) {
-    case Kind::C: return text;
-    case Kind::N: return text.toDouble();
-    case Kind::L: return text == QLatin1String("true");
-    case Kind::D: return convert(Kind::D, text);
+    case Kind::C:
+        return text;
+    case Kind::N:
+        return text.toDouble();
+    case Kind::L:
+        return text == QLatin1String("true");
+    case Kind::D:
+        return convert(Kind::D, text);
     }
     return text;
 }
@@ -95,19 +111,23 @@ bool valueFromJson(Kind k, const QJsonValue& json, QVariant& out)
 {
     switch (k) {
     case Kind::C:
-        if (!json.isString()) return false;
+        if (!json.isString())
+            return false;
         out = json.toString();
         return true;
     case Kind::N:
-        if (!json.isDouble() || !std::isfinite(json.toDouble())) return false;
+        if (!json.isDouble() || !std::isfinite(json.toDouble()))
+            return false;
         out = json.toDouble();
         return true;
     case Kind::L:
-        if (!json.isBool()) return false;
+        if (!json.isBool())
+            return false;
         out = json.toBool();
         return true;
     case Kind::D: {
-        if (!json.isString()) return false;
+        if (!json.isString())
+            return false;
         bool ok = false;
         out = parseDate(json.toString(), ok);
         return ok;
@@ -119,9 +139,12 @@ bool valueFromJson(Kind k, const QJsonValue& json, QVariant& out)
 QJsonValue toJson(const Setting& s)
 {
     switch (s.kind) {
-    case Kind::C: return s.value.toString();
-    case Kind::N: return s.value.toDouble();
-    case Kind::L: return s.value.toBool();
+    case Kind::C:
+        return s.value.toString();
+    case Kind::N:
+        return s.value.toDouble();
+    case Kind::L:
+        return s.value.toBool();
     case Kind::D: {
         const QDate d = s.value.toDate();
         return d.isValid() ? d.toString(dateForm) : QString();
@@ -138,8 +161,10 @@ QString listingValue(const Setting& s)
         text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return text;
     }
-    case Kind::N: return QString::number(s.value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case Kind::L: return s.value.toBool() ? QStringLiteral("da") : QStringLiteral("ne");
+    case Kind::N:
+        return QString::number(s.value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case Kind::L:
+        return s.value.toBool() ? QStringLiteral("da") : QStringLiteral("ne");
     case Kind::D: {
         const QDate d = s.value.toDate();
         return d.isValid() ? d.toString(dateForm) : QString();
@@ -159,7 +184,8 @@ QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 QString keepAside(const QString& path)
 {
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        const QString candidate =
+            path + QStringLiteral(".bad") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
         if (QFileInfo::exists(candidate))
             continue;
         if (QFile::rename(path, candidate))
@@ -198,8 +224,10 @@ std::vector<std::pair<QString, Setting>> readFile(const QString& path)
         case platform::ReadFailure::Missing:
             throw SettingsError(QStringLiteral("Datoteka postavki %1 ne postoji.").arg(fileName(path)));
         case platform::ReadFailure::TooLarge:
-            throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati: %2.").arg(fileName(path), e.cause()));
-        case platform::ReadFailure::Unreadable: break;
+            throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati: %2.")
+                                    .arg(fileName(path), e.cause()));
+        case platform::ReadFailure::Unreadable:
+            break;
         }
         throw SettingsError(QStringLiteral("Datoteka postavki %1 ne može se pročitati.").arg(fileName(path)));
     }
@@ -302,11 +330,22 @@ void Settings::set(const QString& name, const QVariant& v)
     }
     Kind k = Kind::C;
     switch (v.typeId()) {
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
-    case QMetaType::UInt: case QMetaType::ULongLong: k = Kind::N; break;
-    case QMetaType::Bool: k = Kind::L; break;
-    case QMetaType::QDate: k = Kind::D; break;
-    default: break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        k = Kind::N;
+        break;
+    case QMetaType::Bool:
+        k = Kind::L;
+        break;
+    case QMetaType::QDate:
+        k = Kind::D;
+        break;
+    default:
+        break;
     }
     values[name] = {k, convert(k, v)};
 }
@@ -335,7 +374,8 @@ bool Settings::isPassword(const QString& name)
 
 bool Settings::isEntryField(const QString& name)
 {
-    return name == QLatin1String("korpwd1") || name == QLatin1String("korpwd2") || name == QLatin1String("korpwd3");
+    return name == QLatin1String("korpwd1") || name == QLatin1String("korpwd2")
+           || name == QLatin1String("korpwd3");
 }
 
 QStringList Settings::lockedPasswords() const
@@ -363,7 +403,8 @@ void Settings::load(const QString& path)
                 try {
                     s.value = Secrets::passwordDigest(normalisedPassword(stored));
                 } catch (const SecretsError& e) {
-                    throw SettingsError(QStringLiteral("Datoteka postavki %1 nije učitana: %2").arg(fileName(path), e.message()));
+                    throw SettingsError(QStringLiteral("Datoteka postavki %1 nije učitana: %2")
+                                            .arg(fileName(path), e.message()));
                 }
             }
         } else if (Secrets::isProtected(stored)) {
@@ -409,8 +450,9 @@ void Settings::save(const QString& path) const
             list.append(entryJson(name, s.kind, value));
         }
     } catch (const SecretsError& e) {
-        throw SettingsError(QStringLiteral("Lozinke se ne mogu zaštititi (%1); datoteka postavki %2 nije zapisana.")
-                                .arg(e.message(), fileName(path)));
+        throw SettingsError(
+            QStringLiteral("Lozinke se ne mogu zaštititi (%1); datoteka postavki %2 nije zapisana.")
+                .arg(e.message(), fileName(path)));
     }
     writeFile(path, document(QStringLiteral("veskora-settings"), list));
 }
@@ -460,7 +502,8 @@ bool Settings::checkProgramPassword(const QString& typed) const
 void Settings::setProgramPassword(const QString& plain)
 {
     const QString normalised = normalisedPassword(plain);
-    define(QStringLiteral("korfina"), Kind::C, normalised.isEmpty() ? QString() : Secrets::passwordDigest(normalised));
+    define(QStringLiteral("korfina"), Kind::C,
+           normalised.isEmpty() ? QString() : Secrets::passwordDigest(normalised));
 }
 
 bool Settings::hasProgramPassword() const { return !text(QStringLiteral("korfina")).isEmpty(); }

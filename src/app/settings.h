@@ -12,7 +12,9 @@
 #include <map>
 #include <stdexcept>
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 namespace app {
 
@@ -38,7 +40,7 @@ public:
     void setDefaults();
 
     bool has(const QString& name) const;
-    Kind kind(const QString& name) const;   // C for an unknown name
+    Kind kind(const QString& name) const;  // C for an unknown name
     QVariant value(const QString& name) const;
     QString text(const QString& name) const;
     double number(const QString& name) const;

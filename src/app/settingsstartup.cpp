@@ -48,11 +48,14 @@ QStringList officePaths(const QString& program)
 const std::vector<OfficeProgram>& officePrograms()
 {
     static const std::vector<OfficeProgram> list{
-        {"korputtp", officePaths(QStringLiteral("winword.exe")),
+        {"korputtp",
+         officePaths(QStringLiteral("winword.exe")),
          {QStringLiteral("lowriter"), QStringLiteral("libreoffice"), QStringLiteral("soffice")}},
-        {"korputtk", officePaths(QStringLiteral("excel.exe")),
+        {"korputtk",
+         officePaths(QStringLiteral("excel.exe")),
          {QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice")}},
-        {"korputfirefox", {QStringLiteral("\\Mozilla Firefox\\firefox.exe")},
+        {"korputfirefox",
+         {QStringLiteral("\\Mozilla Firefox\\firefox.exe")},
          {QStringLiteral("firefox"), QStringLiteral("firefox-esr")}},
     };
     return list;
@@ -82,7 +85,8 @@ void composeAddress(Settings& s)
         s.set(QStringLiteral("korime2a"), s.text(QStringLiteral("korime2")));
     const QString second = s.text(QStringLiteral("korime2b")).trimmed();
     if (!second.isEmpty())
-        s.set(QStringLiteral("korime2"), s.text(QStringLiteral("korime2a")).trimmed() + QLatin1Char(' ') + second);
+        s.set(QStringLiteral("korime2"),
+              s.text(QStringLiteral("korime2a")).trimmed() + QLatin1Char(' ') + second);
 }
 
 // Runs one file operation; a missing or unreadable file goes to the error handler.
@@ -147,13 +151,15 @@ void loadSettingsAtStartup(App& app)
     const QStringList locked = s.lockedPasswords();
     const QString keyProblem = s.lockedPasswordsKeyProblem();
     if (!locked.isEmpty() && !keyProblem.isEmpty())
-        app.reportError(QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
-                                   "postavkama ili vratite ključ.")
-                        .arg(locked.join(QStringLiteral(", ")), keyProblem));
+        app.reportError(
+            QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
+                           "postavkama ili vratite ključ.")
+                .arg(locked.join(QStringLiteral(", ")), keyProblem));
     else if (!locked.isEmpty())
-        app.reportError(QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
-                                   "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
-                        .arg(locked.join(QStringLiteral(", "))));
+        app.reportError(
+            QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
+                           "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
+                .arg(locked.join(QStringLiteral(", "))));
 
     app.procedura = QStringLiteral("otvaranje.1");
     findOfficePrograms(s, app.os());

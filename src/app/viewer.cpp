@@ -28,19 +28,21 @@ void waitWithoutInput(int ms)
 
 }  // namespace
 
-void setViewerPause(ViewerPause pause)
-{
-    pauseHook() = std::move(pause);
-}
+void setViewerPause(ViewerPause pause) { pauseHook() = std::move(pause); }
 
 QString viewerPathSetting(Viewer choice)
 {
     switch (choice) {
-    case Viewer::Word: return QStringLiteral("korputtp");
-    case Viewer::Excel: return QStringLiteral("korputtk");
-    case Viewer::KMeleon: return QStringLiteral("korputkmeleon");
-    case Viewer::Firefox: return QStringLiteral("korputfirefox");
-    default: return {};
+    case Viewer::Word:
+        return QStringLiteral("korputtp");
+    case Viewer::Excel:
+        return QStringLiteral("korputtk");
+    case Viewer::KMeleon:
+        return QStringLiteral("korputkmeleon");
+    case Viewer::Firefox:
+        return QStringLiteral("korputfirefox");
+    default:
+        return {};
     }
 }
 
@@ -50,7 +52,8 @@ void openInViewer(App& app, Viewer choice)
     // (as this function leaves it) stays as it is.
     QString name = app.settings.text(QStringLiteral("korexcel")).trimmed();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString fullPath = QDir::toNativeSeparators(QDir::cleanPath(QDir(app.workdir).absoluteFilePath(name)));
+    const QString fullPath =
+        QDir::toNativeSeparators(QDir::cleanPath(QDir(app.workdir).absoluteFilePath(name)));
 
     const QString setting = viewerPathSetting(choice);
     if (!setting.isEmpty()) {
@@ -71,17 +74,19 @@ void openInViewer(App& app, Viewer choice)
         return;
     // Nothing on this computer opens the page: the user learns where it is instead of finding nothing.
     const QString folder = QDir::toNativeSeparators(QFileInfo(fullPath).absolutePath());
-    if (!app.ui().question(QStringLiteral("Stranica je zapisana u datoteku\n%1\nali je nijedan program na ovom računalu "
-                                          "ne može otvoriti (nema preglednika ni programa za tu vrstu datoteka).\n\n"
-                                          "Otvoriti mapu u kojoj je datoteka?")
-                               .arg(fullPath),
-                           QStringLiteral("veskora"), Icon::Exclamation))
+    if (!app.ui().question(
+            QStringLiteral("Stranica je zapisana u datoteku\n%1\nali je nijedan program na ovom računalu "
+                           "ne može otvoriti (nema preglednika ni programa za tu vrstu datoteka).\n\n"
+                           "Otvoriti mapu u kojoj je datoteka?")
+                .arg(fullPath),
+            QStringLiteral("veskora"), Icon::Exclamation))
         return;
     if (!app.os().openWithAssociated(folder, false))
-        app.ui().message(QStringLiteral("Ni mapa %1 se ne može otvoriti. Otvorite je upraviteljem datoteka i u njoj "
-                                        "datoteku %2.")
-                             .arg(folder, QFileInfo(fullPath).fileName()),
-                         QStringLiteral("veskora"), Icon::Exclamation);
+        app.ui().message(
+            QStringLiteral("Ni mapa %1 se ne može otvoriti. Otvorite je upraviteljem datoteka i u njoj "
+                           "datoteku %2.")
+                .arg(folder, QFileInfo(fullPath).fileName()),
+            QStringLiteral("veskora"), Icon::Exclamation);
 }
 
 bool windowIsOpen(const platform::Platform& os, const QString& text)

@@ -7,7 +7,9 @@
 #include <QString>
 #include <functional>
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 namespace app {
 

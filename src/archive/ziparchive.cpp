@@ -32,7 +32,8 @@ ZipWriter::~ZipWriter()
 
 void ZipWriter::fail(const QString& what) const
 {
-    throw ArchiveError(QStringLiteral("Arhiva %1: %2 (%3)").arg(target, what, zipErrorText(zip_get_error(za))));
+    throw ArchiveError(
+        QStringLiteral("Arhiva %1: %2 (%3)").arg(target, what, zipErrorText(zip_get_error(za))));
 }
 
 void ZipWriter::protect(qint64 index, const QString& password, const QString& entryName)
@@ -46,11 +47,13 @@ void ZipWriter::protect(qint64 index, const QString& password, const QString& en
 void ZipWriter::addFile(const QString& entryName, const QString& file, const QString& password)
 {
     if (!QFileInfo(file).isFile())
-        throw ArchiveError(QStringLiteral("Datoteka %1 ne postoji i ne može se staviti u arhivu %2.").arg(file, target));
+        throw ArchiveError(
+            QStringLiteral("Datoteka %1 ne postoji i ne može se staviti u arhivu %2.").arg(file, target));
     zip_source_t* source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
     if (!source)
         fail(QStringLiteral("datoteka %1 se ne može pročitati").arg(file));
-    const zip_int64_t index = zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
         fail(QStringLiteral("stavka %1 se ne može dodati").arg(entryName));
@@ -65,7 +68,8 @@ void ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, cons
     zip_source_t* source = zip_source_buffer(za, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         fail(QStringLiteral("stavka %1 se ne može dodati").arg(entryName));
-    const zip_int64_t index = zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
         fail(QStringLiteral("stavka %1 se ne može dodati").arg(entryName));
@@ -80,7 +84,8 @@ void ZipWriter::close()
     // An archive without entries is not written by libzip at all; an empty archive is still a
     // backup that went wrong, so it is refused.
     if (zip_get_num_entries(za, 0) == 0)
-        throw ArchiveError(QStringLiteral("Arhiva %1 bila bi prazna: nijedna datoteka nije za pakiranje.").arg(target));
+        throw ArchiveError(
+            QStringLiteral("Arhiva %1 bila bi prazna: nijedna datoteka nije za pakiranje.").arg(target));
     if (zip_close(za) != 0)
         fail(QStringLiteral("arhiva se ne može zapisati"));
     za = nullptr;
@@ -140,7 +145,8 @@ QByteArray ZipReader::read(const QString& entryName, qint64 maxBytes, const QStr
     if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 je oštećena.").arg(entryName, source));
     if (st.size > zip_uint64_t(maxBytes))
-        throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 je veća od dopuštenog.").arg(entryName, source));
+        throw ArchiveError(
+            QStringLiteral("Stavka %1 arhive %2 je veća od dopuštenog.").arg(entryName, source));
     const QByteArray pw = password.toUtf8();
     zip_file_t* f = zip_fopen_index_encrypted(za, index, 0, password.isEmpty() ? nullptr : pw.constData());
     if (!f)
@@ -158,8 +164,9 @@ QByteArray ZipReader::read(const QString& entryName, qint64 maxBytes, const QStr
     const bool closed = zip_fclose(f) == 0;
     const bool ok = closed && got == qint64(st.size);
     if (!ok)
-        throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 se ne može pročitati (pogrešna lozinka ili oštećenje).")
-                               .arg(entryName, source));
+        throw ArchiveError(
+            QStringLiteral("Stavka %1 arhive %2 se ne može pročitati (pogrešna lozinka ili oštećenje).")
+                .arg(entryName, source));
     return bytes;
 }
 

@@ -56,8 +56,8 @@ ZipEditor::~ZipEditor()
 
 void ZipEditor::fail(const QString& what) const
 {
-    const QString cause = za_ ? QString::fromLocal8Bit(zip_strerror(za_))
-                              : zipErrorText(zip_source_error(source_));
+    const QString cause =
+        za_ ? QString::fromLocal8Bit(zip_strerror(za_)) : zipErrorText(zip_source_error(source_));
     throw ArchiveError(QStringLiteral("Arhiva %1: %2 (%3)").arg(name_, what, cause), cause);
 }
 
@@ -87,8 +87,9 @@ QByteArray ZipEditor::read(const QString& entryName, qint64 maxBytes) const
     zip_file_t* file = zip_fopen_index(za_, zip_uint64_t(index), 0);
     if (!file) {
         const QString cause = QString::fromLocal8Bit(zip_strerror(za_));
-        throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 se ne može otvoriti: %3").arg(entryName, name_, cause),
-                           cause);
+        throw ArchiveError(
+            QStringLiteral("Stavka %1 arhive %2 se ne može otvoriti: %3").arg(entryName, name_, cause),
+            cause);
     }
     QByteArray bytes;
     const qsizetype piece = 256 * 1024;
@@ -98,13 +99,15 @@ QByteArray ZipEditor::read(const QString& entryName, qint64 maxBytes) const
         const zip_int64_t got = zip_fread(file, bytes.data() + at, zip_uint64_t(piece));
         if (got < 0) {
             zip_fclose(file);
-            throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 se ne može pročitati.").arg(entryName, name_));
+            throw ArchiveError(
+                QStringLiteral("Stavka %1 arhive %2 se ne može pročitati.").arg(entryName, name_));
         }
         bytes.resize(at + qsizetype(got));
         if (bytes.size() > maxBytes) {
             zip_fclose(file);
-            throw ArchiveError(QStringLiteral("Stavka %1 arhive %2 je veća od dopuštenog.").arg(entryName, name_),
-                               QString(), ArchiveError::Kind::EntryTooLarge);
+            throw ArchiveError(
+                QStringLiteral("Stavka %1 arhive %2 je veća od dopuštenog.").arg(entryName, name_), QString(),
+                ArchiveError::Kind::EntryTooLarge);
         }
         if (got == 0)
             break;
@@ -118,8 +121,9 @@ void ZipEditor::put(const QString& entryName, QByteArray bytes)
     const QByteArray& kept = buffers_.emplace_back(std::move(bytes));
     zip_source_t* source = zip_source_buffer(za_, kept.constData(), zip_uint64_t(kept.size()), 0);
     const qint64 index = indexOf(entryName);
-    const bool done = source && (index >= 0 ? zip_file_replace(za_, zip_uint64_t(index), source, 0) == 0
-                                            : zip_file_add(za_, entryName.toUtf8().constData(), source, 0) >= 0);
+    const bool done = source
+                      && (index >= 0 ? zip_file_replace(za_, zip_uint64_t(index), source, 0) == 0
+                                     : zip_file_add(za_, entryName.toUtf8().constData(), source, 0) >= 0);
     if (!done) {
         zip_source_free(source);
         fail(QStringLiteral("stavka %1 se ne može zapisati").arg(entryName));

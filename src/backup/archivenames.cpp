@@ -8,15 +8,16 @@ namespace backup {
 
 QString archiveName(const QString& schoolName, const QDateTime& now)
 {
-    return app::folder(schoolName.left(20)) + QStringLiteral("_vsk_") + now.toString(QStringLiteral("yyyyMMdd")) +
-           QLatin1Char('_') + now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".zip");
+    return app::folder(schoolName.left(20)) + QStringLiteral("_vsk_")
+           + now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
+           + now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".zip");
 }
 
 bool isDatabaseJournal(const QString& fileName)
 {
     const QString upper = fileName.toUpper();
-    return upper.endsWith(QLatin1String("-WAL")) || upper.endsWith(QLatin1String("-SHM")) ||
-           upper.endsWith(QLatin1String("-JOURNAL"));
+    return upper.endsWith(QLatin1String("-WAL")) || upper.endsWith(QLatin1String("-SHM"))
+           || upper.endsWith(QLatin1String("-JOURNAL"));
 }
 
 bool passesExitFilter(const QString& fileName)
@@ -28,13 +29,14 @@ bool passesExitFilter(const QString& fileName)
         QStringLiteral(".BAK"), QStringLiteral(".CDX"), QStringLiteral(".TBK"), QStringLiteral(".ZIP"),
         QStringLiteral(".EXE"), QStringLiteral(".BAT"), QStringLiteral(".LNK"), QStringLiteral(".INI"),
         QStringLiteral(".LOG"), QStringLiteral(".VBS"), QStringLiteral(".OCA"), QStringLiteral(".OCX"),
-        QStringLiteral(".PDF"), QStringLiteral(".FXP"),
-        QStringLiteral(".IBG"), QStringLiteral(".ZAP"), QStringLiteral("HUB3"), QStringLiteral(".TXT"),
-        QStringLiteral(".JPG"), QStringLiteral(".XLS"), QStringLiteral("XLSX"), QStringLiteral(".TLB"),
-        QStringLiteral(".LNG"), QStringLiteral(".HLP"), QStringLiteral(".ICO"), QStringLiteral(".BMP"),
-        QStringLiteral(".CNT"), QStringLiteral(".DAT"), QStringLiteral(".PRG"),
+        QStringLiteral(".PDF"), QStringLiteral(".FXP"), QStringLiteral(".IBG"), QStringLiteral(".ZAP"),
+        QStringLiteral("HUB3"), QStringLiteral(".TXT"), QStringLiteral(".JPG"), QStringLiteral(".XLS"),
+        QStringLiteral("XLSX"), QStringLiteral(".TLB"), QStringLiteral(".LNG"), QStringLiteral(".HLP"),
+        QStringLiteral(".ICO"), QStringLiteral(".BMP"), QStringLiteral(".CNT"), QStringLiteral(".DAT"),
+        QStringLiteral(".PRG"),
     };
-    static const QStringList lastThree{QStringLiteral(".DL"), QStringLiteral(".EX"), QStringLiteral(".HU"), QStringLiteral(".IM")};
+    static const QStringList lastThree{QStringLiteral(".DL"), QStringLiteral(".EX"), QStringLiteral(".HU"),
+                                       QStringLiteral(".IM")};
     const QString upper = fileName.toUpper();
     if (lastFour.contains(upper.right(4)) || lastThree.contains(upper.right(3)))
         return false;

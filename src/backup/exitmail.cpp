@@ -45,8 +45,8 @@ QString quotedName(const QString& name)
 
 QString exitMailSubject(const app::Settings& settings)
 {
-    return QStringLiteral("daziv backup ") + settings.text(QStringLiteral("korime1")).trimmed() + QLatin1Char(' ') +
-           settings.text(QStringLiteral("kormjesto")).trimmed();
+    return QStringLiteral("daziv backup ") + settings.text(QStringLiteral("korime1")).trimmed()
+           + QLatin1Char(' ') + settings.text(QStringLiteral("kormjesto")).trimmed();
 }
 
 void useConfiguredMailAccount(app::Settings& settings)
@@ -71,7 +71,9 @@ ExitMail composeExitMail(const app::Settings& settings, const QString& archivePa
 {
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Prilog %1 se ne može dodati: %2").arg(archivePath, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Prilog %1 se ne može dodati: %2")
+                                     .arg(archivePath, file.errorString())
+                                     .toStdString());
     const QByteArray attachment = file.readAll();
 
     const QString account = settings.text(QStringLiteral("korsmtpimeazp")).trimmed();
@@ -89,11 +91,13 @@ ExitMail composeExitMail(const app::Settings& settings, const QString& archivePa
     const QByteArray boundary = "=_veskora_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     const QByteArray domain = account.section(QLatin1Char('@'), 1).toLatin1();
     QByteArray m;
-    m += "Date: " + QLocale::c().toString(now.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " +0000\r\n";
+    m += "Date: " + QLocale::c().toString(now.toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1()
+         + " +0000\r\n";
     m += "From: <" + account.toUtf8() + ">\r\n";
     m += "To: \"" + headerText(quotedName(displayName)) + "\" <" + account.toUtf8() + ">\r\n";
     m += "Subject: " + headerText(subject) + "\r\n";
-    m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@" + (domain.isEmpty() ? QByteArray("veskora") : domain) + ">\r\n";
+    m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@"
+         + (domain.isEmpty() ? QByteArray("veskora") : domain) + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n";
     m += "\r\n";

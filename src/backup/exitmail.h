@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QString>
 
-namespace app { class Settings; }
+namespace app {
+class Settings;
+}
 
 namespace backup {
 

@@ -26,7 +26,8 @@ Archive pack(app::App& app, const QString& name, const QStringList& files, const
 {
     QTemporaryDir staging;
     if (!staging.isValid())
-        fail(QStringLiteral("Privremena mapa za zaštitu podataka se ne može napraviti: %1").arg(staging.errorString()));
+        fail(QStringLiteral("Privremena mapa za zaštitu podataka se ne može napraviti: %1")
+                 .arg(staging.errorString()));
     Archive result;
     result.path = app.path(name);
     archive::ZipWriter writer(result.path);
@@ -86,14 +87,15 @@ Archive makeListedArchive(app::App& app, const QString& password)
     const QString listPath = app.path(QStringLiteral("listfile.txt"));
     QFile list(listPath);
     if (!list.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Popis datoteka za zaštitu %1 ne postoji ili se ne može pročitati.").arg(listPath));
+        fail(QStringLiteral("Popis datoteka za zaštitu %1 ne postoji ili se ne može pročitati.")
+                 .arg(listPath));
     const QStringList present = QDir(app.workdir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList files;
     for (const QByteArray& raw : list.readAll().split('\n')) {
         const QString wanted = QString::fromUtf8(raw).trimmed();
         // Only plain names of the working folder: the list must not reach outside it.
-        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')) || wanted.contains(QLatin1Char('\\')) || wanted == QLatin1String("..") ||
-            isDatabaseJournal(wanted))
+        if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')) || wanted.contains(QLatin1Char('\\'))
+            || wanted == QLatin1String("..") || isDatabaseJournal(wanted))
             continue;
         for (const QString& file : present)
             if (file.compare(wanted, Qt::CaseInsensitive) == 0 && !files.contains(file))

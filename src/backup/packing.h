@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace backup {
 

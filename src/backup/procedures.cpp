@@ -15,8 +15,9 @@ constexpr int shortMessage = 1500;
 
 QString uploadMessage(const platform::TransferOutcome& outcome)
 {
-    return outcome.ok ? QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")
-                      : QStringLiteral("Zaštita podataka nije poslana na ftp poslužitelj: %1").arg(outcome.error);
+    return outcome.ok
+               ? QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")
+               : QStringLiteral("Zaštita podataka nije poslana na ftp poslužitelj: %1").arg(outcome.error);
 }
 
 }  // namespace
@@ -55,8 +56,9 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
         ui.message(QStringLiteral("pripremam automatski backup"), {}, app::Icon::Information, shortMessage);
         QString target = s.text(QStringLiteral("korputazp")).trimmed();
         if (target.isEmpty() || !QFileInfo(target).isDir()) {
-            result.message = target.isEmpty() ? QStringLiteral("Mapa za zaštitu podataka nije zadana.")
-                                              : QStringLiteral("Mapa za zaštitu podataka %1 ne postoji.").arg(target);
+            result.message = target.isEmpty()
+                                 ? QStringLiteral("Mapa za zaštitu podataka nije zadana.")
+                                 : QStringLiteral("Mapa za zaštitu podataka %1 ne postoji.").arg(target);
             ui.message(result.message, {}, app::Icon::Exclamation);
             return result;
         }
@@ -92,7 +94,8 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
     if (transfers) {
         app::Interaction* shown = &ui;
         transfers->start(job, [shown](const platform::TransferOutcome& outcome) {
-            shown->message(uploadMessage(outcome), {}, outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
+            shown->message(uploadMessage(outcome), {},
+                           outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
         });
         result.done = true;
         return result;
@@ -115,8 +118,9 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
     }
     useConfiguredMailAccount(s);
     if (!exitBackupConfigured(s)) {
-        result.message = QStringLiteral("Zaštita podataka na internet nije postavljena: nedostaje račun pošte ili lozinka arhive "
-                                        "(veskora.conf).");
+        result.message = QStringLiteral(
+            "Zaštita podataka na internet nije postavljena: nedostaje račun pošte ili lozinka arhive "
+            "(veskora.conf).");
         ui.message(result.message, {}, app::Icon::Exclamation, shortMessage);
         return result;
     }
@@ -135,7 +139,8 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
         return result;
     }
     platform::Network* net = &network;
-    const platform::TransferOutcome outcome = waitForTransfer([net, &mail] { return net->sendMail(mail.envelope, mail.message); });
+    const platform::TransferOutcome outcome =
+        waitForTransfer([net, &mail] { return net->sendMail(mail.envelope, mail.message); });
     result.done = outcome.ok;
     result.message = outcome.ok ? QStringLiteral("Poslano.") : outcome.error;
     ui.message(result.message, {}, app::Icon::Exclamation, shortMessage);

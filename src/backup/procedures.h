@@ -8,11 +8,14 @@
 #include <QString>
 #include <functional>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace backup {
 
-inline const QString internetQuestion = QStringLiteral("Da li želite napraviti zaštitu podataka na internet?");
+inline const QString internetQuestion =
+    QStringLiteral("Da li želite napraviti zaštitu podataka na internet?");
 
 struct BackupOutcome {
     bool made = false;     // the archive was made
@@ -25,7 +28,8 @@ struct BackupOutcome {
 // The backup on demand. ask: option 3 asks its question first (the command line does not).
 // Uploads run through transfers when it is given (the outcome is shown when they end), else the
 // call waits for them.
-BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfers* transfers, bool ask = true);
+BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfers* transfers,
+                             bool ask = true);
 
 struct ExitBackupHooks {
     bool ask = true;

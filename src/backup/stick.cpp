@@ -20,7 +20,10 @@ namespace {
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
-bool endsWithUpper(const QString& name, const char* ending) { return name.toUpper().endsWith(QLatin1String(ending)); }
+bool endsWithUpper(const QString& name, const char* ending)
+{
+    return name.toUpper().endsWith(QLatin1String(ending));
+}
 
 // The program's compiled module files.
 bool isCompiledModule(const QString& name) { return endsWithUpper(name, ".FXP"); }
@@ -28,19 +31,23 @@ bool isCompiledModule(const QString& name) { return endsWithUpper(name, ".FXP");
 // The program, its runtime libraries and the licence: what a copy of the data leaves behind.
 bool isProgramFile(const QString& name)
 {
-    static const QStringList names{QStringLiteral("ZE1.EXE"), QStringLiteral("VESKORA"), QStringLiteral("VESKORA.EXE"),
-                                   QStringLiteral("LICENSE AGREEMENT.RTF")};
+    static const QStringList names{QStringLiteral("ZE1.EXE"), QStringLiteral("VESKORA"),
+                                   QStringLiteral("VESKORA.EXE"), QStringLiteral("LICENSE AGREEMENT.RTF")};
     return isCompiledModule(name) || names.contains(name.toUpper()) || endsWithUpper(name, ".DLL");
 }
 
 // What the load neither backs up nor brings over: the executable, the runtime libraries.
 bool isExcludedFromLoad(const QString& name)
 {
-    static const QStringList names{QStringLiteral("ZE1.EXE"), QStringLiteral("VESKORA"), QStringLiteral("VESKORA.EXE")};
+    static const QStringList names{QStringLiteral("ZE1.EXE"), QStringLiteral("VESKORA"),
+                                   QStringLiteral("VESKORA.EXE")};
     return names.contains(name.toUpper()) || endsWithUpper(name, ".DLL");
 }
 
-bool isDatabase(const QString& name) { return name.compare(store::Store::databaseName(), Qt::CaseInsensitive) == 0; }
+bool isDatabase(const QString& name)
+{
+    return name.compare(store::Store::databaseName(), Qt::CaseInsensitive) == 0;
+}
 
 // The files directly in a folder, in name order, without the database's journals.
 QStringList filesOf(const QString& folder)
@@ -81,8 +88,10 @@ QString damageOf(const QString& path)
             problem = QString::fromUtf8(sqlite3_errmsg(db));
         } else {
             const int rc = sqlite3_step(st);
-            const QString answer = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                                                    : QString::fromUtf8(sqlite3_errmsg(db));
+            const QString answer =
+                rc == SQLITE_ROW
+                    ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                    : QString::fromUtf8(sqlite3_errmsg(db));
             if (answer != QLatin1String("ok"))
                 problem = answer;
         }
@@ -94,7 +103,8 @@ QString damageOf(const QString& path)
 
 void saveSettings(app::App& app)
 {
-    app.step(app.procedura + QStringLiteral("postavke."), [&] { app.settings.save(app.path(app::settingsFile())); });
+    app.step(app.procedura + QStringLiteral("postavke."),
+             [&] { app.settings.save(app.path(app::settingsFile())); });
 }
 
 }  // namespace
@@ -158,7 +168,8 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
 
             bool go = true;
             if (programCopy)
-                go = run.confirm(QStringLiteral("Na STICKU postoji kopija programa. Ako izaberete DA, kopija na sticku bit će izbrisana."));
+                go = run.confirm(QStringLiteral("Na STICKU postoji kopija programa. Ako izaberete DA, kopija "
+                                                "na sticku bit će izbrisana."));
             else
                 makeFolder(target);
             if (go) {
@@ -174,7 +185,8 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
                     copyWorkingFile(app, f, to);
                 }
                 outcome.copied = true;
-                app.ui().message(QStringLiteral("GOTOVO"), app.settings.text(QStringLiteral("korime1")), app::Icon::Information);
+                app.ui().message(QStringLiteral("GOTOVO"), app.settings.text(QStringLiteral("korime1")),
+                                 app::Icon::Information);
             }
         } catch (const std::exception& e) {
             outcome.error = QString::fromUtf8(e.what());
@@ -192,7 +204,8 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
     StickOutcome outcome;
     app.procedura = QStringLiteral("KSTICK1.dalje.");
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
-    if (run.confirm(QStringLiteral("ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka."))) {
+    if (run.confirm(QStringLiteral(
+            "ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka."))) {
         app.store.closeTables();
         if (!stick.isEmpty()) {
             saveSettings(app);
@@ -227,7 +240,8 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                         copyPlainFile(QDir(source).filePath(store::Store::databaseName()), staged);
                         const QString damage = damageOf(staged);
                         if (!damage.isEmpty())
-                            fail(QStringLiteral("Baza podataka na sticku (%1) je oštećena (%2); ništa nije prepisano.")
+                            fail(QStringLiteral(
+                                     "Baza podataka na sticku (%1) je oštećena (%2); ništa nije prepisano.")
                                      .arg(QDir(source).filePath(store::Store::databaseName()), damage));
                     }
                     app.store.close();
@@ -241,7 +255,9 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                         if (isDatabase(f)) {
                             const QString database = app.path(store::Store::databaseName());
                             removeJournals(database);
-                            if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(database).constData()) != 0)
+                            if (std::rename(QFile::encodeName(staged).constData(),
+                                            QFile::encodeName(database).constData())
+                                != 0)
                                 fail(QStringLiteral("Datoteka %1 se ne može zamijeniti.").arg(database));
                         } else {
                             copyPlainFile(QDir(source).filePath(f), app.path(f));
@@ -249,10 +265,12 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                     }
                     outcome.copied = true;
                 }
-                app.ui().message(QStringLiteral("GOTOVO"), app.settings.text(QStringLiteral("korime1")), app::Icon::Information);
+                app.ui().message(QStringLiteral("GOTOVO"), app.settings.text(QStringLiteral("korime1")),
+                                 app::Icon::Information);
             } catch (const std::exception& e) {
                 outcome.error = QString::fromUtf8(e.what());
-                app.ui().message(outcome.error, app.settings.text(QStringLiteral("korime1")), app::Icon::Stop);
+                app.ui().message(outcome.error, app.settings.text(QStringLiteral("korime1")),
+                                 app::Icon::Stop);
             }
             QFile::remove(staged);
         }

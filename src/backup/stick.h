@@ -9,8 +9,13 @@
 #include <QStringList>
 #include <functional>
 
-namespace app { class App; class Settings; }
-namespace platform { class Platform; }
+namespace app {
+class App;
+class Settings;
+}  // namespace app
+namespace platform {
+class Platform;
+}
 
 namespace backup {
 
@@ -28,9 +33,9 @@ QStringList stickDrives(const platform::Platform& os, app::Settings& settings);
 QString stickCopyFolder(const QString& stick, const QString& workdir, const QString& home);
 
 struct StickRun {
-    QString home;                                 // the user's home folder
-    std::function<bool(const QString&)> confirm;  // stopu: true for "Da"
-    std::function<void(const QString&)> progress; // the progress text and the status window
+    QString home;                                  // the user's home folder
+    std::function<bool(const QString&)> confirm;   // stopu: true for "Da"
+    std::function<void(const QString&)> progress;  // the progress text and the status window
 };
 
 // What came of a run, for the command line.

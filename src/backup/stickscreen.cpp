@@ -15,7 +15,8 @@
 
 namespace backup {
 
-StickScreen::StickScreen(app::App& a, StickDirection d, QWidget* parent) : QDialog(parent), app(a), direction(d)
+StickScreen::StickScreen(app::App& a, StickDirection d, QWidget* parent)
+    : QDialog(parent), app(a), direction(d)
 {
     const bool toStick = direction == StickDirection::ToStick;
     setObjectName(toStick ? QStringLiteral("kstick") : QStringLiteral("kstick1"));

@@ -6,7 +6,9 @@
 #include <QDialog>
 
 class QLabel;
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace backup {
 

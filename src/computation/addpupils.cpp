@@ -38,7 +38,9 @@ bool periodRow(const store::Row& r, const HalfYear& p) { return store::same(r.te
 int writeClassList(app::App& app, const HalfYear& p)
 {
     const store::Table& reg = app.store.table(p.registerName);
-    struct Entry { QString cls, key; };
+    struct Entry {
+        QString cls, key;
+    };
     std::vector<Entry> classes;
     forEachLivePupil(reg, [&](const store::Row& r) {
         if (!working(r))
@@ -47,7 +49,8 @@ int writeClassList(app::App& app, const HalfYear& p)
         if (std::none_of(classes.begin(), classes.end(), [&](const Entry& e) { return e.cls == cls; }))
             classes.push_back({cls, app.yu.key(cls)});
     });
-    std::stable_sort(classes.begin(), classes.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
     store::Table& iisraz = app.store.createWorkTable(QStringLiteral("iisraz"));
     store::Transaction tx(app.store);
     for (const Entry& e : classes)
@@ -59,15 +62,15 @@ int writeClassList(app::App& app, const HalfYear& p)
 
 QString pupilListText(const store::Row& pupil)
 {
-    return QLatin1Char('(') + pupil.text(fRazred).trimmed() + QStringLiteral(") ") + pupil.padded(fScov) +
-           pupil.text(QStringLiteral("imecov")).trimmed() + QLatin1Char(' ') +
-           pupil.text(QStringLiteral("prezcov")).trimmed() + QString(30, QLatin1Char(' '));
+    return QLatin1Char('(') + pupil.text(fRazred).trimmed() + QStringLiteral(") ") + pupil.padded(fScov)
+           + pupil.text(QStringLiteral("imecov")).trimmed() + QLatin1Char(' ')
+           + pupil.text(QStringLiteral("prezcov")).trimmed() + QString(30, QLatin1Char(' '));
 }
 
 QString pupilListKey(const app::App& app, const store::Row& pupil)
 {
-    return app.yu.key(pupil.padded(fRazred) + pupil.padded(QStringLiteral("prezcov")) +
-                      pupil.padded(QStringLiteral("imecov")));
+    return app.yu.key(pupil.padded(fRazred) + pupil.padded(QStringLiteral("prezcov"))
+                      + pupil.padded(QStringLiteral("imecov")));
 }
 
 int writePupilList(app::App& app, const HalfYear& p)
@@ -78,13 +81,16 @@ int writePupilList(app::App& app, const HalfYear& p)
             marked << r.text(fRazred);
     });
     const store::Table& reg = app.store.table(p.registerName);
-    struct Entry { QString text, code, key; };
+    struct Entry {
+        QString text, code, key;
+    };
     std::vector<Entry> pupils;
     forEachLivePupil(reg, [&](const store::Row& r) {
         if (working(r) && marked.contains(r.text(fRazred)))
             pupils.push_back({pupilListText(r), r.text(fScov), pupilListKey(app, r)});
     });
-    std::stable_sort(pupils.begin(), pupils.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::stable_sort(pupils.begin(), pupils.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
     store::Table& iis = app.store.createWorkTable(QStringLiteral("iis"));
     store::Transaction tx(app.store);
     for (const Entry& e : pupils)
@@ -119,9 +125,8 @@ AddResult addMarkedPupils(app::App& app, const HalfYear& p, const std::function<
                 surname = pupil.text(QStringLiteral("prezcov"));
                 first = pupil.text(QStringLiteral("imecov"));
             }
-            const int old = promet.find([&](const store::Row& r) {
-                return periodRow(r, p) && store::same(r.text(fScov), code);
-            });
+            const int old = promet.find(
+                [&](const store::Row& r) { return periodRow(r, p) && store::same(r.text(fScov), code); });
             if (old)
                 promet.remove(old);  // no date: the row can come back through the restore dialog
             made.push_back(promet.append({{QStringLiteral("codepro"), names.next().right(8)},
@@ -135,7 +140,8 @@ AddResult addMarkedPupils(app::App& app, const HalfYear& p, const std::function<
     }
     AddResult result;
     result.marked = int(codes.size());
-    result.made = int(std::count_if(made.begin(), made.end(), [&](int recno) { return !promet.row(recno).deleted(); }));
+    result.made =
+        int(std::count_if(made.begin(), made.end(), [&](int recno) { return !promet.row(recno).deleted(); }));
     return result;
 }
 
@@ -143,8 +149,10 @@ void deleteBlankRows(app::App& app, const HalfYear& p)
 {
     store::Table& promet = app.store.table(QStringLiteral("promet"));
     const QDate today = app.today();
-    promet.removeWhere([&](const store::Row& r) { return periodRow(r, p) && r.text(fScov).trimmed().isEmpty(); }, today);
-    promet.removeWhere([&](const store::Row& r) { return periodRow(r, p) && r.text(fSvp).trimmed().isEmpty(); }, today);
+    promet.removeWhere(
+        [&](const store::Row& r) { return periodRow(r, p) && r.text(fScov).trimmed().isEmpty(); }, today);
+    promet.removeWhere(
+        [&](const store::Row& r) { return periodRow(r, p) && r.text(fSvp).trimmed().isEmpty(); }, today);
 }
 
 }  // namespace computation

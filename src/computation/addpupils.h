@@ -8,7 +8,9 @@
 
 #include <functional>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 
@@ -33,8 +35,10 @@ struct AddResult {
 };
 
 // One row for every pupil marked in iis, in list order. status() is told "upisujem <code>" before
-// each pupil, and the shared scov follows the pupils added. Each pupil is one step: a failure goes to the error handler and the next pupil follows.
-AddResult addMarkedPupils(app::App& app, const HalfYear& p, const std::function<void(const QString&)>& status);
+// each pupil, and the shared scov follows the pupils added. Each pupil is one step: a failure goes to the
+// error handler and the next pupil follows.
+AddResult addMarkedPupils(app::App& app, const HalfYear& p,
+                          const std::function<void(const QString&)>& status);
 
 // The clean-up after adding: the period's rows with an empty scov, then those with an empty svp,
 // are deleted with today's date.

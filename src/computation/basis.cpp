@@ -21,8 +21,8 @@ struct PupilFields {
         : scov(t.field(QStringLiteral("scov"))), first(t.field(QStringLiteral("imecov"))),
           surname(t.field(QStringLiteral("prezcov"))), cls(t.field(QStringLiteral("razred"))),
           oib(t.field(QStringLiteral("oib"))), removed(t.field(QStringLiteral("pobrisan"))),
-          firstWidth(t.def().fields[size_t(first)].width), surnameWidth(t.def().fields[size_t(surname)].width),
-          codeWidth(t.def().fields[size_t(scov)].width)
+          firstWidth(t.def().fields[size_t(first)].width),
+          surnameWidth(t.def().fields[size_t(surname)].width), codeWidth(t.def().fields[size_t(scov)].width)
     {
     }
     int scov, first, surname, cls, oib, removed;
@@ -59,7 +59,10 @@ public:
     }
     void reserve(size_t keys) { bytes.reserve(keys * width); }
     size_t size() const { return bytes.size() / width; }
-    bool less(size_t a, size_t b) const { return std::memcmp(bytes.data() + a * width, bytes.data() + b * width, width) < 0; }
+    bool less(size_t a, size_t b) const
+    {
+        return std::memcmp(bytes.data() + a * width, bytes.data() + b * width, width) < 0;
+    }
     void add(const QString& surname, const QString& first, const QString& code)
     {
         const size_t at = bytes.size();
@@ -87,7 +90,8 @@ public:
     // Key a before key b, from byte 16 on (the prefixes being equal).
     bool lessAfterPrefix(size_t a, size_t b) const
     {
-        return width > 16 && std::memcmp(bytes.data() + a * width + 16, bytes.data() + b * width + 16, width - 16) < 0;
+        return width > 16
+               && std::memcmp(bytes.data() + a * width + 16, bytes.data() + b * width + 16, width - 16) < 0;
     }
 
 private:
@@ -157,7 +161,8 @@ BasisRule::BasisRule(double minimumMonthlyBasis)
 }
 
 YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2, const store::Table& promet,
-                              const app::Collation& yu, double minimumMonthlyBasis, const PupilProgress& progress)
+                              const app::Collation& yu, double minimumMonthlyBasis,
+                              const PupilProgress& progress)
 {
     const BasisRule rule(minimumMonthlyBasis);
     YearlyComputation out;

@@ -12,8 +12,13 @@
 #include <functional>
 #include <vector>
 
-namespace app { class App; class Collation; }
-namespace store { class Table; }
+namespace app {
+class App;
+class Collation;
+}  // namespace app
+namespace store {
+class Table;
+}
 
 namespace computation {
 
@@ -49,7 +54,7 @@ struct ReportedPupil {
     int number = 0;  // 1, 2, 3 ... in list order
     QString code;
     QString oib, firstName, surname;  // from cov2 when the code is there, else from cov1; as stored
-    QString class1, class2;           // the class in cov1 and in cov2; empty where the register lacks the pupil
+    QString class1, class2;  // the class in cov1 and in cov2; empty where the register lacks the pupil
     std::array<int, 12> days{};
     std::array<Cents, 12> bases{};
     int totalDays = 0;

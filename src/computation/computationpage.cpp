@@ -20,13 +20,14 @@ QString printTime(const QDateTime& moment) { return moment.time().toString(QStri
 
 void writePageHead(Printout& page, const QDateTime& now, const QString& stylesheet)
 {
-    app::writePageHead(page, app::PageHead{QStringLiteral("Ispis obračuna"), stylesheet, true, QStringLiteral("\t")}, now);
+    app::writePageHead(
+        page, app::PageHead{QStringLiteral("Ispis obračuna"), stylesheet, true, QStringLiteral("\t")}, now);
 }
 
 void writeSchoolAndTable(Printout& page, const SchoolHeader& school)
 {
-    page.line(QStringLiteral("<h4>") + Printout::esc(school.name1) + QStringLiteral("<br>") +
-              Printout::esc(school.name2) + QStringLiteral("<br>"));
+    page.line(QStringLiteral("<h4>") + Printout::esc(school.name1) + QStringLiteral("<br>")
+              + Printout::esc(school.name2) + QStringLiteral("<br>"));
     page.line(Printout::esc(school.place) + QStringLiteral("<br>"));
     page.line(QStringLiteral("OIB: ") + Printout::esc(school.oib) + QStringLiteral("</h4>"));
     page.line(QStringLiteral("<TABLE WIDTH=97% BORDER=1 BORDERCOLOR=\"#BBBBBB\" CELLPADDING=4 CELLSPACING=0 "
@@ -42,6 +43,5 @@ void writePageEnd(Printout& page, const QDateTime& now)
     page.line(QStringLiteral("</BODY>"));
     page.line(QStringLiteral("</HTML>"));
 }
-
 
 }  // namespace computation

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 

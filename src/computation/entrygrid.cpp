@@ -14,14 +14,16 @@ namespace computation {
 
 EntryDelegate::EntryDelegate(EntryGrid* g) : QStyledItemDelegate(g), grid(g) {}
 
-QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& index) const
 {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     const EntryModel* model = grid->entryModel();
     if (model && model->monthOf(index.column())) {
         edit->setMaxLength(2);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), edit));
         edit->setAlignment(Qt::AlignRight);
     } else {
         edit->setMaxLength(10);  // the widths of scov and razred
@@ -36,7 +38,8 @@ void EntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
         edit->setText(index.data(Qt::EditRole).toString());
 }
 
-void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
     const QVariant background = index.data(Qt::BackgroundRole);
@@ -48,7 +51,7 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (text.isEmpty())
         return;
     const QVariant foreground = index.data(Qt::ForegroundRole);
-    painter->setPen(selected                ? option.palette.color(QPalette::HighlightedText)
+    painter->setPen(selected               ? option.palette.color(QPalette::HighlightedText)
                     : foreground.isValid() ? foreground.value<QColor>()
                                            : option.palette.color(QPalette::Text));
     painter->setFont(option.font);
@@ -96,8 +99,8 @@ bool EntryDelegate::eventFilter(QObject* object, QEvent* event)
 EntryGrid::EntryGrid(QWidget* parent) : QTableView(parent), delegate(new EntryDelegate(this))
 {
     setItemDelegate(delegate);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(true);
@@ -118,7 +121,8 @@ void EntryGrid::setEntryModel(EntryModel* model)
     setColumnWidth(EntryModel::Class, chars(6));
     for (int c = EntryModel::FirstMonth; c <= model->totalColumn(); ++c) {
         const int heading = horizontalHeader()->fontMetrics().horizontalAdvance(
-                                model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 18;
+                                model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
+                            + 18;
         setColumnWidth(c, std::max(chars(5), heading));
     }
     nameMinimum = fm.averageCharWidth() * 22 + 14;
@@ -165,12 +169,14 @@ QModelIndex EntryGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     const int rows = model_->rowCount();
     const int lastInput = model_->totalColumn() - 1;  // the last month
     const bool onLastRow = rows == 0 || (cur.isValid() && cur.row() == rows - 1);
-    const bool below = onLastRow && (action == MoveDown || action == MovePageDown ||
-                                     (action == MoveNext && (!cur.isValid() || cur.column() >= lastInput)));
+    const bool below = onLastRow
+                       && (action == MoveDown || action == MovePageDown
+                           || (action == MoveNext && (!cur.isValid() || cur.column() >= lastInput)));
     if (below && belowLast) {
         const int row = belowLast();
         if (row >= 0)
-            return model_->index(row, action == MoveNext || !cur.isValid() ? int(EntryModel::Code) : cur.column());
+            return model_->index(row,
+                                 action == MoveNext || !cur.isValid() ? int(EntryModel::Code) : cur.column());
         return cur;
     }
     if ((action == MoveNext || action == MovePrevious) && cur.isValid()) {

@@ -20,11 +20,13 @@ class EntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     EntryDelegate(EntryGrid* grid);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // A cell drawn plainly (its colour, its text on one line), the text's layout kept from one
     // drawing to the next: the grid is drawn again on every move and most texts recur.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QWidget* openEditor() const { return open; }
 
 protected:

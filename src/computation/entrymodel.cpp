@@ -100,13 +100,17 @@ void EntryModel::redrawRecord(int recno)
 
 int EntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
-int EntryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : totalColumn() + 1; }
+int EntryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : totalColumn() + 1;
+}
 
 QVariant EntryModel::cellColour(const store::Row& r, int column) const
 {
     if (column == Code)
         return {};  // the code cell keeps the grid's own colour
-    const bool shaded = column == Class || column == totalColumn() || (monthOf(column) && period_.shaded(monthOf(column)));
+    const bool shaded =
+        column == Class || column == totalColumn() || (monthOf(column) && period_.shaded(monthOf(column)));
     const int kind = shaded ? 2 : 1;
     const bool current = r.recno() == app.brojreda;
     if (kind == 2 && !current && !r.deleted())
@@ -129,9 +133,11 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
         if (column == Class)
             return r.value(fRazred).toString();
         if (column == Name)
-            return role == Qt::DisplayRole ? store::rtrim(pupilDisplayName(app, period_.half, r.value(fScov).toString())) : QVariant();
+            return role == Qt::DisplayRole
+                       ? store::rtrim(pupilDisplayName(app, period_.half, r.value(fScov).toString()))
+                       : QVariant();
         const int days = column == totalColumn() ? rowTotal(r, period_)
-                                                  : int(r.value(fDana1 + monthOf(column) - 1).toDouble());
+                                                 : int(r.value(fDana1 + monthOf(column) - 1).toDouble());
         return days == 0 ? QString() : QString::number(days);
     }
     case Qt::TextAlignmentRole:
@@ -140,7 +146,8 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
         return cellColour(r, column);
     case Qt::ForegroundRole:
         return r.deleted() ? QVariant(QColor(Qt::white)) : QVariant();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -151,10 +158,14 @@ QVariant EntryModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Vertical)
         return section + 1;
     switch (section) {
-    case Code: return QStringLiteral("šifra");
-    case Class: return QStringLiteral("razred");
-    case Name: return QStringLiteral("ime i prezime");
-    default: return section == totalColumn() ? totalHeader() : monthName(monthOf(section));
+    case Code:
+        return QStringLiteral("šifra");
+    case Class:
+        return QStringLiteral("razred");
+    case Name:
+        return QStringLiteral("ime i prezime");
+    default:
+        return section == totalColumn() ? totalHeader() : monthName(monthOf(section));
     }
 }
 
@@ -171,7 +182,8 @@ Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const
 bool EntryModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     // Called by the view when an edit is committed: in the boundary, like every action.
-    return app::guardedValue(app, QStringLiteral("PROMET.grid."), false, [&] { return writeCell(index, value, role); });
+    return app::guardedValue(app, QStringLiteral("PROMET.grid."), false,
+                             [&] { return writeCell(index, value, role); });
 }
 
 bool EntryModel::writeCell(const QModelIndex& index, const QVariant& value, int role)

@@ -10,7 +10,9 @@
 #include <QColor>
 #include <vector>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 
@@ -27,8 +29,8 @@ public:
     int totalColumn() const { return FirstMonth + period_.months(); }
     bool editable(int column) const { return column == Code || column == Class || monthOf(column) != 0; }
 
-    int recnoAt(int row) const;     // 0 outside the rows
-    int rowOf(int recno) const;     // -1 when the record is not among the rows
+    int recnoAt(int row) const;  // 0 outside the rows
+    int rowOf(int recno) const;  // -1 when the record is not among the rows
 
     // Takes the rows of promet as they are now. A new order of the same rows moves the views'
     // current cells and selections with their records; any other change resets the model.
@@ -52,7 +54,6 @@ private:
     bool writeCell(const QModelIndex& index, const QVariant& value, int role);
 
 public:
-
 signals:
     // A day count typed into the grid has reached the table: the change in days of the month, and
     // the revisions of promet just before and after the write.
@@ -75,7 +76,7 @@ private:
     std::vector<int> rows;  // record numbers, in the order shown
     RowsState rowsTaken;    // the state the rows were taken in
     int fScov, fRazred, fDana1;
-    QColor shade;           // the shading of the kind-2 columns
+    QColor shade;  // the shading of the kind-2 columns
 };
 
 }  // namespace computation

@@ -1,17 +1,17 @@
 #include "computation/entryscreen.h"
 #include "app/boundary.h"
-#include "app/screenkit.h"
-#include "app/screenfit.h"
-#include "app/screencolour.h"
 #include "app/focusstyle.h"
 #include "app/halflabel.h"
+#include "app/screencolour.h"
+#include "app/screenfit.h"
+#include "app/screenkit.h"
 
 #include "computation/addpupils.h"
 #include "computation/entrygrid.h"
 #include "computation/entrymodel.h"
 #include "computation/halfyearprint.h"
-#include "computation/reportdialog.h"
 #include "computation/marklist.h"
+#include "computation/reportdialog.h"
 #include "computation/restore.h"
 
 #include <QApplication>
@@ -59,7 +59,8 @@ public:
     void place()
     {
         for (auto& [column, label] : labels) {
-            const QPoint at = mapFromGlobal(grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(column), 0)));
+            const QPoint at =
+                mapFromGlobal(grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(column), 0)));
             label->setGeometry(at.x(), 2, grid->columnWidth(column), height() - 4);
         }
     }
@@ -88,7 +89,8 @@ EntryScreenLinks EntryScreenLinks::program()
     d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
         return pupils::pickPupil(a, parent, listKind, scov);
     };
-    d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows, const QString& highlight) {
+    d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
+                     const QString& highlight) {
         return pupils::chooseFromList(a, parent, listKind, rows, highlight);
     };
     d.print = [](app::App& a, QWidget* parent, app::Half half) { openHalfYearPrintDialog(a, parent, half); };
@@ -96,7 +98,8 @@ EntryScreenLinks EntryScreenLinks::program()
 }
 
 EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidget* parent)
-    : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)), promet(a.store.table(QStringLiteral("promet")))
+    : QDialog(parent), app(a), period_(app::halfYear(half)), dialogs(std::move(d)),
+      promet(a.store.table(QStringLiteral("promet")))
 {
     // No close box: "X" is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
@@ -111,15 +114,17 @@ EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidge
     grid_->setEntryModel(model_);
     app::leaveWithCtrlTab(grid_);
     grid_->belowLast = [this] { return appendRow(); };
-    connect(model_, &EntryModel::daysWritten, this, [this](int month, int difference, quint64 before, quint64 after) {
-        if (totalsRevision != before)
-            return;  // the totals were not current: the next change of cell sums them afresh
-        totals_.month[size_t(month)] += difference;
-        totals_.period += difference;
-        totalsRevision = after;
-    });
+    connect(model_, &EntryModel::daysWritten, this,
+            [this](int month, int difference, quint64 before, quint64 after) {
+                if (totalsRevision != before)
+                    return;  // the totals were not current: the next change of cell sums them afresh
+                totals_.month[size_t(month)] += difference;
+                totals_.period += difference;
+                totalsRevision = after;
+            });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            app::guarded(app, "PROMET.grid.current.", [this](const QModelIndex& current) { onCurrentChanged(current); }));
+            app::guarded(app, "PROMET.grid.current.",
+                         [this](const QModelIndex& current) { onCurrentChanged(current); }));
 
     totals = new TotalsBar(grid_, this);
     for (int m = period_.firstMonth; m <= period_.lastMonth; ++m)
@@ -162,7 +167,8 @@ void EntryScreen::buildButtons()
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the grid's cell
         b->setMinimumWidth(b->sizeHint().width() + 16);
-        connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("PROMET.") + caption + QLatin1Char('.'), [this, onClick] {
+        connect(b, &QPushButton::clicked, this,
+                app::guarded(app, QStringLiteral("PROMET.") + caption + QLatin1Char('.'), [this, onClick] {
                     if constexpr (std::is_member_function_pointer_v<decltype(onClick)>)
                         (this->*onClick)();
                     else
@@ -196,10 +202,7 @@ void EntryScreen::buildButtons()
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
 
-QPushButton* EntryScreen::button(const QString& caption) const
-{
-    return app::buttonByCaption(this, caption);
-}
+QPushButton* EntryScreen::button(const QString& caption) const { return app::buttonByCaption(this, caption); }
 
 QLabel* EntryScreen::monthTotal(int month) const
 {
@@ -333,8 +336,8 @@ void EntryScreen::deleteRow()
     app.step(QStringLiteral("PROMET.briši."), [&] {
         if (!recno)
             return;
-        const QString question = QStringLiteral("Zaista želite poništiti obračun\n") + promet.row(recno).text(fScov) +
-                                 QLatin1Char('?');
+        const QString question = QStringLiteral("Zaista želite poništiti obračun\n")
+                                 + promet.row(recno).text(fScov) + QLatin1Char('?');
         if (app.ui().stopu(question))
             promet.remove(recno, app.today());
     });
@@ -346,7 +349,8 @@ void EntryScreen::deleteRow()
         if (promet.first())
             target = promet.recno();
         else  // the period is empty now: one fresh blank row
-            target = promet.append({{fSobr, period_.period}, {QStringLiteral("codepro"), FreshNames(promet).next()}});
+            target = promet.append(
+                {{fSobr, period_.period}, {QStringLiteral("codepro"), FreshNames(promet).next()}});
     });
     goTo(target, column);
 }
@@ -358,12 +362,14 @@ void EntryScreen::closeScreen()
     const QString sobr = period_.period;
     auto ofPeriod = [sobr](const store::Row& r) { return store::same(r.text(fSobr), sobr); };
     app.step(QStringLiteral("PROMET.kraj.svp."), [&] {
-        promet.replaceWhere([&](const store::Row& r) { return ofPeriod(r) && r.text(fSvp).trimmed().isEmpty(); },
-                            QVariantMap{{fSvp, QStringLiteral("20")}});
+        promet.replaceWhere(
+            [&](const store::Row& r) { return ofPeriod(r) && r.text(fSvp).trimmed().isEmpty(); },
+            QVariantMap{{fSvp, QStringLiteral("20")}});
     });
     app.step(QStringLiteral("PROMET.kraj.prazni."), [&] {
-        promet.removeWhere([&](const store::Row& r) { return ofPeriod(r) && r.text(fScov).trimmed().isEmpty(); },
-                           app.today());
+        promet.removeWhere(
+            [&](const store::Row& r) { return ofPeriod(r) && r.text(fScov).trimmed().isEmpty(); },
+            app.today());
     });
     app.step(QStringLiteral("PROMET.kraj.filter."), [&] { promet.clearFilter(); });
     accept();
@@ -392,9 +398,11 @@ void EntryScreen::addPupilsOfChosenClasses()
     }
     if (!chooseClasses(app, this))
         return;  // the class choice closed: nothing is cleaned up either
-    const bool listed = app.step(QStringLiteral("PROMET.upiši.učenici."), [&] { writePupilList(app, period_); });
+    const bool listed =
+        app.step(QStringLiteral("PROMET.upiši.učenici."), [&] { writePupilList(app, period_); });
     if (listed && choosePupils(app, this)) {
-        const AddResult result = addMarkedPupils(app, period_, [&](const QString& text) { status_->setText(text); });
+        const AddResult result =
+            addMarkedPupils(app, period_, [&](const QString& text) { status_->setText(text); });
         if (result.complete()) {
             status_->setText(QStringLiteral("upisano 20"));
         } else {

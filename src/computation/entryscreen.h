@@ -26,9 +26,10 @@ class TotalsBar;
 // The screen's links: the dialogs of other screens that this one opens. The shell gives the
 // program's own; the tests put their own answers in.
 struct EntryScreenLinks {
-    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)> pickPupil;
-    std::function<std::optional<pupils::Choice>(app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows,
-                                                const QString& highlight)>
+    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)>
+        pickPupil;
+    std::function<std::optional<pupils::Choice>(
+        app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows, const QString& highlight)>
         pickClass;
     std::function<void(app::App&, QWidget*, app::Half half)> print;
     static EntryScreenLinks program();  // the pupil pick list, the class choice, the half-year print
@@ -100,8 +101,8 @@ private:
     QString rememberedCode;  // the code of the code cell when it was entered
     int lastRecno = 0;       // the cell the grid stood on before the current one
     int lastColumn = -1;
-    bool busy = false;       // the screen itself is moving the grid: no change-of-cell steps
-    Totals totals_;              // the period's totals as of totalsRevision of promet
+    bool busy = false;  // the screen itself is moving the grid: no change-of-cell steps
+    Totals totals_;     // the period's totals as of totalsRevision of promet
     quint64 totalsRevision = 0;
 };
 

@@ -96,8 +96,9 @@ QString writeHalfYearPrint(app::App& app, app::Half half)
     const HalfYear& p = app::halfYear(half);
     const QString folder = p.period.trimmed();
     if (!QDir(app.workdir).mkpath(folder))
-        throw std::runtime_error(
-            QStringLiteral("Ne mogu napraviti mapu %1.").arg(QDir::toNativeSeparators(app.path(folder))).toStdString());
+        throw std::runtime_error(QStringLiteral("Ne mogu napraviti mapu %1.")
+                                     .arg(QDir::toNativeSeparators(app.path(folder)))
+                                     .toStdString());
     const QString path = QDir(app.path(folder)).filePath(pageFile());
 
     store::Table& promet = app.store.table(QStringLiteral("promet"));
@@ -121,7 +122,8 @@ QString writeHalfYearPrint(app::App& app, app::Half half)
 
 void openHalfYearPrint(app::App& app, app::Half half)
 {
-    app.settings.set(QStringLiteral("korexcel"), app::halfYear(half).period.trimmed() + QLatin1Char('\\') + pageFile());
+    app.settings.set(QStringLiteral("korexcel"),
+                     app::halfYear(half).period.trimmed() + QLatin1Char('\\') + pageFile());
     app::openInViewer(app, app::viewer(app.settings, QStringLiteral("korpr_kispisplace")));
 }
 

@@ -5,10 +5,11 @@
 #include "app/halfyear.h"
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
-
 
 // Writes the period's page ispisplace.html into the period's folder of the working folder (made
 // when missing) and returns its path. promet is read in the order porecov and left in the order

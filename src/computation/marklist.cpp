@@ -1,7 +1,7 @@
 #include "computation/marklist.h"
-#include "app/screenkit.h"
-#include "app/screenfit.h"
 #include "app/screencolour.h"
+#include "app/screenfit.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "app/boundary.h"
@@ -22,8 +22,8 @@ const QColor markedTint(255, 198, 226);
 }  // namespace
 
 MarkListModel::MarkListModel(store::Table& t, const QString& text, const QString& header, QObject* parent)
-    : QAbstractTableModel(parent), table(t), textField(t.field(text)), markField(t.field(QStringLiteral("dali"))),
-      textHeader(header)
+    : QAbstractTableModel(parent), table(t), textField(t.field(text)),
+      markField(t.field(QStringLiteral("dali"))), textHeader(header)
 {
 }
 
@@ -47,7 +47,8 @@ QVariant MarkListModel::data(const QModelIndex& index, int role) const
         return index.column() == Text ? QVariant(r.value(textField).toString()) : QVariant();
     case Qt::BackgroundRole:
         return marked ? QVariant(markedTint) : QVariant();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -114,8 +115,8 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
     auto add = [&](const QString& caption, auto onClick) {
-        return app::addButton(app, this, buttons, caption, QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'),
-                              onClick);
+        return app::addButton(app, this, buttons, caption,
+                              QStringLiteral("PROMET.upiši.") + caption + QLatin1Char('.'), onClick);
     };
     add(QStringLiteral("označi sve"), [this] { model->markAll(true); });
     add(classes ? QStringLiteral("odznači sve") : QStringLiteral("makni sve oznake"), [this] {

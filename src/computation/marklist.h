@@ -11,8 +11,12 @@
 class QPushButton;
 class QTableView;
 
-namespace app { class App; }
-namespace store { class Table; }
+namespace app {
+class App;
+}
+namespace store {
+class Table;
+}
 
 namespace computation {
 
@@ -20,7 +24,8 @@ class MarkListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Mark, Text, ColumnCount };
-    MarkListModel(store::Table& table, const QString& textField, const QString& textHeader, QObject* parent = nullptr);
+    MarkListModel(store::Table& table, const QString& textField, const QString& textHeader,
+                  QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -81,7 +81,10 @@ void openPeriodRows(store::Table& promet, const QString& sobr)
         promet.append({{QStringLiteral("sobr"), sobr}});
 }
 
-QString viewOrder(app::EntryView view) { return view == app::EntryView::AsEntered ? QString() : QStringLiteral("porecov"); }
+QString viewOrder(app::EntryView view)
+{
+    return view == app::EntryView::AsEntered ? QString() : QStringLiteral("porecov");
+}
 
 int pupilByCode(const store::Table& reg, const QString& code)
 {
@@ -118,18 +121,21 @@ std::vector<app::ChoiceRow> pupilPickRows(app::App& app, const HalfYear& p)
         app::ChoiceRow row;
         row.code = r.text(QStringLiteral("scov"));
         row.key = app.yu.key(r.padded(QStringLiteral("prezcov")) + r.padded(QStringLiteral("imecov")));
-        row.text = app::choiceRowText(row.code, r.text(QStringLiteral("imecov")), r.text(QStringLiteral("prezcov")), byName);
+        row.text = app::choiceRowText(row.code, r.text(QStringLiteral("imecov")),
+                                      r.text(QStringLiteral("prezcov")), byName);
         rows.push_back(std::move(row));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const app::ChoiceRow& a, const app::ChoiceRow& b) { return a.key < b.key; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const app::ChoiceRow& a, const app::ChoiceRow& b) { return a.key < b.key; });
     return rows;
 }
 
 bool restorable(const store::Row& row, const QString& sobr)
 {
     static const int fSobr = prometField("sobr"), fScov = prometField("scov"), fSvp = prometField("svp");
-    return row.deleted() && sameText(row.value(fSobr), sobr) &&
-           !row.value(fScov).toString().trimmed().isEmpty() && !row.value(fSvp).toString().trimmed().isEmpty();
+    return row.deleted() && sameText(row.value(fSobr), sobr)
+           && !row.value(fScov).toString().trimmed().isEmpty()
+           && !row.value(fSvp).toString().trimmed().isEmpty();
 }
 
 store::Filter restorableFilter(const QString& sobr)

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
-#include "workbook/workbookfill.h"
 #include "computation/yearlyreport.h"
+#include "workbook/workbookfill.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -18,7 +18,8 @@
 
 namespace computation {
 
-PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(parent), app(a), actions(std::move(acts))
+PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent)
+    : QDialog(parent), app(a), actions(std::move(acts))
 {
     setWindowTitle(QStringLiteral("ispis"));
     setModal(true);
@@ -41,15 +42,17 @@ PrintDialog::PrintDialog(app::App& a, Actions acts, QWidget* parent) : QDialog(p
 
     auto* options = new QVBoxLayout;
     lineStyles_ = app::boundOptions(app, QStringLiteral("korcrte"), QString(),
-                               {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
-                                QStringLiteral("bez crta"), QStringLiteral("stisnuto")},
-                               this, options);
+                                    {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"),
+                                     QStringLiteral("okomite crte"), QStringLiteral("bez crta"),
+                                     QStringLiteral("stisnuto")},
+                                    this, options);
     layout->addLayout(options);
     auto* viewerOptions = new QVBoxLayout;
-    viewers_ = app::boundOptions(app, QStringLiteral("korpr_kispisplace"), QString(),
-                            {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
-                             QStringLiteral("k-meleon"), QStringLiteral("firefox")},
-                            this, viewerOptions);
+    viewers_ =
+        app::boundOptions(app, QStringLiteral("korpr_kispisplace"), QString(),
+                          {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
+                           QStringLiteral("k-meleon"), QStringLiteral("firefox")},
+                          this, viewerOptions);
     layout->addLayout(viewerOptions);
 }
 

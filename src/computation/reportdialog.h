@@ -12,7 +12,9 @@
 class QButtonGroup;
 class QPushButton;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 

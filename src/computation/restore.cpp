@@ -1,7 +1,7 @@
 #include "computation/restore.h"
-#include "app/screenkit.h"
-#include "app/screenfit.h"
 #include "app/screencolour.h"
+#include "app/screenfit.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 #include "app/boundary.h"
@@ -20,10 +20,16 @@ RestoreModel::RestoreModel(app::App& a, const HalfYear& p, QObject* parent)
     rows = promet.visible();
 }
 
-int RestoreModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+int RestoreModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
 int RestoreModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
-int RestoreModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
+int RestoreModel::recnoAt(int row) const
+{
+    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
+}
 
 QVariant RestoreModel::data(const QModelIndex& index, int role) const
 {
@@ -72,7 +78,8 @@ void RestoreModel::reload()
     endResetModel();
 }
 
-RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent) : QDialog(parent), app(a), sobr(p.period)
+RestoreDialog::RestoreDialog(app::App& a, const HalfYear& p, QWidget* parent)
+    : QDialog(parent), app(a), sobr(p.period)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("povratak brisanih"));
@@ -127,7 +134,8 @@ void restoreDeletedRows(app::App& app, const HalfYear& p, QWidget* parent)
             RestoreDialog d(app, p, parent);
             d.exec();
         } else {
-            app.ui().message(QStringLiteral("Nema pobrisanih."), QStringLiteral("daziv"), app::Icon::Information);
+            app.ui().message(QStringLiteral("Nema pobrisanih."), QStringLiteral("daziv"),
+                             app::Icon::Information);
         }
     });
     app.store.setShowDeleted(false);

@@ -11,7 +11,9 @@
 class QPushButton;
 class QTableView;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 

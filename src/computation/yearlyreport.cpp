@@ -32,8 +32,9 @@ void writeHeader(Printout& page, const YearlyComputation& year, double minimumMo
     page.line(row + QStringLiteral("</tr>"));
 
     row = QStringLiteral("<tr>");
-    td(row, headRightWide, QString(QStringLiteral("osnovica po danu (") + app::amountText(minimumMonthlyBasis) +
-                                   QStringLiteral(" / broj dana)")));
+    td(row, headRightWide,
+       QString(QStringLiteral("osnovica po danu (") + app::amountText(minimumMonthlyBasis)
+               + QStringLiteral(" / broj dana)")));
     for (int m = 1; m <= 12; ++m)
         td(row, headCentredWide, plainAmount(year.dailyBasis[size_t(m - 1)]));
     td(row, headCentredWide, {});
@@ -140,8 +141,8 @@ QString plainAmount(Cents cents)
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
-Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& school, double minimumMonthlyBasis,
-                          const QDateTime& now)
+Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& school,
+                          double minimumMonthlyBasis, const QDateTime& now)
 {
     Printout page;
     writePageHead(page, now, QStringLiteral("stil.css"));
@@ -165,7 +166,8 @@ QString writeYearlyReport(app::App& app)
     app.store.table(QStringLiteral("promet")).clearFilter();
     const YearlyComputation year = computeYear(app);
     const QString path = app.path(yearlyReportFile());
-    yearlyReportPage(year, SchoolHeader::of(app), app.settings.number(QStringLiteral("korosnovica2")), app.now())
+    yearlyReportPage(year, SchoolHeader::of(app), app.settings.number(QStringLiteral("korosnovica2")),
+                     app.now())
         .save(path);
     return path;
 }

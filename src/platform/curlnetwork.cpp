@@ -56,7 +56,8 @@ public:
             base.prepend(QStringLiteral("ftp://"));
         if (!base.endsWith(QLatin1Char('/')))
             base += QLatin1Char('/');
-        const QByteArray url = (base + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(u.file).fileName()))).toUtf8();
+        const QByteArray url =
+            (base + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(u.file).fileName()))).toUtf8();
 
         Handle h(this);
         if (!h.ok())

@@ -78,7 +78,8 @@ public:
         Property out;
         if (name == XCB_ATOM_NONE)
             return out;
-        const auto cookie = xcb_get_property(connection.get(), 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16);
+        const auto cookie =
+            xcb_get_property(connection.get(), 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16);
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection.get(), cookie, nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE)
             return out;
@@ -101,7 +102,8 @@ public:
     std::vector<xcb_window_t> mappedTopLevels(xcb_window_t root) const
     {
         std::vector<xcb_window_t> out;
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), root), nullptr));
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), root), nullptr));
         if (!tree)
             return out;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -309,10 +311,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSystemPlatform()
-{
-    return std::make_unique<LinuxPlatform>();
-}
+std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<LinuxPlatform>(); }
 
 }  // namespace platform
 

@@ -14,14 +14,14 @@
 namespace platform {
 
 struct FtpUpload {
-    QString url;            // ftp://host[:port]/folder/ (the file's name is added to it)
+    QString url;  // ftp://host[:port]/folder/ (the file's name is added to it)
     QString user, password;
-    QString file;           // the local file to send
+    QString file;                 // the local file to send
     bool extendedPassive = true;  // false: EPSV switched off, plain PASV
 };
 
 struct MailEnvelope {
-    QString server;         // host, or host:port; port 465 (SMTP over SSL) when none is named
+    QString server;  // host, or host:port; port 465 (SMTP over SSL) when none is named
     QString user, password;
     QString from;
     QStringList recipients;
@@ -29,7 +29,7 @@ struct MailEnvelope {
 
 struct TransferOutcome {
     bool ok = false;
-    QString error;          // the failure in words (the server's answer where there is one)
+    QString error;  // the failure in words (the server's answer where there is one)
 };
 
 class Network {

@@ -23,7 +23,7 @@ enum class Folder : int {
 };
 
 struct Drive {
-    QString root;   // "E:\" on Windows, a mount point elsewhere
+    QString root;  // "E:\" on Windows, a mount point elsewhere
     QString label;
     bool removable = false;
 };

@@ -43,7 +43,7 @@ ProgramResult runWithQProcess(const ProgramRun& run)
         result.end = ProgramResult::End::TimedOut;
     } else {
         result.end = process.exitStatus() == QProcess::NormalExit ? ProgramResult::End::Finished
-                                                                   : ProgramResult::End::Crashed;
+                                                                  : ProgramResult::End::Crashed;
         result.exitCode = process.exitCode();
     }
     result.output = process.readAllStandardOutput();

@@ -24,8 +24,9 @@ QString describeLimit(qint64 limit)
 QByteArray readWholeFile(const QString& path, qint64 limit)
 {
     const auto fail = [&](ReadFailure failure, const QString& cause) {
-        throw ReadError(QStringLiteral("Ne mogu pročitati datoteku %1: %2.").arg(QDir::toNativeSeparators(path), cause),
-                        failure, cause);
+        throw ReadError(
+            QStringLiteral("Ne mogu pročitati datoteku %1: %2.").arg(QDir::toNativeSeparators(path), cause),
+            failure, cause);
     };
     QFile file(path);
     if (!QFileInfo::exists(path))

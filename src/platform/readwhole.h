@@ -10,7 +10,7 @@
 namespace platform {
 
 enum class ReadFailure {
-    Missing,   // no such file
+    Missing,  // no such file
     Unreadable,
     TooLarge,  // larger than the limit
 };

@@ -8,11 +8,20 @@ QString RecordingPlatform::specialFolder(int number, bool create) const
 {
     QString path;
     switch (number) {
-    case int(Folder::Desktop): path = desktop; break;
-    case int(Folder::Documents): path = documents; break;
-    case int(Folder::ProgramFiles): path = programFiles; break;
-    case int(Folder::Home): path = home; break;
-    default: break;
+    case int(Folder::Desktop):
+        path = desktop;
+        break;
+    case int(Folder::Documents):
+        path = documents;
+        break;
+    case int(Folder::ProgramFiles):
+        path = programFiles;
+        break;
+    case int(Folder::Home):
+        path = home;
+        break;
+    default:
+        break;
     }
     if (create && !path.isEmpty())
         QDir().mkpath(path);

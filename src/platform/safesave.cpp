@@ -30,11 +30,16 @@ SaveError::SaveError(const QString& message, SaveFailure failure, const QString&
 QString describeSaveFailure(SaveFailure failure)
 {
     switch (failure) {
-    case SaveFailure::DiskFull: return QStringLiteral("disk je pun");
-    case SaveFailure::ReadOnly: return QStringLiteral("mapa ili datoteka je samo za čitanje");
-    case SaveFailure::Missing: return QStringLiteral("mapa ne postoji");
-    case SaveFailure::InUse: return QStringLiteral("datoteku drži otvorenu drugi program");
-    case SaveFailure::Other: break;
+    case SaveFailure::DiskFull:
+        return QStringLiteral("disk je pun");
+    case SaveFailure::ReadOnly:
+        return QStringLiteral("mapa ili datoteka je samo za čitanje");
+    case SaveFailure::Missing:
+        return QStringLiteral("mapa ne postoji");
+    case SaveFailure::InUse:
+        return QStringLiteral("datoteku drži otvorenu drugi program");
+    case SaveFailure::Other:
+        break;
     }
     return QStringLiteral("pisanje nije uspjelo");
 }
@@ -71,9 +76,10 @@ SaveFailure failureOf(int error)
     QString cause = describeSaveFailure(failure);
     if (failure == SaveFailure::Other && error != 0)
         cause += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
-    throw SaveError(QStringLiteral("Ne mogu zapisati datoteku %1: %2. Prijašnji sadržaj datoteke ostao je nepromijenjen.")
-                        .arg(QDir::toNativeSeparators(path), cause),
-                    failure, cause);
+    throw SaveError(
+        QStringLiteral("Ne mogu zapisati datoteku %1: %2. Prijašnji sadržaj datoteke ostao je nepromijenjen.")
+            .arg(QDir::toNativeSeparators(path), cause),
+        failure, cause);
 }
 
 #ifdef _WIN32
@@ -81,7 +87,10 @@ SaveFailure failureOf(int error)
 using Handle = int;
 using Name = std::wstring;
 Name nativeName(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
-Handle openTemporary(const Name& name, int) { return ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666); }
+Handle openTemporary(const Name& name, int)
+{
+    return ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666);
+}
 long long writeSome(Handle h, const char* data, long long size)
 {
     return ::_write(h, data, static_cast<unsigned>(std::min<long long>(size, 1 << 30)));
@@ -95,12 +104,20 @@ bool replaceFile(const Name& from, const Name& to)
         return true;
     switch (GetLastError()) {  // the system's code, in the words the message is chosen by
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_HANDLE_DISK_FULL:
+        errno = ENOSPC;
+        break;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: errno = EBUSY; break;  // open in another program
+    case ERROR_LOCK_VIOLATION:
+        errno = EBUSY;
+        break;  // open in another program
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: errno = EACCES; break;
-    default: errno = EIO; break;
+    case ERROR_WRITE_PROTECT:
+        errno = EACCES;
+        break;
+    default:
+        errno = EIO;
+        break;
     }
     return false;
 }
@@ -110,8 +127,14 @@ void syncFolder(const Name&) {}
 using Handle = int;
 using Name = QByteArray;
 Name nativeName(const QString& path) { return QFile::encodeName(path); }
-Handle openTemporary(const Name& name, int mode) { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); }
-long long writeSome(Handle h, const char* data, long long size) { return ::write(h, data, static_cast<size_t>(size)); }
+Handle openTemporary(const Name& name, int mode)
+{
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+long long writeSome(Handle h, const char* data, long long size)
+{
+    return ::write(h, data, static_cast<size_t>(size));
+}
 bool syncFile(Handle h) { return ::fsync(h) == 0; }
 int closeFile(Handle h) { return ::close(h); }
 int removeFile(const Name& name) { return ::unlink(name.constData()); }

@@ -11,10 +11,10 @@
 namespace platform {
 
 enum class SaveFailure {
-    DiskFull,   // no space left, or the file-size limit reached
-    ReadOnly,   // the folder or the file may not be written
-    Missing,    // the folder does not exist
-    InUse,      // another program holds the file open (Windows)
+    DiskFull,  // no space left, or the file-size limit reached
+    ReadOnly,  // the folder or the file may not be written
+    Missing,   // the folder does not exist
+    InUse,     // another program holds the file open (Windows)
     Other,
 };
 

@@ -27,7 +27,8 @@ QString defaultKeyDir()
     const QString fromEnvironment = qEnvironmentVariable("VESKORA_KEY_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/veskora");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/veskora");
 }
 
 constexpr qsizetype keyBytes = crypto_secretbox_KEYBYTES;
@@ -36,10 +37,7 @@ constexpr qsizetype macBytes = crypto_secretbox_MACBYTES;
 
 }  // namespace
 
-Secrets::Secrets(const QString& keyDir) : dir(keyDir.isEmpty() ? defaultKeyDir() : keyDir)
-{
-    ensureSodium();
-}
+Secrets::Secrets(const QString& keyDir) : dir(keyDir.isEmpty() ? defaultKeyDir() : keyDir) { ensureSodium(); }
 
 QString Secrets::keyFile() const { return dir + QStringLiteral("/key"); }
 
@@ -49,10 +47,14 @@ QString keyMessage(Secrets::KeyState state, const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     switch (state) {
-    case Secrets::KeyState::Usable: break;
-    case Secrets::KeyState::Missing: return QStringLiteral("Ključ za lozinke %1 ne postoji.").arg(shown);
-    case Secrets::KeyState::Unreadable: return QStringLiteral("Ključ za lozinke %1 ne može se pročitati.").arg(shown);
-    case Secrets::KeyState::Damaged: return QStringLiteral("Ključ za lozinke %1 je oštećen.").arg(shown);
+    case Secrets::KeyState::Usable:
+        break;
+    case Secrets::KeyState::Missing:
+        return QStringLiteral("Ključ za lozinke %1 ne postoji.").arg(shown);
+    case Secrets::KeyState::Unreadable:
+        return QStringLiteral("Ključ za lozinke %1 ne može se pročitati.").arg(shown);
+    case Secrets::KeyState::Damaged:
+        return QStringLiteral("Ključ za lozinke %1 je oštećen.").arg(shown);
     }
     return {};
 }
@@ -94,10 +96,7 @@ Secrets::KeyState Secrets::keyState() const
     return readKeyFile(bytes);
 }
 
-QString Secrets::keyProblem() const
-{
-    return keyMessage(keyState(), keyFile());
-}
+QString Secrets::keyProblem() const { return keyMessage(keyState(), keyFile()); }
 
 QByteArray Secrets::key(bool create) const
 {
@@ -149,7 +148,8 @@ QString Secrets::protect(const QString& plain) const
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     randombytes_buf(out, nonceBytes);
     crypto_secretbox_easy(out + nonceBytes, reinterpret_cast<const unsigned char*>(message.constData()),
-                          quint64(message.size()), out, reinterpret_cast<const unsigned char*>(k.constData()));
+                          quint64(message.size()), out,
+                          reinterpret_cast<const unsigned char*>(k.constData()));
     return protectedPrefix + QString::fromLatin1(sealed.toBase64());
 }
 
@@ -174,7 +174,8 @@ bool Secrets::unprotect(const QString& stored, QString& plain) const
     QByteArray message(sealed.size() - nonceBytes - macBytes, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), in + nonceBytes,
                                    quint64(sealed.size() - nonceBytes), in,
-                                   reinterpret_cast<const unsigned char*>(k.constData())) != 0)
+                                   reinterpret_cast<const unsigned char*>(k.constData()))
+        != 0)
         return false;
     plain = QString::fromUtf8(message);
     return true;
@@ -185,8 +186,10 @@ QString Secrets::passwordDigest(const QString& password)
     ensureSodium();
     const QByteArray text = password.toUtf8();
     char digest[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(digest, text.constData(), quint64(text.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(digest, text.constData(), quint64(text.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
         throw SecretsError(QStringLiteral("Lozinka se ne može zaštititi (nema dovoljno memorije)."));
     return QString::fromLatin1(digest);
 }

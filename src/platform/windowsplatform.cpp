@@ -12,7 +12,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// windows.h comes before the headers of the shell, which build on it.
 #include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -21,10 +23,7 @@
 namespace platform {
 namespace {
 
-LPCWSTR wide(const QString& text)
-{
-    return reinterpret_cast<LPCWSTR>(text.utf16());
-}
+LPCWSTR wide(const QString& text) { return reinterpret_cast<LPCWSTR>(text.utf16()); }
 
 QString windowTitle(HWND window)
 {
@@ -127,10 +126,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSystemPlatform()
-{
-    return std::make_unique<WindowsPlatform>();
-}
+std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<WindowsPlatform>(); }
 
 }  // namespace platform
 

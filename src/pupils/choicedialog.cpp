@@ -1,6 +1,6 @@
 #include "pupils/choicedialog.h"
-#include "app/screenkit.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 
 #include "app/app.h"
 

@@ -9,7 +9,9 @@
 class QTableWidget;
 class QVBoxLayout;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace pupils {
 

@@ -31,8 +31,8 @@ int rowOfCode(const std::vector<QStringList>& rows, const QString& code)
 
 }  // namespace
 
-std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
-                                const QString& highlight)
+std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKind,
+                                     const std::vector<QStringList>& rows, const QString& highlight)
 {
     Q_UNUSED(listKind);  // kinds 2 and 3 differ only in the rows their callers build
     ChoiceDialog dialog(app, caption, 1, parent);
@@ -67,7 +67,8 @@ std::vector<QStringList> municipalityChoiceRows(app::App& app)
         const QString name = r.text(QStringLiteral("imegrop"));
         rows.push_back({name, r.text(QStringLiteral("sgrop")), app.yu.key(name)});
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) { return a[2] < b[2]; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QStringList& a, const QStringList& b) { return a[2] < b[2]; });
     return rows;
 }
 

@@ -21,8 +21,8 @@ struct Choice {
 
 // Shows the first cell of every row, in the caller's order, highlighting the first row holding a
 // cell equal to highlight (or the first row). Nothing when cancelled.
-std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
-                                const QString& highlight);
+std::optional<Choice> chooseFromList(app::App& app, QWidget* parent, int listKind,
+                                     const std::vector<QStringList>& rows, const QString& highlight);
 
 // The rows of the class choice: the distinct classes of razredi in class order, two cells each.
 std::vector<QStringList> classChoiceRows(app::App& app);

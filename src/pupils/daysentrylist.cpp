@@ -16,10 +16,7 @@ const QString headCell = QStringLiteral("<TD BGCOLOR=\"#99ccff\" ALIGN=CENTER");
 
 }  // namespace
 
-QString daysEntryListFile(app::Half half)
-{
-    return app::halfYear(half).daysEntryList;
-}
+QString daysEntryListFile(app::Half half) { return app::halfYear(half).daysEntryList; }
 
 app::Printout daysEntryList(app::App& app, app::Half half)
 {
@@ -40,14 +37,15 @@ app::Printout daysEntryList(app::App& app, app::Half half)
 
     const QStringList months = app::halfYear(half).monthNames();
     const QString school = app.settings.text(QStringLiteral("korime1"));
-    const QString address = app.settings.text(QStringLiteral("korime2a")) + QLatin1Char(' ') +
-                            app.settings.text(QStringLiteral("korime2b"));
+    const QString address = app.settings.text(QStringLiteral("korime2a")) + QLatin1Char(' ')
+                            + app.settings.text(QStringLiteral("korime2b"));
     const QString year = app.settings.text(QStringLiteral("korgodina"));
     const app::LineStyle lineStyle = app::lineStyle(app.settings);
     const int classWidth = reg.def().fields[size_t(razred)].width;
 
     Printout page;
-    app::writePageHead(page, app::PageHead{txt("popis učenika na praksi"), QStringLiteral("stil.css"), false}, app.now());
+    app::writePageHead(page, app::PageHead{txt("popis učenika na praksi"), QStringLiteral("stil.css"), false},
+                       app.now());
     for (qsizetype c = 0; c < classes.size(); ++c) {
         const QString& cls = classes[c];
         page.line(app::fontHeading(3, Printout::esc(school)));
@@ -59,8 +57,9 @@ app::Printout daysEntryList(app::App& app, app::Half half)
         page.line(headCell + QStringLiteral(" rowspan=2><B>Po.</B></TD>"));
         page.line(headCell + txt(" rowspan=2><B>šifra</B></TD>"));
         page.line(headCell + txt(" rowspan=2><B>učenik</B></TD>"));
-        page.line(headCell + QStringLiteral(" colspan=%1><B>BROJ DANA PROVEDENIH NA PRAKSI ").arg(months.size() + 1) +
-                  Printout::esc(year) + QStringLiteral(".</B></TD>"));
+        page.line(headCell
+                  + QStringLiteral(" colspan=%1><B>BROJ DANA PROVEDENIH NA PRAKSI ").arg(months.size() + 1)
+                  + Printout::esc(year) + QStringLiteral(".</B></TD>"));
         page.line(QStringLiteral("</TR>"));
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
         for (const QString& m : months)
@@ -75,9 +74,10 @@ app::Printout daysEntryList(app::App& app, app::Half half)
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));
             page.line(app::cell(QStringLiteral("CENTER"), QString::number(++number)));
             page.line(app::cell(QStringLiteral("LEFT"), Printout::esc(row.padded(QStringLiteral("scov")))));
-            page.line(app::cell(QStringLiteral("LEFT"),
-                                Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))),
-                                true));
+            page.line(app::cell(
+                QStringLiteral("LEFT"),
+                Printout::esc(row.padded(QStringLiteral("imecov")) + row.padded(QStringLiteral("prezcov"))),
+                true));
             for (qsizetype m = 0; m <= months.size(); ++m)
                 page.line(app::cell(QStringLiteral("CENTER"), QStringLiteral("<br>_____________")));
             page.line(QStringLiteral("</TR>"));

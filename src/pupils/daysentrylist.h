@@ -6,7 +6,10 @@
 #include "app/halfyear.h"
 #include <QString>
 
-namespace app { class App; class Printout; }
+namespace app {
+class App;
+class Printout;
+}  // namespace app
 
 namespace pupils {
 

@@ -19,12 +19,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -108,7 +108,8 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     classRow->addWidget(classButton);
     classRow->addStretch();
     top->addRow(txt("razred:"), classRow);
-    connect(classButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izborrazreda."), [this] { chooseClass(); }));
+    connect(classButton, &QPushButton::clicked, this,
+            app::guarded(app, reg.trace + QStringLiteral("izborrazreda."), [this] { chooseClass(); }));
 
     auto* placeRow = new QHBoxLayout;
     QLineEdit* sgrop = addLine(QStringLiteral("sgrop"), 10);
@@ -121,7 +122,8 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     placeRow->addWidget(grop, 1);
     placeRow->addWidget(placeButton);
     top->addRow(txt("grad/općina:"), placeRow);
-    connect(placeButton, &QPushButton::clicked, this, app::guarded(app, reg.trace + QStringLiteral("izboropcine."), [this] { chooseMunicipality(); }));
+    connect(placeButton, &QPushButton::clicked, this,
+            app::guarded(app, reg.trace + QStringLiteral("izboropcine."), [this] { chooseMunicipality(); }));
     sgrop->installEventFilter(this);
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
@@ -179,8 +181,10 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
     const int margins = layout->contentsMargins().left() + layout->contentsMargins().right();
-    app::fitOnScreen(this, QSize(fields->sizeHint().width() + margins + scroll->verticalScrollBar()->sizeHint().width(),
-                                 fields->sizeHint().height() + ok->sizeHint().height() + 3 * layout->spacing() + 2 * margins));
+    app::fitOnScreen(
+        this,
+        QSize(fields->sizeHint().width() + margins + scroll->verticalScrollBar()->sizeHint().width(),
+              fields->sizeHint().height() + ok->sizeHint().height() + 3 * layout->spacing() + 2 * margins));
 
     // The fields take the prepared values.
     lines[codeField]->setText(e.code);
@@ -207,7 +211,8 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
         const QString code = lines[QStringLiteral("sgrop")]->text();
         grop->setText(QString());
         if (!code.trimmed().isEmpty())
-            app.step(reg.trace + QStringLiteral("izmjena.opcina."), [&] { grop->setText(pupils::municipalityName(app, code)); });
+            app.step(reg.trace + QStringLiteral("izmjena.opcina."),
+                     [&] { grop->setText(pupils::municipalityName(app, code)); });
     }
     lines[codeField]->setFocus();
 }
@@ -218,9 +223,11 @@ QLineEdit* PupilForm::addLine(const QString& name, int limit)
     line->setObjectName(name);
     const store::TableDef* def = store::findTable(reg.registerName);
     const int i = def->fieldIndex(name);
-    const int width = i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
+    const int width =
+        i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
     // The limits the screens name, and never more than the record field holds.
-    line->setMaxLength(limit > 0 ? (width > 0 ? std::min(limit, width) : limit) : (width > 0 ? width : 32767));
+    line->setMaxLength(limit > 0 ? (width > 0 ? std::min(limit, width) : limit)
+                                 : (width > 0 ? width : 32767));
     const bool date = i >= 0 && def->fields[size_t(i)].kind == store::Kind::D;
     const int shown = date ? 11 : (width > 0 && width <= 13 ? width + 3 : 0);  // short fields look short
     if (shown > 0)
@@ -236,8 +243,9 @@ PupilEntry PupilForm::entry() const
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it.key() == codeField)
             continue;
-        e.fields[it.key()] = dateFields.contains(it.key()) ? QVariant(app::parseDate(it.value()->text().trimmed()))
-                                                           : QVariant(it.value()->text());
+        e.fields[it.key()] = dateFields.contains(it.key())
+                                 ? QVariant(app::parseDate(it.value()->text().trimmed()))
+                                 : QVariant(it.value()->text());
     }
     e.fields[QStringLiteral("spol")] = male->isChecked() ? 1.0 : 2.0;
     e.fields[QStringLiteral("statuscov")] = works->isChecked();
@@ -292,14 +300,15 @@ bool PupilForm::eventFilter(QObject* watched, QEvent* event)
     QLineEdit* sgrop = lines.value(QStringLiteral("sgrop"));
     if (watched == sgrop) {
         // The name follows the code when the field is entered and when it is left.
-        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !sgrop->text().trimmed().isEmpty())
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            && !sgrop->text().trimmed().isEmpty())
             app.step(reg.trace + QStringLiteral("opcina."), [this] { showMunicipality(); });
     } else if (watched == lines.value(codeField) && event->type() == QEvent::FocusOut && isVisible()) {
         // Leaving the code field for another field or button; not a message box or another window.
         // Going to "X" cancels the screen and checks nothing.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            QApplication::focusWidget() != cancel)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && QApplication::focusWidget() != cancel)
             app.step(reg.trace + QStringLiteral("novi.sifra."), [this] { checkNewCode(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -308,7 +317,8 @@ bool PupilForm::eventFilter(QObject* watched, QEvent* event)
 void PupilForm::keyPressEvent(QKeyEvent* event)
 {
     // Enter leaves a field for the next one, as Tab does; it does not press a button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(focusWidget())) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && qobject_cast<QLineEdit*>(focusWidget())) {
         focusNextChild();
         return;
     }
@@ -331,7 +341,8 @@ bool PupilForm::datesValid()
         QLineEdit* line = lines[name];
         const QString text = line->text().trimmed();
         if (!text.isEmpty() && !app::parseDate(text).isValid()) {
-            app.ui().message(txt("Neispravan datum: %1").arg(line->text().trimmed()), QString(), app::Icon::Exclamation);
+            app.ui().message(txt("Neispravan datum: %1").arg(line->text().trimmed()), QString(),
+                             app::Icon::Exclamation);
             line->setFocus();
             line->selectAll();
             return false;
@@ -345,12 +356,13 @@ void PupilForm::accept()
     if (!datesValid())
         return;  // what was typed stays for the user to put right
     const PupilEntry e = entry();
-    app.step(reg.trace + (kind == FormKind::New ? QStringLiteral("novi.ok.") : QStringLiteral("izmjena.ok.")), [&] {
-        if (kind == FormKind::New)
-            storeNew(e);
-        else
-            storeEdit(e);
-    });
+    app.step(reg.trace + (kind == FormKind::New ? QStringLiteral("novi.ok.") : QStringLiteral("izmjena.ok.")),
+             [&] {
+                 if (kind == FormKind::New)
+                     storeNew(e);
+                 else
+                     storeEdit(e);
+             });
     QDialog::accept();
 }
 
@@ -379,7 +391,8 @@ void PupilForm::storeEdit(const PupilEntry& e)
         // message for each register that holds it.
         const QStringList holding = registersHoldingCode(app, reg.half, e.code);
         for (qsizetype i = 0; i < holding.size(); ++i)
-            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information, reg.half == app::Half::Second ? 1500 : 0);
+            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information,
+                             reg.half == app::Half::Second ? 1500 : 0);
         if (!holding.isEmpty())
             return;
     }
@@ -387,7 +400,8 @@ void PupilForm::storeEdit(const PupilEntry& e)
     table.go(recno);
 }
 
-bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno)
+bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry,
+                   int recno)
 {
     PupilForm form(app, half, kind, entry, recno, parent);
     return form.exec() == QDialog::Accepted;

@@ -63,6 +63,7 @@ private:
 };
 
 // Opens the form; true when it was accepted with OK (whether or not it stored).
-bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry, int recno = 0);
+bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry,
+                   int recno = 0);
 
 }  // namespace pupils

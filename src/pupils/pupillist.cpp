@@ -40,12 +40,14 @@ const QString selekt = QStringLiteral("selekt");
 const QString razredField = QStringLiteral("razred");
 
 // The register order labels, in the order of korporedakcov 1, 2, 3.
-const QStringList orderLabels{QString::fromUtf8("redoslijed po šifri"), QString::fromUtf8("redoslijed po šifri naopačke"),
+const QStringList orderLabels{QString::fromUtf8("redoslijed po šifri"),
+                              QString::fromUtf8("redoslijed po šifri naopačke"),
                               QString::fromUtf8("redoslijed po razredu")};
 
 QString fullName(const store::Row& r)
 {
-    return r.text(QStringLiteral("imecov")).trimmed() + QLatin1Char(' ') + r.text(QStringLiteral("prezcov")).trimmed();
+    return r.text(QStringLiteral("imecov")).trimmed() + QLatin1Char(' ')
+           + r.text(QStringLiteral("prezcov")).trimmed();
 }
 
 struct BusyGuard {
@@ -83,15 +85,17 @@ void PupilList::build()
     grid_->setItemDelegate(new PupilDelegate(table(), grid_));
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid_->setTabKeyNavigation(true);
     app::leaveWithCtrlTab(grid_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 8);
     grid_->horizontalHeader()->setHighlightSections(false);
-    const auto chars = [this](int n) { return grid_->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('0'))) + 14; };
+    const auto chars = [this](int n) {
+        return grid_->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('0'))) + 14;
+    };
     const int widths[] = {chars(4), chars(8), chars(16), chars(18), chars(7), chars(5), chars(11), chars(12)};
     for (int c = 0; c < PupilModel::ColumnCount; ++c)
         grid_->setColumnWidth(c, widths[c]);
@@ -105,7 +109,8 @@ void PupilList::build()
     auto* side = new QGridLayout;
     side->setVerticalSpacing(6);
     int row = 0;
-    const auto add = [&](const QString& caption, const std::function<void()>& action, int column = 0, int span = 1) {
+    const auto add = [&](const QString& caption, const std::function<void()>& action, int column = 0,
+                         int span = 1) {
         auto* b = new QPushButton(caption, this);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, action);
@@ -115,14 +120,20 @@ void PupilList::build()
     const auto gap = [&] { side->setRowMinimumHeight(row++, 8); };
 
     side->addWidget(app::halfOfYearLabel(reg.half, this), row++, 0, 1, 2);
-    add(txt("novi"), [this] { newPupil(); }, 0);
-    add(txt("promjeni"), [this] { edit(); }, 1);
+    add(
+        txt("novi"), [this] { newPupil(); }, 0);
+    add(
+        txt("promjeni"), [this] { edit(); }, 1);
     ++row;
-    add(txt("briši učenika"), [this] { deleteCurrent(); }, 0);
-    add(txt("traži"), [this] { search(); }, 1);
+    add(
+        txt("briši učenika"), [this] { deleteCurrent(); }, 0);
+    add(
+        txt("traži"), [this] { search(); }, 1);
     ++row;
-    add(txt("vrh"), [this] { goFirst(); }, 0);
-    add(txt("dno"), [this] { goLast(); }, 1);
+    add(
+        txt("vrh"), [this] { goFirst(); }, 0);
+    add(
+        txt("dno"), [this] { goLast(); }, 1);
     ++row;
     gap();
 
@@ -142,8 +153,10 @@ void PupilList::build()
     side->addWidget(working, row++, 0, 1, 2);
     gap();
 
-    add(txt("označi sve"), [this] { markAll(true); }, 0);
-    add(txt("odznači sve"), [this] { markAll(false); }, 1);
+    add(
+        txt("označi sve"), [this] { markAll(true); }, 0);
+    add(
+        txt("odznači sve"), [this] { markAll(false); }, 1);
     ++row;
     markClassButton = new QPushButton(txt("označi "), this);
     unmarkClassButton = new QPushButton(txt("odznači "), this);
@@ -157,17 +170,23 @@ void PupilList::build()
     side->addWidget(unmarkClassButton, row++, 1);
     gap();
 
-    add(txt("izbor razreda"), [this] { chooseClass(); }, 0, 2);
+    add(
+        txt("izbor razreda"), [this] { chooseClass(); }, 0, 2);
     ++row;
-    add(txt("briši označene"), [this] { deleteSelected(); }, 0, 2);
+    add(
+        txt("briši označene"), [this] { deleteSelected(); }, 0, 2);
     ++row;
-    add(txt("lista za upis broja dana"), [this] { daysEntryList(); }, 0, 2);
+    add(
+        txt("lista za upis broja dana"), [this] { daysEntryList(); }, 0, 2);
     ++row;
     gap();
-    add(txt("tiskanica 5"), [this] { registrationForm(); }, 0);
-    add(txt("tisk.5 str.2"), [this] { formPageTwo(); }, 1);
+    add(
+        txt("tiskanica 5"), [this] { registrationForm(); }, 0);
+    add(
+        txt("tisk.5 str.2"), [this] { formPageTwo(); }, 1);
     ++row;
-    add(txt("spisak i datoteka za prijavu"), [this] { registrationList(); }, 0, 2);
+    add(
+        txt("spisak i datoteka za prijavu"), [this] { registrationList(); }, 0, 2);
     ++row;
     side->setRowStretch(row, 1);
 
@@ -176,15 +195,9 @@ void PupilList::build()
     layout->addLayout(side);
 }
 
-QPushButton* PupilList::button(const QString& caption) const
-{
-    return app::buttonByCaption(this, caption);
-}
+QPushButton* PupilList::button(const QString& caption) const { return app::buttonByCaption(this, caption); }
 
-void PupilList::paintBackground()
-{
-    app::paintBackground(*this, app, QStringLiteral("boja1"));
-}
+void PupilList::paintBackground() { app::paintBackground(*this, app, QStringLiteral("boja1")); }
 
 void PupilList::showEvent(QShowEvent* event)
 {
@@ -202,11 +215,11 @@ void PupilList::changeEvent(QEvent* event)
         return;
     // After the events of the activation, never in the middle of an operation or an edit.
     QTimer::singleShot(0, this, app::guarded(app, reg.trace + QStringLiteral("activate."), [this] {
-        QWidget* focus = QApplication::focusWidget();
-        const bool editing = focus && focus != grid_ && grid_->isAncestorOf(focus);
-        if (!busy && isActiveWindow() && !editing)
-            activated();
-    }));
+                           QWidget* focus = QApplication::focusWidget();
+                           const bool editing = focus && focus != grid_ && grid_->isAncestorOf(focus);
+                           if (!busy && isActiveWindow() && !editing)
+                               activated();
+                       }));
 }
 
 void PupilList::activated()
@@ -278,7 +291,8 @@ std::optional<QString> PupilList::classOfList(const QString& typed) const
     // Letter case aside: "4.z" is the class "4.Z" of the list, and the pupil takes that spelling.
     const QString wanted = typed.trimmed().toUpper();
     store::Table& classes = app.store.table(QStringLiteral("razredi"));
-    const int recno = classes.find([&](const store::Row& r) { return r.text(razredField).trimmed().toUpper() == wanted; });
+    const int recno =
+        classes.find([&](const store::Row& r) { return r.text(razredField).trimmed().toUpper() == wanted; });
     if (!recno)
         return std::nullopt;
     return classes.row(recno).text(razredField);
@@ -289,8 +303,7 @@ std::optional<QString> PupilList::typedClassAccepted(const QString& typed)
     BusyGuard guard(busy);
     if (std::optional<QString> known = classOfList(typed))
         return known;
-    const QString question =
-        txt("Nepoznat razred (%1). Želite li upisati novi razred?").arg(typed.trimmed());
+    const QString question = txt("Nepoznat razred (%1). Želite li upisati novi razred?").arg(typed.trimmed());
     if (!app.ui().question(question, QString(), app::Icon::Question))
         return std::nullopt;
     QString added;
@@ -343,7 +356,8 @@ void PupilList::deleteCurrent()
         if (!app::confirmDelete(app, name))
             return;
         if (hasDays) {
-            app.ui().message(name + txt(" ne može se pobrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
+            app.ui().message(name + txt(" ne može se pobrisati jer ima promet."), QString(), app::Icon::Stop,
+                             1500);
             return;
         }
         const int row = currentRow();
@@ -377,7 +391,8 @@ void PupilList::deleteSelected()
             if (!app::confirmDelete(app, name))
                 continue;
             if (hasDays)
-                app.ui().message(name + txt(" ne može se izbrisati jer ima promet."), QString(), app::Icon::Stop, 1500);
+                app.ui().message(name + txt(" ne može se izbrisati jer ima promet."), QString(),
+                                 app::Icon::Stop, 1500);
             else
                 deletePupil(app, t, recno, false);
         }
@@ -457,7 +472,9 @@ void PupilList::markClass(bool mark)
     run(mark ? "oznacirazred." : "odznacirazred.", [&] {
         store::Table& t = table();
         const QString cls = razred;
-        const store::Condition inClass = [cls](const store::Row& r) { return store::same(r.text(razredField), cls); };
+        const store::Condition inClass = [cls](const store::Row& r) {
+            return store::same(r.text(razredField), cls);
+        };
         t.replaceWhere(inClass, {{selekt, mark}});
         t.locate(inClass);
         reloadAt(t.recno());

@@ -13,8 +13,12 @@ class QComboBox;
 class QPushButton;
 class QTableView;
 
-namespace app { class App; }
-namespace store { class Table; }
+namespace app {
+class App;
+}
+namespace store {
+class Table;
+}
 
 namespace pupils {
 

@@ -31,10 +31,7 @@ void PupilModel::reload()
     emit headerDataChanged(Qt::Horizontal, Name1, Name2);
 }
 
-int PupilModel::recnoAt(int row) const
-{
-    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
-}
+int PupilModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
 
 int PupilModel::rowOf(int recno) const
 {
@@ -65,15 +62,24 @@ void PupilModel::refreshRecord(int recno)
 QString PupilModel::fieldOf(int column) const
 {
     switch (column) {
-    case Sel: return QStringLiteral("selekt");
-    case Code: return QStringLiteral("scov");
-    case Name1: return surnameFirst ? QStringLiteral("prezcov") : QStringLiteral("imecov");
-    case Name2: return surnameFirst ? QStringLiteral("imecov") : QStringLiteral("prezcov");
-    case Class: return QStringLiteral("razred");
-    case Works: return QStringLiteral("statuscov");
-    case Born: return QStringLiteral("datrod");
-    case Oib: return QStringLiteral("oib");
-    default: return {};
+    case Sel:
+        return QStringLiteral("selekt");
+    case Code:
+        return QStringLiteral("scov");
+    case Name1:
+        return surnameFirst ? QStringLiteral("prezcov") : QStringLiteral("imecov");
+    case Name2:
+        return surnameFirst ? QStringLiteral("imecov") : QStringLiteral("prezcov");
+    case Class:
+        return QStringLiteral("razred");
+    case Works:
+        return QStringLiteral("statuscov");
+    case Born:
+        return QStringLiteral("datrod");
+    case Oib:
+        return QStringLiteral("oib");
+    default:
+        return {};
     }
 }
 
@@ -83,15 +89,9 @@ int PupilModel::shadingOf(int column)
     return column % 2 == 0 ? 2 : 1;
 }
 
-int PupilModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(rows.size());
-}
+int PupilModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
 
-int PupilModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int PupilModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant PupilModel::data(const QModelIndex& index, int role) const
 {
@@ -104,21 +104,30 @@ QVariant PupilModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         switch (column) {
-        case Code: return r.value(fScov);
-        case Name1: return r.value(surnameFirst ? fPrez : fIme);
-        case Name2: return r.value(surnameFirst ? fIme : fPrez);
-        case Class: return r.value(fRazred);
-        case Born: return app::formatDate(r.value(fDatrod).toDate());
-        case Oib: return r.value(fOib);
-        default: return {};
+        case Code:
+            return r.value(fScov);
+        case Name1:
+            return r.value(surnameFirst ? fPrez : fIme);
+        case Name2:
+            return r.value(surnameFirst ? fIme : fPrez);
+        case Class:
+            return r.value(fRazred);
+        case Born:
+            return app::formatDate(r.value(fDatrod).toDate());
+        case Oib:
+            return r.value(fOib);
+        default:
+            return {};
         }
     case Qt::CheckStateRole:
         if (column == Sel || column == Works)
             return r.value(column == Sel ? fSelekt : fStatus).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
-        return app::pupilCellColour(shadingOf(column), r.deleted(), r.value(fSelekt).toBool(), recno == shownCurrent);
-    default: return {};
+        return app::pupilCellColour(shadingOf(column), r.deleted(), r.value(fSelekt).toBool(),
+                                    recno == shownCurrent);
+    default:
+        return {};
     }
 }
 
@@ -127,15 +136,24 @@ QVariant PupilModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case Sel: return QStringLiteral("sel.");
-    case Code: return QStringLiteral("šifra");
-    case Name1: return surnameFirst ? QStringLiteral("prezime") : QStringLiteral("ime");
-    case Name2: return surnameFirst ? QStringLiteral("ime") : QStringLiteral("prezime");
-    case Class: return QStringLiteral("razred");
-    case Works: return QStringLiteral("radi?");
-    case Born: return QStringLiteral("datum rođenja");
-    case Oib: return QStringLiteral("oib");
-    default: return {};
+    case Sel:
+        return QStringLiteral("sel.");
+    case Code:
+        return QStringLiteral("šifra");
+    case Name1:
+        return surnameFirst ? QStringLiteral("prezime") : QStringLiteral("ime");
+    case Name2:
+        return surnameFirst ? QStringLiteral("ime") : QStringLiteral("prezime");
+    case Class:
+        return QStringLiteral("razred");
+    case Works:
+        return QStringLiteral("radi?");
+    case Born:
+        return QStringLiteral("datum rođenja");
+    case Oib:
+        return QStringLiteral("oib");
+    default:
+        return {};
     }
 }
 
@@ -146,23 +164,28 @@ Qt::ItemFlags PupilModel::flags(const QModelIndex& index) const
     const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     switch (index.column()) {
     case Sel:
-    case Works: return base | Qt::ItemIsUserCheckable;
-    case Code: return base;
-    default: return base | Qt::ItemIsEditable;
+    case Works:
+        return base | Qt::ItemIsUserCheckable;
+    case Code:
+        return base;
+    default:
+        return base | Qt::ItemIsEditable;
     }
 }
 
 bool PupilModel::write(int recno, const QString& field, const QVariant& value)
 {
-    return app.step(trace + QStringLiteral("grid.") + field + QLatin1Char('.'),
-                    [&] { reg.replace(recno, {{field, value}}); });
+    return app.step(trace + QStringLiteral("grid.") + field + QLatin1Char('.'), [&] {
+        reg.replace(recno, {{field, value}});
+    });
 }
 
 bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     // Called by the view when an edit is committed: the class check and the write run in the
     // boundary, so a table gone under the screen is a message, not the end of the program.
-    return app::guardedValue(app, trace + QStringLiteral("grid."), false, [&] { return writeCell(index, value, role); });
+    return app::guardedValue(app, trace + QStringLiteral("grid."), false,
+                             [&] { return writeCell(index, value, role); });
 }
 
 bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
@@ -185,8 +208,8 @@ bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int 
             const QString text = value.toString().trimmed();
             const QDate typed = app::parseDate(text);
             if (!text.isEmpty() && !typed.isValid()) {
-                app.ui().message(QStringLiteral("Neispravan datum: %1").arg(value.toString().trimmed()), QString(),
-                                 app::Icon::Exclamation);
+                app.ui().message(QStringLiteral("Neispravan datum: %1").arg(value.toString().trimmed()),
+                                 QString(), app::Icon::Exclamation);
                 return false;
             }
             if (typed == r.date(field))
@@ -211,9 +234,13 @@ bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int 
     return written;
 }
 
-PupilDelegate::PupilDelegate(const store::Table& table, QObject* parent) : QStyledItemDelegate(parent), reg(table) {}
+PupilDelegate::PupilDelegate(const store::Table& table, QObject* parent)
+    : QStyledItemDelegate(parent), reg(table)
+{
+}
 
-QWidget* PupilDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* PupilDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {

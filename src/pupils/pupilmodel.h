@@ -10,8 +10,12 @@
 #include <optional>
 #include <vector>
 
-namespace app { class App; }
-namespace store { class Table; }
+namespace app {
+class App;
+}
+namespace store {
+class Table;
+}
 
 namespace pupils {
 
@@ -54,10 +58,10 @@ private:
     app::App& app;
     store::Table& reg;
     QString trace;
-    std::vector<int> rows;     // record numbers, in grid order
-    std::vector<int> rowPos;   // record number -> row + 1, 0 when not in the grid
+    std::vector<int> rows;    // record numbers, in grid order
+    std::vector<int> rowPos;  // record number -> row + 1, 0 when not in the grid
     bool surnameFirst = false;
-    int shownCurrent = 0;      // the record painted as the current row
+    int shownCurrent = 0;  // the record painted as the current row
     int fScov, fIme, fPrez, fRazred, fStatus, fSelekt, fDatrod, fOib;
 };
 
@@ -66,7 +70,8 @@ class PupilDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     PupilDelegate(const store::Table& reg, QObject* parent = nullptr);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
 
 private:
     const store::Table& reg;

@@ -45,7 +45,8 @@ void applyDisplayFilter(store::Table& reg, int korprikazcov)
         return;
     }
     const int works = reg.field(QStringLiteral("statuscov"));
-    reg.setFilter(QStringLiteral("statuscov"), [works](const store::Row& r) { return r.value(works).toBool(); });
+    reg.setFilter(QStringLiteral("statuscov"),
+                  [works](const store::Row& r) { return r.value(works).toBool(); });
 }
 
 QString nextCode(const store::Table& reg)
@@ -130,8 +131,8 @@ const QStringList& entryFields()
     static const QStringList names = [] {
         QStringList out;
         for (const store::Field& f : store::findTable(QStringLiteral("cov1"))->fields)
-            if (f.name != QLatin1String("scov") && f.name != QLatin1String("selekt") &&
-                f.name != QLatin1String("pobrisan") && f.name != QLatin1String("datdel"))
+            if (f.name != QLatin1String("scov") && f.name != QLatin1String("selekt")
+                && f.name != QLatin1String("pobrisan") && f.name != QLatin1String("datdel"))
                 out << f.name;
         return out;
     }();
@@ -145,10 +146,18 @@ PupilEntry blankEntry()
         if (!entryFields().contains(f.name))
             continue;
         switch (f.kind) {
-        case store::Kind::C: e.fields[f.name] = QString(); break;
-        case store::Kind::N: e.fields[f.name] = 0.0; break;
-        case store::Kind::D: e.fields[f.name] = QDate(); break;
-        case store::Kind::L: e.fields[f.name] = false; break;
+        case store::Kind::C:
+            e.fields[f.name] = QString();
+            break;
+        case store::Kind::N:
+            e.fields[f.name] = 0.0;
+            break;
+        case store::Kind::D:
+            e.fields[f.name] = QDate();
+            break;
+        case store::Kind::L:
+            e.fields[f.name] = false;
+            break;
         }
     }
     e.fields[QStringLiteral("statuscov")] = true;

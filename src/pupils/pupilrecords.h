@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace pupils {
 
@@ -31,7 +33,8 @@ QString nextCode(const store::Table& reg);
 // The record number of a live pupil of the register (display filter or not) whose code equals
 // code, 0 for none. Codes compare apart from trailing blanks; with trimmed, apart from blanks at
 // both ends. exceptRecno is left out of the search.
-int livePupilWithCode(const store::Table& reg, const QString& code, bool trimmed = false, int exceptRecno = 0);
+int livePupilWithCode(const store::Table& reg, const QString& code, bool trimmed = false,
+                      int exceptRecno = 0);
 
 // True when promet holds a live row, of either period, with the code. Clears promet's filter.
 bool hasPracticeDays(app::App& app, const QString& code);

@@ -30,8 +30,8 @@ std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, 
             const QString first = r.padded(QStringLiteral("imecov"));
             const QString surname = r.padded(QStringLiteral("prezcov"));
             const bool hit = byCode.isEmpty() ? (first + surname).trimmed().toUpper().contains(byName)
-                                              : first.trimmed().toUpper().contains(byName) ||
-                                                    surname.trimmed().toUpper().contains(byName);
+                                              : first.trimmed().toUpper().contains(byName)
+                                                    || surname.trimmed().toUpper().contains(byName);
             if (!hit)
                 continue;
         }

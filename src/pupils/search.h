@@ -9,8 +9,12 @@
 
 class QLineEdit;
 
-namespace app { class App; }
-namespace store { class Table; }
+namespace app {
+class App;
+}
+namespace store {
+class Table;
+}
 
 namespace pupils {
 

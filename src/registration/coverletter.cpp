@@ -20,19 +20,21 @@ Printout coverLetterPage(const app::App& app, int markedCount)
     for (const QString& l : {
              plainTable,
              QStringLiteral("<tr>"),
-             QStringLiteral("<td align=\"left\">NAZIV OBVEZNIKA UPLATE: <b>") + value("kormin1") + QLatin1Char(' ') +
-                 value("kormin2") + QLatin1Char(' ') + value("kormin3") + QStringLiteral("</b></td>"),
+             QStringLiteral("<td align=\"left\">NAZIV OBVEZNIKA UPLATE: <b>") + value("kormin1")
+                 + QLatin1Char(' ') + value("kormin2") + QLatin1Char(' ') + value("kormin3")
+                 + QStringLiteral("</b></td>"),
              QStringLiteral("<td align=\"right\">BROJ OBVEZNIKA UPLATE: <b>114/675361</b></td>"),
              QStringLiteral("</tr>"),
              QStringLiteral("<tr>"),
-             QStringLiteral("<td align=\"left\">NAZIV PODNOSITELJA PRIJAVE: <b>") + value("korime1") + QLatin1Char(' ') +
-                 value("korime2") + QStringLiteral("</b></td>"),
+             QStringLiteral("<td align=\"left\">NAZIV PODNOSITELJA PRIJAVE: <b>") + value("korime1")
+                 + QLatin1Char(' ') + value("korime2") + QStringLiteral("</b></td>"),
              QStringLiteral("<td align=\"right\"> </td>"),
              QStringLiteral("</tr>"),
              QStringLiteral("</table>"),
              QStringLiteral("<br><br><br><br>"),
-             QStringLiteral("<h3 class=\"centered\">Prijava za obvezno zdravstveno osiguranje za slučaj ozljede na radu "
-                            "odnosno profesionalne bolesti - POPRATNI DOPIS</h3>"),
+             QStringLiteral(
+                 "<h3 class=\"centered\">Prijava za obvezno zdravstveno osiguranje za slučaj ozljede na radu "
+                 "odnosno profesionalne bolesti - POPRATNI DOPIS</h3>"),
              QStringLiteral("<br><br><br>"),
              QStringLiteral("<TABLE WIDTH=97% BORDER=1 CELLPADDING=4 CELLSPACING=0 FRAME=BOX RULES=ALL>"),
              QStringLiteral("<tr>"),
@@ -41,17 +43,19 @@ Printout coverLetterPage(const app::App& app, int markedCount)
              QStringLiteral("<td align=\"center\"><b>datum prestanka osiguranja</b></td>"),
              QStringLiteral("</tr>"),
              QStringLiteral("<tr>"),
-             QStringLiteral("<td width=33% align=\"center\"><b>") + QString::number(markedCount).rightJustified(10) +
-                 QStringLiteral("</b></td>"),
-             QStringLiteral("<td width=34% align=\"center\"><b>") + date("kordatpocos") + QStringLiteral("</b></td>"),
-             QStringLiteral("<td width=33% align=\"center\"><b>") + date("kordatpreos") + QStringLiteral("</b></td>"),
+             QStringLiteral("<td width=33% align=\"center\"><b>")
+                 + QString::number(markedCount).rightJustified(10) + QStringLiteral("</b></td>"),
+             QStringLiteral("<td width=34% align=\"center\"><b>") + date("kordatpocos")
+                 + QStringLiteral("</b></td>"),
+             QStringLiteral("<td width=33% align=\"center\"><b>") + date("kordatpreos")
+                 + QStringLiteral("</b></td>"),
              QStringLiteral("</tr>"),
              QStringLiteral("</table>"),
              QStringLiteral("<br><br><br><br>"),
              plainTable,
              QStringLiteral("<tr>"),
-             QStringLiteral("<td align=\"center\" width=40%>") + value("kormjesto") + QStringLiteral(", ") +
-                 date("kordatum") + QStringLiteral(".</td>"),
+             QStringLiteral("<td align=\"center\" width=40%>") + value("kormjesto") + QStringLiteral(", ")
+                 + date("kordatum") + QStringLiteral(".</td>"),
              QStringLiteral("<td align=\"center\" width=20%>M. P.</td>"),
              QStringLiteral("<td align=\"center\" width=40%><br><br><br>______________________<p "
                             "class=\"sitnaslova\">Ovlaštena osoba podnositelja prijave</p></td>"),

@@ -7,7 +7,9 @@
 
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registration {
 

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <functional>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 namespace registration {
 namespace {
@@ -22,7 +22,10 @@ constexpr double pageWidth = 1900;
 constexpr double rowHeight = 95;
 constexpr double gap = 25;
 
-QString formDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy.")) : QString(); }
+QString formDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy.")) : QString();
+}
 
 QString joined(std::initializer_list<QString> parts)
 {
@@ -101,7 +104,8 @@ public:
             font(22, false);
             painter.drawText(box.adjusted(12, 6, -12, 0), Qt::AlignLeft | Qt::AlignTop, label);
             fitted(value, width - 24);
-            painter.drawText(box.adjusted(12, 0, -12, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, value);
+            painter.drawText(box.adjusted(12, 0, -12, -8),
+                             Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, value);
             x += width;
         }
         y += rowHeight;
@@ -165,8 +169,8 @@ private:
 
 void setA4(QPagedPaintDevice& device)
 {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                     QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
 }
 
 const QString formTitle1 = QStringLiteral("PRIJAVA NA OBVEZNO ZDRAVSTVENO OSIGURANJE");
@@ -182,9 +186,11 @@ void paintForm(Sheet& sheet, const FormContent& c, const InsuredPerson& p)
                {400, QStringLiteral("OIB"), c.schoolOib}});
 
     sheet.heading(QStringLiteral("PODATCI O OSIGURANOJ OSOBI"));
-    sheet.row({{750, QStringLiteral("prezime"), p.surname}, {750, QStringLiteral("ime"), p.firstName},
+    sheet.row({{750, QStringLiteral("prezime"), p.surname},
+               {750, QStringLiteral("ime"), p.firstName},
                {400, QStringLiteral("OIB"), p.oib}});
-    sheet.row({{500, QStringLiteral("datum rođenja"), formDate(p.birthDate)}, {250, QStringLiteral("spol"), p.sex},
+    sheet.row({{500, QStringLiteral("datum rođenja"), formDate(p.birthDate)},
+               {250, QStringLiteral("spol"), p.sex},
                {1150, QStringLiteral("adresa prebivališta"), p.residence}});
     sheet.row({{pageWidth, QStringLiteral("adresa boravišta"), p.stay}});
 
@@ -233,7 +239,9 @@ InsuredPerson InsuredPerson::of(const store::Row& r)
             t("imecov"),
             t("oib"),
             r.date(QStringLiteral("datrod")),
-            spol == 2 ? QStringLiteral("Ž") : spol == 1 ? QStringLiteral("M") : QString(),
+            spol == 2   ? QStringLiteral("Ž")
+            : spol == 1 ? QStringLiteral("M")
+                        : QString(),
             joined({t("a1"), t("a2"), t("a6")}),
             joined({t("a1b"), t("a2b"), t("a6b")})};
 }
@@ -265,7 +273,8 @@ FormContent FormContent::of(const app::App& app)
     return c;
 }
 
-void paintForms(QPagedPaintDevice& device, const FormContent& content, const std::vector<InsuredPerson>& people)
+void paintForms(QPagedPaintDevice& device, const FormContent& content,
+                const std::vector<InsuredPerson>& people)
 {
     setA4(device);
     Sheet sheet(device);
@@ -283,10 +292,12 @@ void paintDeclarationPage(QPagedPaintDevice& device)
     sheet.title(formTitle1, formTitle2, QStringLiteral("Tiskanica 5, str. 2"));
     sheet.heading(QStringLiteral("IZJAVA PODNOSITELJA PRIJAVE"));
     sheet.space(gap);
-    sheet.text(QStringLiteral("Pod materijalnom i kaznenom odgovornošću izjavljujem da su podatci navedeni u ovoj prijavi "
-                              "istiniti i potpuni te da ću svaku promjenu podataka prijaviti u propisanom roku."));
+    sheet.text(QStringLiteral(
+        "Pod materijalnom i kaznenom odgovornošću izjavljujem da su podatci navedeni u ovoj prijavi "
+        "istiniti i potpuni te da ću svaku promjenu podataka prijaviti u propisanom roku."));
     sheet.space(100);
-    sheet.row({{950, QStringLiteral("mjesto i datum"), QString()}, {950, QStringLiteral("broj telefona"), QString()}});
+    sheet.row({{950, QStringLiteral("mjesto i datum"), QString()},
+               {950, QStringLiteral("broj telefona"), QString()}});
     sheet.space(100);
     sheet.signatureLine(0, 600, QStringLiteral("M. P."));
     sheet.signatureLine(1000, 900, QStringLiteral("potpis ovlaštene osobe podnositelja prijave"));
@@ -316,9 +327,10 @@ void writeFormsPdf(app::App& app, app::Half half, const QString& path)
     for (int recno : markedPupils(reg))
         people.push_back(InsuredPerson::of(reg.row(recno)));
     if (people.empty())
-        throw std::runtime_error(QStringLiteral("U registru %1 nije označen nijedan učenik; tiskanica nije ispisana.")
-                                     .arg(app::halfYear(half).registerName)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("U registru %1 nije označen nijedan učenik; tiskanica nije ispisana.")
+                .arg(app::halfYear(half).registerName)
+                .toStdString());
     platform::saveFileSafely(path, formsPdf(FormContent::of(app), people));
 }
 

@@ -14,8 +14,12 @@
 
 class QPagedPaintDevice;
 
-namespace app { class App; }
-namespace store { class Row; }
+namespace app {
+class App;
+}
+namespace store {
+class Row;
+}
 
 namespace registration {
 
@@ -43,7 +47,8 @@ struct FormContent {
 inline QString declarationPageFile() { return QStringLiteral("str2.pdf"); }
 
 // Draws one page per person on the device (a printer or a PDF writer), A4 portrait.
-void paintForms(QPagedPaintDevice& device, const FormContent& content, const std::vector<InsuredPerson>& people);
+void paintForms(QPagedPaintDevice& device, const FormContent& content,
+                const std::vector<InsuredPerson>& people);
 // Draws the second page, the declaration, on the device.
 void paintDeclarationPage(QPagedPaintDevice& device);
 

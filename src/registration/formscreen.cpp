@@ -1,9 +1,9 @@
 #include "registration/formscreen.h"
 
 #include "app/app.h"
-#include "app/screenkit.h"
 #include "app/fieldadvance.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 #include "registration/formlayout.h"
 #include "registration/registrationfile.h"
 #include "registration/screenfields.h"
@@ -103,12 +103,12 @@ FormScreen::FormScreen(app::App& a, app::Half h, QWidget* parent) : QDialog(pare
 
 QLineEdit* FormScreen::field(const QString& setting) const { return findChild<QLineEdit*>(setting); }
 
-QCheckBox* FormScreen::box(int number) const { return findChild<QCheckBox*>(QStringLiteral("kor13a%1").arg(number)); }
-
-QPushButton* FormScreen::button(const QString& caption) const
+QCheckBox* FormScreen::box(int number) const
 {
-    return app::buttonByCaption(this, caption);
+    return findChild<QCheckBox*>(QStringLiteral("kor13a%1").arg(number));
 }
+
+QPushButton* FormScreen::button(const QString& caption) const { return app::buttonByCaption(this, caption); }
 
 void FormScreen::showEvent(QShowEvent* event)
 {
@@ -135,7 +135,8 @@ bool printRegistrationForms(app::App& app, app::Half half)
 
     const store::Filter saved = reg.filter();
     const int fSelekt = reg.field(selekt);
-    reg.setFilter(QStringLiteral("selekt"), [fSelekt](const store::Row& r) { return r.value(fSelekt).toBool(); });
+    reg.setFilter(QStringLiteral("selekt"),
+                  [fSelekt](const store::Row& r) { return r.value(fSelekt).toBool(); });
     bool printed = false;
     const auto restore = [&] {
         reg.setFilter(saved);

@@ -10,7 +10,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registration {
 

@@ -25,9 +25,10 @@ QString invalidOibWarning(const QStringList& pupils)
 {
     if (pupils.isEmpty())
         return {};
-    return QStringLiteral("OIB nije ispravan (nema 11 znamenaka ili kontrolna znamenka ne odgovara) kod označenih "
-                          "učenika:\n") +
-           pupils.join(QLatin1Char('\n')) + QStringLiteral("\nDatoteka se ipak snima.");
+    return QStringLiteral(
+               "OIB nije ispravan (nema 11 znamenaka ili kontrolna znamenka ne odgovara) kod označenih "
+               "učenika:\n")
+           + pupils.join(QLatin1Char('\n')) + QStringLiteral("\nDatoteka se ipak snima.");
 }
 
 QString typedOibWarning(const QString& oib)

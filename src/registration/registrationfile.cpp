@@ -32,7 +32,8 @@ void copyInto(const QString& path, const QString& folder)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(QDir::toNativeSeparators(path), source.errorString()));
+        fail(QStringLiteral("Datoteka %1 se ne može pročitati: %2")
+                 .arg(QDir::toNativeSeparators(path), source.errorString()));
     platform::saveFileSafely(QDir(folder).filePath(QFileInfo(path).fileName()), source.readAll());
 }
 
@@ -48,11 +49,12 @@ void startDiscBurner(app::App& app, const QString& path)
     platform::Platform& os = app.os();
     if (os.isWindows()) {
         // ImgBurn's fixed command line, the file's path as one argument of its own.
-        const QStringList arguments = QStringLiteral("/mode build /buildmode device /src").split(QLatin1Char(' ')) +
-                                      QStringList{QDir::toNativeSeparators(path)} +
-                                      QStringLiteral("/start /eject yes /portable /overwrite yes /verify yes "
-                                                     "/volumelabel hub /closesuccess /waitformedia")
-                                          .split(QLatin1Char(' '));
+        const QStringList arguments =
+            QStringLiteral("/mode build /buildmode device /src").split(QLatin1Char(' '))
+            + QStringList{QDir::toNativeSeparators(path)}
+            + QStringLiteral("/start /eject yes /portable /overwrite yes /verify yes "
+                             "/volumelabel hub /closesuccess /waitformedia")
+                  .split(QLatin1Char(' '));
         os.startDetached(QStringLiteral("imgburn.exe"), arguments);  // its outcome is not followed
         return;
     }
@@ -61,18 +63,19 @@ void startDiscBurner(app::App& app, const QString& path)
         if (program.isEmpty())
             continue;
         if (!os.startDetached(program, burner.argumentsBefore + QStringList{path}))
-            fail(QStringLiteral("Program za snimanje diska %1 se ne može pokrenuti; datoteka je u radnoj mapi: %2")
+            fail(QStringLiteral(
+                     "Program za snimanje diska %1 se ne može pokrenuti; datoteka je u radnoj mapi: %2")
                      .arg(program, QDir::toNativeSeparators(path)));
         return;
     }
-    app.ui().message(QStringLiteral("Na računalu nije instaliran program za snimanje CD/DVD diska (brasero, k3b ili "
-                                    "xfburn). Datoteka je u radnoj mapi: %1")
-                         .arg(QDir::toNativeSeparators(path)),
-                     QString(), app::Icon::Exclamation);
+    app.ui().message(
+        QStringLiteral("Na računalu nije instaliran program za snimanje CD/DVD diska (brasero, k3b ili "
+                       "xfburn). Datoteka je u radnoj mapi: %1")
+            .arg(QDir::toNativeSeparators(path)),
+        QString(), app::Icon::Exclamation);
 }
 
 }  // namespace
-
 
 std::vector<int> markedPupils(store::Table& reg)
 {
@@ -105,8 +108,9 @@ QString registrationFileName(const QString& koroib)
 {
     const QString oib = koroib.trimmed();
     if (!fitsFileName(oib))
-        fail(QStringLiteral("OIB škole \"%1\" sadrži znakove koji ne mogu stajati u imenu datoteke; ispravite ga u "
-                            "postavkama. Datoteka nije snimljena.")
+        fail(QStringLiteral(
+                 "OIB škole \"%1\" sadrži znakove koji ne mogu stajati u imenu datoteke; ispravite ga u "
+                 "postavkama. Datoteka nije snimljena.")
                  .arg(oib));
     return oib + QStringLiteral("_t5.txt");
 }
@@ -118,8 +122,12 @@ QByteArray registrationFile(const app::App& app, store::Table& reg)
     QStringList lines;
     for (int recno : markedPupils(reg)) {
         const store::Row r = reg.row(recno);
-        lines << QStringList{r.text(QStringLiteral("prezcov")).trimmed(), r.text(QStringLiteral("imecov")).trimmed(),
-                             fileDate(r.date(QStringLiteral("datrod"))), r.padded(QStringLiteral("oib")), start, end}
+        lines << QStringList{r.text(QStringLiteral("prezcov")).trimmed(),
+                             r.text(QStringLiteral("imecov")).trimmed(),
+                             fileDate(r.date(QStringLiteral("datrod"))),
+                             r.padded(QStringLiteral("oib")),
+                             start,
+                             end}
                      .join(QLatin1Char(':'));
     }
     return app::cp1250::encode(lines.join(QStringLiteral("\r\n")));
@@ -132,8 +140,9 @@ QStringList pupilsWithInvalidOib(store::Table& reg)
         const store::Row r = reg.row(recno);
         const QString oib = r.text(QStringLiteral("oib"));
         if (!oibValid(oib))
-            out << QStringLiteral("%1 %2 (%3)").arg(r.text(QStringLiteral("imecov")).trimmed(),
-                                                    r.text(QStringLiteral("prezcov")).trimmed(), oib.trimmed());
+            out << QStringLiteral("%1 %2 (%3)")
+                       .arg(r.text(QStringLiteral("imecov")).trimmed(),
+                            r.text(QStringLiteral("prezcov")).trimmed(), oib.trimmed());
     }
     return out;
 }
@@ -164,7 +173,8 @@ void copyRegistrationFile(app::App& app, const QString& path, int korkamos)
         break;
     }
     case CopyTarget::Desktop:
-        copyInto(path, folderOrFail(os.specialFolder(int(platform::Folder::Desktop)), QStringLiteral("Radna površina")));
+        copyInto(path, folderOrFail(os.specialFolder(int(platform::Folder::Desktop)),
+                                    QStringLiteral("Radna površina")));
         break;
     case CopyTarget::Disc:
         startDiscBurner(app, path);

@@ -11,11 +11,14 @@
 #include <QStringList>
 #include <vector>
 
-namespace app { class App; }
-namespace store { class Table; }
+namespace app {
+class App;
+}
+namespace store {
+class Table;
+}
 
 namespace registration {
-
 
 // The record numbers of the register's marked pupils in its current order, whatever its filter
 // shows and whether they work or not. The filter and the current record stay as they are.

@@ -15,8 +15,8 @@ const QString centre = QStringLiteral("CENTER");
 
 QStringList headings(bool byClass)
 {
-    QStringList h{QStringLiteral("r.broj"), QStringLiteral("šifra"),       QStringLiteral("ime i prezime"),
-                  QStringLiteral("razred"), QStringLiteral("roditelj"),    QStringLiteral("jmbg"),
+    QStringList h{QStringLiteral("r.broj"), QStringLiteral("šifra"),        QStringLiteral("ime i prezime"),
+                  QStringLiteral("razred"), QStringLiteral("roditelj"),     QStringLiteral("jmbg"),
                   QStringLiteral("OIB"),    QStringLiteral("prebivalište"), QStringLiteral("boravište"),
                   QStringLiteral("status"), QStringLiteral("napomena")};
     if (byClass)
@@ -45,7 +45,8 @@ Printout registrationListPage(app::App& app, app::Half half)
     if (s.integer(QStringLiteral("korcovradi")) == 2)
         reg.clearFilter();
     else
-        reg.setFilter(QStringLiteral("statuscov"), [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
+        reg.setFilter(QStringLiteral("statuscov"),
+                      [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
 
     Printout page;
     app::writePageHead(page, app::PageHead::titled(QStringLiteral("popis učenika")), app.now());
@@ -65,14 +66,17 @@ Printout registrationListPage(app::App& app, app::Half half)
         const store::Row r = reg.row(recno);
         if (!r.value(fSelekt).toBool())
             continue;
-        const auto f = [&r](const char* field) { return Printout::esc(r.padded(QString::fromLatin1(field))); };
+        const auto f = [&r](const char* field) {
+            return Printout::esc(r.padded(QString::fromLatin1(field)));
+        };
         const QString cls = r.text(QStringLiteral("razred"));
         if (byClass && (number == 0 || !store::same(cls, previousClass))) {
             page.line(QStringLiteral("</table>"));
             if (number > 0)
                 page.line(QStringLiteral("<P CLASS=\"breakhere\">"));
             page.line(app::fontHeading(3, school));
-            page.line(app::fontHeading(3, QStringLiteral("popis učenika ") + f("razred") + QStringLiteral(" razreda")));
+            page.line(app::fontHeading(3, QStringLiteral("popis učenika ") + f("razred")
+                                              + QStringLiteral(" razreda")));
             page.tableOpening(lineStyle, app::Border::Grey);
             app::writeHeadingRow(page, headings(true));
             inClass = 0;
@@ -86,7 +90,8 @@ Printout registrationListPage(app::App& app, app::Half half)
             page.line(app::whiteCell(centre, QString::number(inClass)));
         page.line(app::whiteCell(left, f("scov")));
         page.line(app::whiteCellOpening(left));
-        page.line(surnameFirst ? f("prezcov") + QLatin1Char(' ') + f("imecov") : f("imecov") + QLatin1Char(' ') + f("prezcov"));
+        page.line(surnameFirst ? f("prezcov") + QLatin1Char(' ') + f("imecov")
+                               : f("imecov") + QLatin1Char(' ') + f("prezcov"));
         page.line(QStringLiteral("</TD>"));
         page.line(app::whiteCell(left, f("razred")));
         page.line(app::whiteCell(left, f("roditelj")));

@@ -8,7 +8,9 @@
 
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registration {
 

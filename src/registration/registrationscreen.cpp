@@ -1,8 +1,8 @@
 #include "registration/registrationscreen.h"
 
 #include "app/app.h"
-#include "app/screenkit.h"
 #include "app/screencolour.h"
+#include "app/screenkit.h"
 #include "registration/coverletter.h"
 #include "registration/oib.h"
 #include "registration/registrationfile.h"
@@ -41,18 +41,21 @@ QWidget* RegistrationScreen::printPage()
     auto* page = new QWidget(this);
     auto* layout = new QHBoxLayout(page);
     app::boundOptions(app, QStringLiteral("korcrte"), QString(),
-                 {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
-                  QStringLiteral("bez crta"), QStringLiteral("stisnuto")},
-                 page, layout);
-    app::boundOptions(app, QStringLiteral("korcovradi"), QString(), {QStringLiteral("samo aktivni"), QStringLiteral("svi")},
-                 page, layout);
+                      {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"),
+                       QStringLiteral("okomite crte"), QStringLiteral("bez crta"),
+                       QStringLiteral("stisnuto")},
+                      page, layout);
+    app::boundOptions(app, QStringLiteral("korcovradi"), QString(),
+                      {QStringLiteral("samo aktivni"), QStringLiteral("svi")}, page, layout);
     app::boundOptions(app, QStringLiteral("korpr_kcov"), QString(),
-                 {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
-                  QStringLiteral("k-meleon"), QStringLiteral("firefox")},
-                 page, layout);
+                      {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
+                       QStringLiteral("k-meleon"), QStringLiteral("firefox")},
+                      page, layout);
     auto* buttons = new QVBoxLayout;
-    connect(app::addButton(page, buttons, QStringLiteral("piši")), &QPushButton::clicked, this, [this] { writeList(); });
-    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(app::addButton(page, buttons, QStringLiteral("piši")), &QPushButton::clicked, this,
+            [this] { writeList(); });
+    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this,
+            &QDialog::reject);
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;
@@ -66,8 +69,9 @@ QWidget* RegistrationScreen::filePage()
          {"datoteka se na magnetnom mediju (disketa, CD) predaje u nadležni područni ured.",
           "jedini podatak u datoteci je OIB učenika-ce (tako da ostali podaci ne moraju biti upisani)",
           "uz datoteku predaje se i popratni dopis u dva primjerka. dopis mora sadržavati:",
-          "1. podatke o podnositelju prijave (ustanovi)", "2. broj obveznika uplate (za MZOŠ se upisuje 114/6753661)",
-          "3. podatke o obvezniku uplate (MZOŠ)", "4. ukupan broj osoba koje se osigurava i period osiguranja"})
+          "1. podatke o podnositelju prijave (ustanovi)",
+          "2. broj obveznika uplate (za MZOŠ se upisuje 114/6753661)", "3. podatke o obvezniku uplate (MZOŠ)",
+          "4. ukupan broj osoba koje se osigurava i period osiguranja"})
         layout->addWidget(new QLabel(QString::fromUtf8(text), page));
 
     auto* middle = new QHBoxLayout;
@@ -81,20 +85,23 @@ QWidget* RegistrationScreen::filePage()
         ++row;
     }
     middle->addLayout(dates);
-    app::boundOptions(app, QStringLiteral("korkamos"), QStringLiteral("snimanje na:"),
-                 {QStringLiteral("..."), QStringLiteral("desktop"), QStringLiteral("CD/DVD"), QStringLiteral("C:\\")}, page,
-                 middle);
+    app::boundOptions(
+        app, QStringLiteral("korkamos"), QStringLiteral("snimanje na:"),
+        {QStringLiteral("..."), QStringLiteral("desktop"), QStringLiteral("CD/DVD"), QStringLiteral("C:\\")},
+        page, middle);
     auto* buttons = new QVBoxLayout;
     QPushButton* save = app::addButton(page, buttons, QStringLiteral("snimi datoteku"));
     save->setToolTip(QStringLiteral("Kraj"));
     connect(save, &QPushButton::clicked, this, [this] { writeFile(); });
     connect(app::addButton(page, buttons, QStringLiteral("popratni dopis")), &QPushButton::clicked, this,
             [this] { writeLetter(); });
-    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this,
+            &QDialog::reject);
     middle->addLayout(buttons);
     layout->addLayout(middle);
 
-    layout->addWidget(new QLabel(QStringLiteral("u datoteku će se snimiti podaci samo označenih učenika"), page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("u datoteku će se snimiti podaci samo označenih učenika"), page));
     count = new QLabel(countText(markedCount), page);
     count->setObjectName(QStringLiteral("count"));
     layout->addWidget(count);
@@ -103,7 +110,9 @@ QWidget* RegistrationScreen::filePage()
 
 QString RegistrationScreen::countText(int n)
 {
-    return QStringLiteral(" (označeno je %1 %2)").arg(n).arg(n % 10 == 1 ? QStringLiteral("učenik-ca") : QStringLiteral("učenika-ca"));
+    return QStringLiteral(" (označeno je %1 %2)")
+        .arg(n)
+        .arg(n % 10 == 1 ? QStringLiteral("učenik-ca") : QStringLiteral("učenika-ca"));
 }
 
 QString RegistrationScreen::countLine() const { return count->text(); }
@@ -115,9 +124,15 @@ QPushButton* RegistrationScreen::button(const QString& caption) const
     return app::buttonByCaption(this, caption);
 }
 
-QButtonGroup* RegistrationScreen::options(const QString& setting) const { return findChild<QButtonGroup*>(setting); }
+QButtonGroup* RegistrationScreen::options(const QString& setting) const
+{
+    return findChild<QButtonGroup*>(setting);
+}
 
-QLineEdit* RegistrationScreen::dateField(const QString& setting) const { return findChild<QLineEdit*>(setting); }
+QLineEdit* RegistrationScreen::dateField(const QString& setting) const
+{
+    return findChild<QLineEdit*>(setting);
+}
 
 void RegistrationScreen::writeList()
 {
@@ -134,7 +149,8 @@ void RegistrationScreen::writeFile()
         return;
     }
     app.step(QStringLiteral("kcov.oib."), [&] {
-        const QString warning = invalidOibWarning(pupilsWithInvalidOib(app.store.table(app::halfYear(half).registerName)));
+        const QString warning =
+            invalidOibWarning(pupilsWithInvalidOib(app.store.table(app::halfYear(half).registerName)));
         if (!warning.isEmpty())
             app.ui().message(warning, QString(), app::Icon::Exclamation);
     });

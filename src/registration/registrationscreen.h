@@ -13,7 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registration {
 

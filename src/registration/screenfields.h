@@ -11,7 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registration {
 
@@ -21,7 +23,5 @@ QLineEdit* boundDateField(app::App& app, const QString& setting, QWidget* owner)
 
 // A text field of at most width characters.
 QLineEdit* boundTextField(app::App& app, const QString& setting, int width, QWidget* owner);
-
-
 
 }  // namespace registration

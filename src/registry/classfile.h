@@ -15,8 +15,25 @@ namespace registry {
 
 // The columns of tempcsv, in the order of the file's fields.
 enum ClassColumn {
-    sifracov, oib, prezime, ime, datrodc, spol, otac1, otac2, majka1, majka2,
-    mjestorod, ziprod, drzavarod, narod1, narod2, bo1, bo2, bo3, bo4,
+    sifracov,
+    oib,
+    prezime,
+    ime,
+    datrodc,
+    spol,
+    otac1,
+    otac2,
+    majka1,
+    majka2,
+    mjestorod,
+    ziprod,
+    drzavarod,
+    narod1,
+    narod2,
+    bo1,
+    bo2,
+    bo3,
+    bo4,
     classColumnCount
 };
 

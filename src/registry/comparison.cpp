@@ -75,8 +75,10 @@ QDate birthDate(const QString& field)
 // or alone when the mother's part is blank.
 QString parents(const ComparisonLine& line)
 {
-    const QString mother = app::repairCroatianLetters(line.field(24)) + QLatin1Char(' ') + app::repairCroatianLetters(line.field(26));
-    const QString fatherFirst = app::repairCroatianLetters(line.field(21)), fatherSurname = app::repairCroatianLetters(line.field(23));
+    const QString mother = app::repairCroatianLetters(line.field(24)) + QLatin1Char(' ')
+                           + app::repairCroatianLetters(line.field(26));
+    const QString fatherFirst = app::repairCroatianLetters(line.field(21)),
+                  fatherSurname = app::repairCroatianLetters(line.field(23));
     if (fatherFirst.isEmpty() && fatherSurname.isEmpty())
         return mother;
     const QString father = fatherFirst + QLatin1Char(' ') + fatherSurname;
@@ -112,7 +114,8 @@ QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& cl
 {
     QVariantMap v;
     if (line.has(3)) {
-        QString cls = app::repairCroatianLetters(line.field(2)) + QLatin1Char('.') + app::repairCroatianLetters(line.field(3));
+        QString cls = app::repairCroatianLetters(line.field(2)) + QLatin1Char('.')
+                      + app::repairCroatianLetters(line.field(3));
         const QString upper = cls.toUpper();
         if (!classes.contains(store::rtrim(cls)) && classes.contains(store::rtrim(upper)))
             cls = upper;

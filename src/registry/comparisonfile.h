@@ -19,8 +19,8 @@ constexpr qsizetype comparisonFieldLength = 1024;
 
 struct ComparisonLine {
     QString head;                 // the first 250 characters of the line, for the status text
-    std::vector<QString> fields;  // fields 1 .. at most 26 as the line has them (index 0 is field 1), each cut
-                                  // to comparisonFieldLength
+    std::vector<QString> fields;  // fields 1 .. at most 26 as the line has them (index 0 is field 1), each
+                                  // cut to comparisonFieldLength
 
     // Field n (1-based); empty when the line has fewer fields.
     QString field(int n) const { return has(n) ? fields[size_t(n - 1)] : QString(); }

@@ -15,14 +15,16 @@ QByteArray readRegistryFile(const QString& path)
         throw RegistryFileError(QStringLiteral("Datoteka %1 ne postoji.").arg(shown));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString cause = file.error() == QFileDevice::PermissionsError ? QStringLiteral("nema prava za čitanje")
-                                                                             : file.errorString();
+        const QString cause = file.error() == QFileDevice::PermissionsError
+                                  ? QStringLiteral("nema prava za čitanje")
+                                  : file.errorString();
         throw RegistryFileError(QStringLiteral("Datoteka %1 se ne može otvoriti: %2.").arg(shown, cause));
     }
     const auto tooLarge = [&] {
-        return RegistryFileError(QStringLiteral("Datoteka %1 je prevelika za uvoz (više od %2 MB); odaberite izvoz iz e-matice.")
-                                     .arg(shown)
-                                     .arg(maxRegistryFileBytes / (1024 * 1024)));
+        return RegistryFileError(
+            QStringLiteral("Datoteka %1 je prevelika za uvoz (više od %2 MB); odaberite izvoz iz e-matice.")
+                .arg(shown)
+                .arg(maxRegistryFileBytes / (1024 * 1024)));
     };
     if (file.size() > maxRegistryFileBytes)
         throw tooLarge();
@@ -31,13 +33,15 @@ QByteArray readRegistryFile(const QString& path)
     if (bytes.size() > maxRegistryFileBytes)
         throw tooLarge();
     if (file.error() != QFileDevice::NoError)
-        throw RegistryFileError(QStringLiteral("Datoteka %1 se ne može pročitati: %2.").arg(shown, file.errorString()));
+        throw RegistryFileError(
+            QStringLiteral("Datoteka %1 se ne može pročitati: %2.").arg(shown, file.errorString()));
     // No text export holds a NUL byte (UTF-16 aside, which starts with its mark): a workbook, an
     // archive or a picture chosen by mistake would give a pupil for every stretch of its bytes.
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16 && bytes.contains('\0'))
         throw RegistryFileError(QStringLiteral("Datoteka %1 nije tekstualna datoteka (izvoz iz e-matice); "
-                                               "ništa nije uvezeno.").arg(shown));
+                                               "ništa nije uvezeno.")
+                                    .arg(shown));
     return bytes;
 }
 

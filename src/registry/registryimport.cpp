@@ -25,7 +25,6 @@ void reportUnreadable(app::App& app, const RegistryFileError& e)
 
 }  // namespace
 
-
 void importClass(app::App& app, app::Half half)
 {
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
@@ -34,13 +33,15 @@ void importClass(app::App& app, app::Half half)
 
     const QString remembered = app.settings.text(QStringLiteral("korpathimport"));
     const QString start = !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : app.lcmydoc;
-    const QString path = app.ui().openFileLabelled(QStringLiteral("import iz CSV"), QStringLiteral("CSV datoteka:"),
-                                                   QStringLiteral("Otvori"), start, csvFilter);
+    const QString path =
+        app.ui().openFileLabelled(QStringLiteral("import iz CSV"), QStringLiteral("CSV datoteka:"),
+                                  QStringLiteral("Otvori"), start, csvFilter);
     if (path.isEmpty())
         return;
     app.settings.set(QStringLiteral("korpathimport"), folderOfFile(path));
     // A settings file that cannot be written is reported; the import goes on.
-    app.step(QStringLiteral("POSTAVKE.razredi.import.spremi."), [&] { app.settings.save(app.path(app::settingsFile())); });
+    app.step(QStringLiteral("POSTAVKE.razredi.import.spremi."),
+             [&] { app.settings.save(app.path(app::settingsFile())); });
     try {
         importClassFile(app, half, path, cls);
     } catch (const RegistryFileError& e) {
@@ -73,7 +74,8 @@ ImportCounts importClassFile(app::App& app, app::Half half, const QString& path,
     return addClassRows(app.store, reg, cls, rows);
 }
 
-ImportCounts compareFile(app::App& app, app::Half half, const QString& path, const ComparisonProgress& progress)
+ImportCounts compareFile(app::App& app, app::Half half, const QString& path,
+                         const ComparisonProgress& progress)
 {
     const std::vector<ComparisonLine> lines = readComparisonFile(readRegistryFile(path));
     store::Table& reg = app.store.table(app::halfYear(half).registerName);

@@ -9,10 +9,11 @@
 
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace registry {
-
 
 // The class import: takes the class of the current row of the class list, deletes the pupils
 // without a code, asks for the file ("import iz CSV"), keeps its folder in korpathimport and saves
@@ -28,6 +29,7 @@ void compareWithRegistry(app::App& app, app::Half half, const ComparisonProgress
 // RegistryFileError when the file cannot be read (nothing has changed then) and
 // store::StoreError when the register cannot be written (nothing has changed either).
 ImportCounts importClassFile(app::App& app, app::Half half, const QString& path, const QString& cls);
-ImportCounts compareFile(app::App& app, app::Half half, const QString& path, const ComparisonProgress& progress = {});
+ImportCounts compareFile(app::App& app, app::Half half, const QString& path,
+                         const ComparisonProgress& progress = {});
 
 }  // namespace registry

@@ -9,7 +9,8 @@ namespace registry {
 QString decodeRegistryText(const QByteArray& bytes)
 {
     const auto starts = [&](unsigned char a, unsigned char b) {
-        return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == a && static_cast<unsigned char>(bytes[1]) == b;
+        return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == a
+               && static_cast<unsigned char>(bytes[1]) == b;
     };
     if (starts(0xFF, 0xFE) || starts(0xFE, 0xFF)) {
         QStringDecoder utf16(starts(0xFF, 0xFE) ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,

@@ -48,7 +48,8 @@ bool deleteClass(app::App& app, int recno)
     store::Table& classes = classTable(app);
     app.store.select(classes.name());
     const QString name = classes.row(recno).text(razred);
-    if (!app.ui().stopu(QStringLiteral("Zaista želite poništiti razred ") + name.trimmed() + QStringLiteral(" ?")))
+    if (!app.ui().stopu(QStringLiteral("Zaista želite poništiti razred ") + name.trimmed()
+                        + QStringLiteral(" ?")))
         return false;
 
     const auto inClass = [&name](const store::Row& r) { return store::same(r.text(razred), name); };
@@ -58,9 +59,10 @@ bool deleteClass(app::App& app, int recno)
         FilterLifted all(t);
         pupils += t.count(inClass);
     }
-    if (pupils > 0 &&
-        !app.ui().stopu(QStringLiteral("Razred ima upisano %1 učenica/učenika. Da li ga svejedno želite izbrisati?")
-                           .arg(pupils)))
+    if (pupils > 0
+        && !app.ui().stopu(
+            QStringLiteral("Razred ima upisano %1 učenica/učenika. Da li ga svejedno želite izbrisati?")
+                .arg(pupils)))
         return false;
 
     // The class and its pupils go together or not at all.
@@ -85,11 +87,17 @@ bool deleteClass(app::App& app, int recno)
 // missing from the file is a message and the settings screen still opens.
 ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) {}
 
-int ClassListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
+int ClassListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows.size());
+}
 
 int ClassListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
-int ClassListModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
+int ClassListModel::recnoAt(int row) const
+{
+    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
+}
 
 int ClassListModel::rowOf(int recno) const
 {

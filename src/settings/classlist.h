@@ -10,7 +10,9 @@
 #include <set>
 #include <vector>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 
@@ -54,8 +56,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    int recnoAt(int row) const;              // 0 outside the list
-    int rowOf(int recno) const;              // -1 when not in the list
+    int recnoAt(int row) const;  // 0 outside the list
+    int rowOf(int recno) const;  // -1 when not in the list
     // Reads the table again in its order; the rows still without a name stay at the end.
     void reload();
     // Appends an empty class at the end of the list; gives its row.
@@ -69,8 +71,8 @@ signals:
 
 private:
     app::App& app;
-    std::vector<int> rows;   // record numbers as shown
-    std::set<int> unnamed;   // added by moving below the last, not yet named
+    std::vector<int> rows;  // record numbers as shown
+    std::set<int> unnamed;  // added by moving below the last, not yet named
 };
 
 }  // namespace settings

@@ -1,7 +1,7 @@
 // The page "razredi": the class list with in-place rename and its buttons.
 
-#include "settings/classlist.h"
 #include "app/focusstyle.h"
+#include "settings/classlist.h"
 #include "settings/classprints.h"
 #include "settings/newclass.h"
 #include "settings/settingspages.h"
@@ -26,7 +26,8 @@ namespace {
 class ClassNameDelegate : public QStyledItemDelegate {
 public:
     ClassNameDelegate(int maxLength, QObject* parent) : QStyledItemDelegate(parent), width(maxLength) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor))
@@ -48,8 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int rows = model() ? model()->rowCount() : 0;
-        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && belowLast &&
-            (rows == 0 || currentIndex().row() == rows - 1)) {
+        if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && belowLast
+            && (rows == 0 || currentIndex().row() == rows - 1)) {
             belowLast();
             return;
         }
@@ -68,18 +69,21 @@ public:
         view->setModel(model);
         app::leaveWithCtrlTab(view);
         const store::TableDef& def = *store::findTable(QStringLiteral("razredi"));
-        view->setItemDelegate(new ClassNameDelegate(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width, view));
+        view->setItemDelegate(
+            new ClassNameDelegate(def.fields[size_t(def.fieldIndex(QStringLiteral("razred")))].width, view));
         view->setSelectionMode(QAbstractItemView::NoSelection);
-        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                              | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
         view->horizontalHeader()->setStretchLastSection(true);
         view->verticalHeader()->hide();
         view->belowLast = [this] { addRowBelowLast(); };
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                app::guarded(app, "POSTAVKE.razredi.red.", [this](const QModelIndex& current) { rowChanged(current.row()); }));
+                app::guarded(app, "POSTAVKE.razredi.red.",
+                             [this](const QModelIndex& current) { rowChanged(current.row()); }));
         // Sorted again once the editing is over, not inside the commit of the editor.
         connect(model, &ClassListModel::renamed, this,
-                app::guarded(app, "POSTAVKE.razredi.poredak.", [this] { reload(currentRecno()); }), Qt::QueuedConnection);
+                app::guarded(app, "POSTAVKE.razredi.poredak.", [this] { reload(currentRecno()); }),
+                Qt::QueuedConnection);
 
         auto* layout = new QHBoxLayout(this);
         layout->addWidget(view, 1);
@@ -87,7 +91,8 @@ public:
         auto add = [&](const QString& caption, const QString& name, auto action) {
             auto* b = new QPushButton(caption, this);
             b->setObjectName(name);
-            connect(b, &QPushButton::clicked, this, app::guarded(app, QStringLiteral("POSTAVKE.razredi.") + name + QLatin1Char('.'), action));
+            connect(b, &QPushButton::clicked, this,
+                    app::guarded(app, QStringLiteral("POSTAVKE.razredi.") + name + QLatin1Char('.'), action));
             buttons->addWidget(b);
             return b;
         };
@@ -95,13 +100,16 @@ public:
         add(QStringLiteral("briši"), QStringLiteral("brisi"), [this] { deleteCurrent(); });
         add(QStringLiteral("popis razreda"), QStringLiteral("pisi"), [this] { printClassList(app); });
         add(QStringLiteral("piši 1-8"), QStringLiteral("ispisp1"), [this] { printPupils(app::Half::First); });
-        add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"), [this] { printPupils(app::Half::Second); });
+        add(QStringLiteral("piši 9-12"), QStringLiteral("ispisp2"),
+            [this] { printPupils(app::Half::Second); });
         buttons->addSpacing(16);
         // The class import belongs to the registry import, reached through the screen's links.
-        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [this] { importClass(app::Half::First); })
-            ->setEnabled(bool(links.importClass));
-        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [this] { importClass(app::Half::Second); })
-            ->setEnabled(bool(links.importClass));
+        add(QStringLiteral("import iz CSV (1.-8. mj.)"), QStringLiteral("import1"), [this] {
+            importClass(app::Half::First);
+        })->setEnabled(bool(links.importClass));
+        add(QStringLiteral("import iz CSV (9.-12. mj.)"), QStringLiteral("import2"), [this] {
+            importClass(app::Half::Second);
+        })->setEnabled(bool(links.importClass));
         buttons->addStretch();
         layout->addLayout(buttons);
 
@@ -181,7 +189,8 @@ private:
         if (!links.importClass)
             return;
         const int recno = currentRecno();
-        app.step(QStringLiteral("POSTAVKE.razredi.import%1.").arg(app::halfYear(half).number), [&] { links.importClass(app, half); });
+        app.step(QStringLiteral("POSTAVKE.razredi.import%1.").arg(app::halfYear(half).number),
+                 [&] { links.importClass(app, half); });
         reload(recno);
     }
 

@@ -20,7 +20,10 @@ QString cell(const QString& align, const QString& value, bool bold = false)
 }
 
 // A date as dd/mm/yyyy; an empty date keeps its slashes between blanks.
-QString printedDate(const QDate& d) { return d.isValid() ? app::formatDate(d) : QStringLiteral("  /  /    "); }
+QString printedDate(const QDate& d)
+{
+    return d.isValid() ? app::formatDate(d) : QStringLiteral("  /  /    ");
+}
 
 app::LineStyle lineStyle(app::App& app) { return app::lineStyle(app.settings); }
 
@@ -54,7 +57,8 @@ Printout classListPage(app::App& app)
     classes.forEach([&](const store::Row& r) {
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
         page.line(app::whiteCell(QStringLiteral("CENTER"), QString::number(++number)));
-        page.line(app::whiteCell(QStringLiteral("CENTER"), Printout::esc(r.padded(QStringLiteral("razred")))));
+        page.line(
+            app::whiteCell(QStringLiteral("CENTER"), Printout::esc(r.padded(QStringLiteral("razred")))));
         page.line(QStringLiteral("</TR>"));
     });
 
@@ -69,9 +73,11 @@ Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
 {
     const QDateTime now = app.now();
     Printout page;
-    app::writePageHead(page, app::PageHead{QStringLiteral("ispis učenika"), QStringLiteral("stil.css"), false}, now);
+    app::writePageHead(
+        page, app::PageHead{QStringLiteral("ispis učenika"), QStringLiteral("stil.css"), false}, now);
     if (half == app::Half::Second) {
-        page.line(heading(QStringLiteral("popis učenika ") + Printout::esc(cls) + QStringLiteral(" razreda")));
+        page.line(
+            heading(QStringLiteral("popis učenika ") + Printout::esc(cls) + QStringLiteral(" razreda")));
     } else {
         page.line(heading(QStringLiteral("popis učenika")));
         page.line(heading(Printout::esc(cls)));
@@ -79,7 +85,8 @@ Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
     page.tableOpening(lineStyle(app), app::Border::Black);
     page.line(QStringLiteral("<TBODY>"));
     if (half == app::Half::Second)
-        headingRow(page, {QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("ime"), QStringLiteral("prezime")});
+        headingRow(page, {QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("ime"),
+                          QStringLiteral("prezime")});
     else
         headingRow(page, {QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("učenik"),
                           QStringLiteral("datum<br>rođenja"), QStringLiteral("adresa")});
@@ -87,7 +94,9 @@ Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
     FilterLifted all(reg);
     int number = 0;
-    const auto inClass = [&cls](const store::Row& r) { return store::same(r.text(QStringLiteral("razred")), cls); };
+    const auto inClass = [&cls](const store::Row& r) {
+        return store::same(r.text(QStringLiteral("razred")), cls);
+    };
     reg.forEach(
         [&](const store::Row& r) {
             const auto f = [&r](const char* field) { return r.padded(QString::fromLatin1(field)); };
@@ -100,7 +109,8 @@ Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
             } else {
                 page.line(cell(QStringLiteral("LEFT"), f("imecov") + f("prezcov"), true));
                 page.line(cell(QStringLiteral("CENTER"), printedDate(r.date(QStringLiteral("datrod")))));
-                page.line(cell(QStringLiteral("LEFT"), f("a1") + QLatin1Char(' ') + f("a2") + QLatin1Char(' ') + f("a6")));
+                page.line(cell(QStringLiteral("LEFT"),
+                               f("a1") + QLatin1Char(' ') + f("a2") + QLatin1Char(' ') + f("a6")));
             }
             page.line(QStringLiteral("</TR>"));
         },

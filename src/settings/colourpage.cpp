@@ -19,12 +19,18 @@ namespace settings {
 const std::vector<Theme>& themes()
 {
     static const std::vector<Theme> all{
-        {QStringLiteral("sunshine"), {QColor(255, 139, 23), QColor(253, 175, 15), QColor(194, 182, 92), QColor(255, 191, 128)}},
-        {QStringLiteral("earth"), {QColor(219, 141, 115), QColor(241, 219, 141), QColor(188, 171, 148), QColor(218, 187, 156)}},
-        {QStringLiteral("aquaria"), {QColor(140, 180, 253), QColor(115, 223, 247), QColor(140, 174, 164), QColor(169, 237, 181)}},
-        {QStringLiteral("rosie"), {QColor(242, 77, 135), QColor(255, 51, 51), QColor(255, 128, 147), QColor(220, 163, 179)}},
-        {QStringLiteral("forest"), {QColor(9, 168, 29), QColor(18, 235, 46), QColor(135, 194, 136), QColor(114, 248, 134)}},
-        {QStringLiteral("veggie"), {QColor(0, 192, 128), QColor(255, 128, 0), QColor(255, 217, 179), QColor(255, 255, 178)}},
+        {QStringLiteral("sunshine"),
+         {QColor(255, 139, 23), QColor(253, 175, 15), QColor(194, 182, 92), QColor(255, 191, 128)}},
+        {QStringLiteral("earth"),
+         {QColor(219, 141, 115), QColor(241, 219, 141), QColor(188, 171, 148), QColor(218, 187, 156)}},
+        {QStringLiteral("aquaria"),
+         {QColor(140, 180, 253), QColor(115, 223, 247), QColor(140, 174, 164), QColor(169, 237, 181)}},
+        {QStringLiteral("rosie"),
+         {QColor(242, 77, 135), QColor(255, 51, 51), QColor(255, 128, 147), QColor(220, 163, 179)}},
+        {QStringLiteral("forest"),
+         {QColor(9, 168, 29), QColor(18, 235, 46), QColor(135, 194, 136), QColor(114, 248, 134)}},
+        {QStringLiteral("veggie"),
+         {QColor(0, 192, 128), QColor(255, 128, 0), QColor(255, 217, 179), QColor(255, 255, 178)}},
     };
     return all;
 }
@@ -35,7 +41,8 @@ namespace {
 
 void saveColours(app::App& app)
 {
-    app.step(QStringLiteral("POSTAVKE.boje.spremi."), [&] { app.settings.saveColours(app.path(app::coloursFile())); });
+    app.step(QStringLiteral("POSTAVKE.boje.spremi."),
+             [&] { app.settings.saveColours(app.path(app::coloursFile())); });
 }
 
 // The page repaints its swatches from the settings whenever it is shown.
@@ -47,13 +54,15 @@ public:
         auto* grid = new QGridLayout;
         const char* labels[] = {"podloga 1:", "podloga 2:", "podloga 3:", "sjenčanje:"};
         for (int which = 1; which <= 4; ++which) {
-            grid->addWidget(new QLabel(QString::fromUtf8(labels[which - 1]), this), which - 1, 0, Qt::AlignRight);
+            grid->addWidget(new QLabel(QString::fromUtf8(labels[which - 1]), this), which - 1, 0,
+                            Qt::AlignRight);
             auto* swatch = new QPushButton(this);
             swatch->setObjectName(colourSetting(which));
             swatch->setFixedSize(90, 28);
             grid->addWidget(swatch, which - 1, 1, Qt::AlignLeft);
             swatches[size_t(which - 1)] = swatch;
-            connect(swatch, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.boje.izbor.", [this, which] { choose(which); }));
+            connect(swatch, &QPushButton::clicked, this,
+                    app::guarded(app, "POSTAVKE.boje.izbor.", [this, which] { choose(which); }));
         }
         grid->setColumnStretch(2, 1);
         layout->addLayout(grid);
@@ -63,9 +72,9 @@ public:
             auto* b = new QPushButton(theme.name, this);
             b->setObjectName(theme.name);
             connect(b, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.boje.tema.", [this, &theme] {
-                applyTheme(app, theme);
-                repaintSwatches();
-            }));
+                        applyTheme(app, theme);
+                        repaintSwatches();
+                    }));
             buttons->addWidget(b);
         }
         buttons->addStretch();
@@ -96,7 +105,8 @@ private:
         for (int which = 1; which <= 4; ++which) {
             QPushButton* swatch = swatches[size_t(which - 1)];
             const QColor colour = app::colourOf(app.settings.number(colourSetting(which)));
-            swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
+            swatch->setStyleSheet(
+                QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
         }
     }
 

@@ -7,12 +7,14 @@
 #include <array>
 #include <vector>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 
 struct Theme {
-    QString name;                  // the caption of its button
+    QString name;                   // the caption of its button
     std::array<QColor, 4> colours;  // boja1..boja4
 };
 

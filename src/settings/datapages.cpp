@@ -1,8 +1,8 @@
 // The pages "ustanova" (the school), "ministarstvo" (the payer) and "alati" (the programs that
 // open printouts): labelled fields, each bound to its setting.
 
-#include "settings/settingsfields.h"
 #include "app/amountfield.h"
+#include "settings/settingsfields.h"
 #include "settings/settingspages.h"
 
 #include "app/app.h"
@@ -45,7 +45,8 @@ struct TextRow {
 void addTextRows(QFormLayout* form, app::Settings& s, QWidget* page, std::initializer_list<TextRow> rows)
 {
     for (const TextRow& r : rows)
-        form->addRow(QString::fromUtf8(r.label), boundText(s, QString::fromLatin1(r.setting), r.maxLength, page));
+        form->addRow(QString::fromUtf8(r.label),
+                     boundText(s, QString::fromLatin1(r.setting), r.maxLength, page));
 }
 
 }  // namespace
@@ -56,10 +57,12 @@ QWidget* schoolPage(app::App& app, QWidget* parent)
     auto* page = new QWidget(parent);
     QFormLayout* form = formOf(page);
     form->addRow(QStringLiteral("naziv:"), boundText(s, QStringLiteral("korime1"), 240, page));
-    form->addRow(QStringLiteral("adresa:"), pair(boundText(s, QStringLiteral("korime2a"), 240, page),
-                                                 boundText(s, QStringLiteral("korime2b"), 0, page), page, 3, 1));
-    form->addRow(QStringLiteral("osoba za kontakt:"), pair(boundText(s, QStringLiteral("korosoba"), 0, page),
-                                                           boundText(s, QStringLiteral("korosoba1"), 0, page), page));
+    form->addRow(QStringLiteral("adresa:"),
+                 pair(boundText(s, QStringLiteral("korime2a"), 240, page),
+                      boundText(s, QStringLiteral("korime2b"), 0, page), page, 3, 1));
+    form->addRow(QStringLiteral("osoba za kontakt:"),
+                 pair(boundText(s, QStringLiteral("korosoba"), 0, page),
+                      boundText(s, QStringLiteral("korosoba1"), 0, page), page));
     addTextRows(form, s, page,
                 {{"telefon (npr.: +385 (51) 123-456:", "kortelefon", 0},
                  {"mjesto:", "kormjesto", 0},
@@ -75,7 +78,8 @@ QWidget* schoolPage(app::App& app, QWidget* parent)
     amount->setMaximumWidth(140);
     form->addRow(QStringLiteral("minimalna osnovica za obračun doprinosa na plaću:"), amount);
     form->addRow(QStringLiteral("forma ispisa:"),
-                 boundOptions(s, QStringLiteral("korimpr"), {QStringLiteral("ime i prezime"), QStringLiteral("prezime i ime")}, page));
+                 boundOptions(s, QStringLiteral("korimpr"),
+                              {QStringLiteral("ime i prezime"), QStringLiteral("prezime i ime")}, page));
     addTextRows(form, s, page, {{"aktivna godina:", "korgodina", 0}});
     return page;
 }
@@ -85,13 +89,15 @@ QWidget* ministryPage(app::App& app, QWidget* parent)
     app::Settings& s = app.settings;
     auto* page = new QWidget(parent);
     QFormLayout* form = formOf(page);
-    addTextRows(form, s, page, {{"šifra škole u ministarstvu:", "korsifraministarstvo", 0},
-                                {"naziv ministarstva:", "kormin1", 0}});
+    addTextRows(
+        form, s, page,
+        {{"šifra škole u ministarstvu:", "korsifraministarstvo", 0}, {"naziv ministarstva:", "kormin1", 0}});
     form->addRow(QString(), boundText(s, QStringLiteral("kormin2"), 0, page));
-    addTextRows(form, s, page, {{"adresa ministarstva:", "kormin3", 0},
-                                {"e-mail ministarstva:", "korminmail", 0},
-                                {"OIB ministarstva:", "korminoib", 0},
-                                {"šifra sa priloga 2:", "korprilog2", 4}});
+    addTextRows(form, s, page,
+                {{"adresa ministarstva:", "kormin3", 0},
+                 {"e-mail ministarstva:", "korminmail", 0},
+                 {"OIB ministarstva:", "korminoib", 0},
+                 {"šifra sa priloga 2:", "korprilog2", 4}});
     return page;
 }
 
@@ -100,17 +106,17 @@ QWidget* programsPage(app::App& app, QWidget* parent)
     auto* page = new QWidget(parent);
     QFormLayout* form = formOf(page);
     const std::pair<const char*, const char*> paths[] = {
-        {"tekst procesor:", "korputtp"},   {"tablični kalkulator:", "korputtk"},
-        {"k-meleon:", "korputkmeleon"},    {"firefox:", "korputfirefox"},
-        {"knjiženje:", "korputknjizenje"},
+        {"tekst procesor:", "korputtp"}, {"tablični kalkulator:", "korputtk"}, {"k-meleon:", "korputkmeleon"},
+        {"firefox:", "korputfirefox"},   {"knjiženje:", "korputknjizenje"},
     };
     for (const auto& [label, setting] : paths)
         form->addRow(QString::fromUtf8(label), boundPath(app, QString::fromLatin1(setting), page));
-    form->addRow(QStringLiteral("za otvaranje ispisa koristi:"),
-                 boundOptions(app.settings, QStringLiteral("korbrowser"),
-                              {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
-                               QStringLiteral("k-meleon"), QStringLiteral("firefox")},
-                              page, true));
+    form->addRow(
+        QStringLiteral("za otvaranje ispisa koristi:"),
+        boundOptions(app.settings, QStringLiteral("korbrowser"),
+                     {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
+                      QStringLiteral("k-meleon"), QStringLiteral("firefox")},
+                     page, true));
     return page;
 }
 

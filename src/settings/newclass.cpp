@@ -24,7 +24,8 @@ public:
     NewClassDialog(app::App& a, NewClassKind k, const QString& typed, QWidget* parent)
         : QDialog(parent), app(a), kind(k)
     {
-        setObjectName(kind == NewClassKind::ClassPage ? QStringLiteral("noviraz") : QStringLiteral("noviraz1"));
+        setObjectName(kind == NewClassKind::ClassPage ? QStringLiteral("noviraz")
+                                                      : QStringLiteral("noviraz1"));
         setWindowTitle(QStringLiteral("novi razred"));
         setModal(true);
         app::paintBackground(*this, app, QStringLiteral("boja4"));
@@ -44,7 +45,8 @@ public:
         buttons->addWidget(save);
         buttons->addWidget(leave);
         layout->addLayout(buttons);
-        connect(save, &QPushButton::clicked, this, app::guarded(app, "POSTAVKE.razredi.novi.", [this] { add(); }));
+        connect(save, &QPushButton::clicked, this,
+                app::guarded(app, "POSTAVKE.razredi.novi.", [this] { add(); }));
         connect(leave, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects too
     }
 
@@ -59,8 +61,9 @@ private:
             if (text.trimmed().isEmpty())
                 return;
             const QString wanted = text.trimmed().toUpper();
-            const int existing = classTable(app).find(
-                [&](const store::Row& r) { return r.text(QStringLiteral("razred")).trimmed().toUpper() == wanted; });
+            const int existing = classTable(app).find([&](const store::Row& r) {
+                return r.text(QStringLiteral("razred")).trimmed().toUpper() == wanted;
+            });
             if (existing != 0) {
                 app.ui().message(QStringLiteral("Razred već postoji."), QStringLiteral("razredi"));
                 return;
@@ -89,7 +92,10 @@ bool run(app::App& app, NewClassKind kind, const QString& typed, QWidget* parent
 
 }  // namespace
 
-bool addClassDialog(app::App& app, QWidget* parent) { return run(app, NewClassKind::ClassPage, QString(), parent); }
+bool addClassDialog(app::App& app, QWidget* parent)
+{
+    return run(app, NewClassKind::ClassPage, QString(), parent);
+}
 
 bool addTypedClassDialog(app::App& app, QWidget* parent, const QString& typed, QString* added)
 {

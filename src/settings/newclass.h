@@ -4,7 +4,9 @@
 class QWidget;
 #include <QString>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 

@@ -4,7 +4,9 @@
 // trailing blanks do not) and at most ten characters long. On success the digest of the new
 // password is stored and every setting is saved. Each outcome is told in a message box.
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 

@@ -39,8 +39,8 @@ bool changeProgramPassword(app::App& app)
         return false;
     }
     s.setProgramPassword(fresh);
-    const bool saved = app.step(QStringLiteral("POSTAVKE.lozinka.spremi."),
-                                [&] { s.save(app.path(app::settingsFile())); });
+    const bool saved =
+        app.step(QStringLiteral("POSTAVKE.lozinka.spremi."), [&] { s.save(app.path(app::settingsFile())); });
     if (saved)
         app.ui().message(QStringLiteral("lozinka promijenjena"));
     return saved;
@@ -53,9 +53,12 @@ QWidget* passwordPage(app::App& app, QWidget* parent)
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("lozinka za ulaz u program (max. 10 znakova):"), page));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("stara lozinka:"), boundSecret(s, QStringLiteral("korpwd1"), passwordLength, page));
-    form->addRow(QStringLiteral("nova lozinka:"), boundSecret(s, QStringLiteral("korpwd2"), passwordLength, page));
-    form->addRow(QStringLiteral("nova lozinka (opet):"), boundSecret(s, QStringLiteral("korpwd3"), passwordLength, page));
+    form->addRow(QStringLiteral("stara lozinka:"),
+                 boundSecret(s, QStringLiteral("korpwd1"), passwordLength, page));
+    form->addRow(QStringLiteral("nova lozinka:"),
+                 boundSecret(s, QStringLiteral("korpwd2"), passwordLength, page));
+    form->addRow(QStringLiteral("nova lozinka (opet):"),
+                 boundSecret(s, QStringLiteral("korpwd3"), passwordLength, page));
     layout->addLayout(form);
     auto* change = new QPushButton(QStringLiteral("promijeni lozinku"), page);
     change->setObjectName(QStringLiteral("changePassword"));
@@ -67,4 +70,3 @@ QWidget* passwordPage(app::App& app, QWidget* parent)
 }
 
 }  // namespace settings
-

@@ -10,7 +10,6 @@
 #include "app/app.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace settings {
 namespace {
@@ -34,8 +34,8 @@ QPushButton* laterAction(const QString& caption, const QString& objectName, QWid
 }
 
 // A button that runs its link; for the stick, the settings screen closes after it without its save.
-QPushButton* linkedAction(app::App& app, const QString& caption, const QString& objectName, const SettingsLink& link,
-                          bool closesScreen, QWidget* page)
+QPushButton* linkedAction(app::App& app, const QString& caption, const QString& objectName,
+                          const SettingsLink& link, bool closesScreen, QWidget* page)
 {
     QPushButton* button = laterAction(caption, objectName, page);
     if (!link)
@@ -62,7 +62,8 @@ QCheckBox* boundCheck(app::Settings& s, const QString& caption, const QString& n
 // The comparison with the registry from the page "veze": the status text shows the line being
 // read and a bar the share done. The screen takes no input meanwhile but keeps painting: events
 // are let through every few tens of milliseconds.
-void compareFromPage(app::App& app, const SettingsLinks& links, app::Half half, QLabel* status, QProgressBar* bar)
+void compareFromPage(app::App& app, const SettingsLinks& links, app::Half half, QLabel* status,
+                     QProgressBar* bar)
 {
     QWidget* screen = status->window();
     bool busy = false;
@@ -96,19 +97,22 @@ QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
 {
     auto* page = new QWidget(parent);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(linkedAction(app, QStringLiteral("kopiranje podataka NA memory stick"), QStringLiteral("stickCopy"),
-                                   links.stickCopy, true, page));
-    layout->addWidget(linkedAction(app, QStringLiteral("učitavanje podataka SA memory sticka"), QStringLiteral("stickLoad"),
-                                   links.stickLoad, true, page));
+    layout->addWidget(linkedAction(app, QStringLiteral("kopiranje podataka NA memory stick"),
+                                   QStringLiteral("stickCopy"), links.stickCopy, true, page));
+    layout->addWidget(linkedAction(app, QStringLiteral("učitavanje podataka SA memory sticka"),
+                                   QStringLiteral("stickLoad"), links.stickLoad, true, page));
     layout->addSpacing(16);
     QPushButton* compare[] = {
-        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"), QStringLiteral("compare1"), page),
-        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (9.-12. mj.)"), QStringLiteral("compare2"), page),
+        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (1.-8. mj.)"),
+                    QStringLiteral("compare1"), page),
+        laterAction(QStringLiteral("usporedi podatke s datotekom iz e-matice (9.-12. mj.)"),
+                    QStringLiteral("compare2"), page),
     };
     auto* status = new QLabel(page);
     status->setObjectName(QStringLiteral("status"));
     status->setTextFormat(Qt::PlainText);  // a line of a file, never markup
-    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long line does not widen the screen
+    status->setSizePolicy(QSizePolicy::Ignored,
+                          QSizePolicy::Preferred);  // a long line does not widen the screen
     auto* bar = new QProgressBar(page);
     bar->setObjectName(QStringLiteral("progress"));
     bar->hide();
@@ -118,8 +122,9 @@ QWidget* linksPage(app::App& app, const SettingsLinks& links, QWidget* parent)
         if (!links.compareWithRegistry)
             continue;
         button->setEnabled(true);
-        QObject::connect(button, &QPushButton::clicked, page,
-                         [&app, &links, half, status, bar] { compareFromPage(app, links, half, status, bar); });
+        QObject::connect(button, &QPushButton::clicked, page, [&app, &links, half, status, bar] {
+            compareFromPage(app, links, half, status, bar);
+        });
     }
     layout->addWidget(status);
     layout->addWidget(bar);
@@ -137,9 +142,9 @@ QWidget* protectionPage(app::App& app, const SettingsLinks& links, QWidget* pare
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
-    QWidget* target = boundOptions(s, QStringLiteral("korazpgroup"),
-                                   {QStringLiteral("direktorij-disk"), QStringLiteral("ftp server"), QStringLiteral("internet")},
-                                   page);
+    QWidget* target = boundOptions(
+        s, QStringLiteral("korazpgroup"),
+        {QStringLiteral("direktorij-disk"), QStringLiteral("ftp server"), QStringLiteral("internet")}, page);
     layout->addWidget(target);
     QWidget* folderRow = boundFolder(app, QStringLiteral("korputazp"), page);
     layout->addWidget(folderRow);
@@ -148,14 +153,17 @@ QWidget* protectionPage(app::App& app, const SettingsLinks& links, QWidget* pare
     auto* form = new QFormLayout(ftp);
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("ftp server :"), boundText(s, QStringLiteral("korftpserverazp"), 0, ftp));
-    form->addRow(QStringLiteral("ftp korisničko ime :"), boundText(s, QStringLiteral("korftpimeazp"), 0, ftp));
+    form->addRow(QStringLiteral("ftp korisničko ime :"),
+                 boundText(s, QStringLiteral("korftpimeazp"), 0, ftp));
     form->addRow(QStringLiteral("ftp lozinka :"), boundSecret(s, QStringLiteral("korftppwdazp"), 0, ftp));
     layout->addWidget(ftp);
 
-    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri pokretanju"), QStringLiteral("korpokretazp"), page));
-    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri zatvaranju"), QStringLiteral("korzatvaranjeazp"), page));
-    layout->addWidget(linkedAction(app, QStringLiteral("napravi zaštitu podataka sada"), QStringLiteral("backupNow"),
-                                   links.backupNow, false, page));
+    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri pokretanju"),
+                                 QStringLiteral("korpokretazp"), page));
+    layout->addWidget(boundCheck(s, QStringLiteral("pitaj za zaštitu podataka pri zatvaranju"),
+                                 QStringLiteral("korzatvaranjeazp"), page));
+    layout->addWidget(linkedAction(app, QStringLiteral("napravi zaštitu podataka sada"),
+                                   QStringLiteral("backupNow"), links.backupNow, false, page));
     layout->addStretch();
 
     // The chosen target shows only its own fields; all are visible until a target is chosen.

@@ -5,8 +5,8 @@
 
 #include <QAbstractSpinBox>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -37,7 +37,8 @@ protected:
     }
 };
 
-QWidget* withBrowse(QLineEdit* edit, const QString& name, QWidget* parent, const std::function<QString()>& choose)
+QWidget* withBrowse(QLineEdit* edit, const QString& name, QWidget* parent,
+                    const std::function<QString()>& choose)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -103,8 +104,8 @@ app::AmountField* boundAmount(app::App& app, const QString& name, QWidget* paren
     return field;
 }
 
-QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions, QWidget* parent,
-                      bool vertical)
+QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions,
+                      QWidget* parent, bool vertical)
 {
     auto* box = new QWidget(parent);
     box->setObjectName(name);
@@ -121,7 +122,8 @@ QWidget* boundOptions(app::Settings& settings, const QString& name, const QStrin
         layout->addWidget(option);
     }
     layout->addStretch();
-    QObject::connect(group, &QButtonGroup::idClicked, box, [&settings, name](int id) { settings.set(name, id); });
+    QObject::connect(group, &QButtonGroup::idClicked, box,
+                     [&settings, name](int id) { settings.set(name, id); });
     return box;
 }
 
@@ -136,9 +138,8 @@ QWidget* boundPath(app::App& app, const QString& name, QWidget* parent)
 QWidget* boundFolder(app::App& app, const QString& name, QWidget* parent)
 {
     QLineEdit* edit = boundText(app.settings, name, 0, parent);
-    return withBrowse(edit, name, parent, [&app, edit] {
-        return app.ui().chooseFolder(QString(), startFolder(edit->text()));
-    });
+    return withBrowse(edit, name, parent,
+                      [&app, edit] { return app.ui().chooseFolder(QString(), startFolder(edit->text())); });
 }
 
 }  // namespace settings

@@ -9,7 +9,11 @@
 class QLineEdit;
 class QWidget;
 
-namespace app { class AmountField; class App; class Settings; }
+namespace app {
+class AmountField;
+class App;
+class Settings;
+}  // namespace app
 
 namespace settings {
 
@@ -24,8 +28,8 @@ QLineEdit* boundSecret(app::Settings& settings, const QString& name, int maxLeng
 app::AmountField* boundAmount(app::App& app, const QString& name, QWidget* parent);
 
 // An option group: option i of captions sets the setting to i + 1.
-QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions, QWidget* parent,
-                      bool vertical = false);
+QWidget* boundOptions(app::Settings& settings, const QString& name, const QStringList& captions,
+                      QWidget* parent, bool vertical = false);
 
 // A path field with the button "browse" beside it: the system's file chooser (any file) replaces
 // the path; cancelling changes nothing.

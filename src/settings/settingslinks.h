@@ -7,7 +7,9 @@
 #include <functional>
 
 class QWidget;
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 

@@ -7,19 +7,20 @@
 #include "app/screenfit.h"
 
 #include <QEvent>
-#include <QScrollArea>
-#include <functional>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace settings {
 
 SettingsScreen::SettingsScreen(app::App& a, QWidget* parent) : SettingsScreen(a, SettingsLinks{}, parent) {}
 
-SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* parent) : QDialog(parent), app(a), links(l)
+SettingsScreen::SettingsScreen(app::App& a, const SettingsLinks& l, QWidget* parent)
+    : QDialog(parent), app(a), links(l)
 {
     setObjectName(QStringLiteral("difo"));
     setWindowTitle(QStringLiteral("postavke"));
@@ -92,10 +93,7 @@ void SettingsScreen::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
-void SettingsScreen::paintBackground()
-{
-    app::paintBackground(*this, app, QStringLiteral("boja1"));
-}
+void SettingsScreen::paintBackground() { app::paintBackground(*this, app, QStringLiteral("boja1")); }
 
 void openSettingsScreen(app::App& app, QWidget* parent) { openSettingsScreen(app, SettingsLinks{}, parent); }
 

@@ -8,7 +8,9 @@
 #include <QDialog>
 
 class QTabWidget;
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace settings {
 

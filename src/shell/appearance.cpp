@@ -12,7 +12,8 @@ namespace shell {
 void setUpAppearance()
 {
     static QTranslator qtHr;
-    if (qtHr.isEmpty() && qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtHr.isEmpty()
+        && qtHr.load(QStringLiteral("qtbase_hr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtHr);
     QApplication::setWindowIcon(app::programIcon());
     if (!qobject_cast<app::FocusStyle*>(QApplication::style()))

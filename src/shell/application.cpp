@@ -11,10 +11,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Application::~Application() = default;
 
-Application* Application::instance()
-{
-    return dynamic_cast<Application*>(QCoreApplication::instance());
-}
+Application* Application::instance() { return dynamic_cast<Application*>(QCoreApplication::instance()); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

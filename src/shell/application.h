@@ -9,7 +9,9 @@
 #include <functional>
 #include <utility>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

@@ -47,7 +47,8 @@ int runStick(app::App& a, const QString& direction, const QString& folder)
     if (!outcome.error.isEmpty())
         return 1;
     if (!outcome.copied) {
-        printError(QStringLiteral("na sticku %1 nema kopije programa; ništa nije učitano").arg(QDir::toNativeSeparators(folder)));
+        printError(QStringLiteral("na sticku %1 nema kopije programa; ništa nije učitano")
+                       .arg(QDir::toNativeSeparators(folder)));
         return 1;
     }
     return 0;
@@ -64,8 +65,9 @@ int runBackupCommand(const QString& workdir, const QStringList& args, bool mail)
         printError(QStringLiteral("upotreba: veskora backup [--mail] [--workdir DIR]"));
         return 2;
     }
-    if (command == stickCommand &&
-        (args.size() != 3 || (args[1] != QLatin1String("copy") && args[1] != QLatin1String("load")) || mail)) {
+    if (command == stickCommand
+        && (args.size() != 3 || (args[1] != QLatin1String("copy") && args[1] != QLatin1String("load"))
+            || mail)) {
         printError(QStringLiteral("upotreba: veskora stick copy|load MAPA [--workdir DIR]"));
         return 2;
     }

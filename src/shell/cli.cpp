@@ -8,17 +8,17 @@
 #include "shell/computationcommands.h"
 #include "shell/consoleinteraction.h"
 #include "shell/firststart.h"
+#include "shell/mainmenu.h"
 #include "shell/program.h"
 #include "shell/registrationcommands.h"
-#include "shell/mainmenu.h"
 #include "shell/registrycommands.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -31,26 +31,30 @@ namespace {
 QList<std::pair<QString, QString>> commandTexts()
 {
     return {
-        {QStringLiteral("init MAPA [--demo]"), QStringLiteral("nova radna mapa škole (s --demo ogledna škola)")},
+        {QStringLiteral("init MAPA [--demo]"),
+         QStringLiteral("nova radna mapa škole (s --demo ogledna škola)")},
         {QStringLiteral("report"), QStringLiteral("ispis obračuna: piše ispis.html")},
-        {QStringLiteral("period 0108|0912"), QStringLiteral("ispis polugodišta: piše 0108/ispisplace.html ili 0912/ispisplace.html")},
-        {QStringLiteral("workbook DATOTEKA"), QStringLiteral("popunjava tablicu ministarstva (.xlsx, .xlsm, .xls)")},
+        {QStringLiteral("period 0108|0912"),
+         QStringLiteral("ispis polugodišta: piše 0108/ispisplace.html ili 0912/ispisplace.html")},
+        {QStringLiteral("workbook DATOTEKA"),
+         QStringLiteral("popunjava tablicu ministarstva (.xlsx, .xlsm, .xls)")},
         {QStringLiteral("registration cov1|cov2 list|file|letter"),
-         QStringLiteral("prijava osiguranja: popis_ucenika.html, datoteka OIB_t5.txt ili popratni_dopis.html")},
+         QStringLiteral(
+             "prijava osiguranja: popis_ucenika.html, datoteka OIB_t5.txt ili popratni_dopis.html")},
         {QStringLiteral("registration cov1|cov2 form --pdf DATOTEKA"),
          QStringLiteral("tiskanica 5 označenih učenika u PDF datoteku")},
-        {QStringLiteral("backup [--mail]"), QStringLiteral("zaštita podataka sada; s --mail arhiva poštom, kao pri zatvaranju")},
-        {QStringLiteral("stick copy|load MAPA"), QStringLiteral("kopiranje podataka na memory stick (MAPA) i učitavanje s njega")},
+        {QStringLiteral("backup [--mail]"),
+         QStringLiteral("zaštita podataka sada; s --mail arhiva poštom, kao pri zatvaranju")},
+        {QStringLiteral("stick copy|load MAPA"),
+         QStringLiteral("kopiranje podataka na memory stick (MAPA) i učitavanje s njega")},
         {QStringLiteral("import-class cov1|cov2 DATOTEKA [--class RAZRED]"),
          QStringLiteral("uvoz razreda iz CSV datoteke e-matice")},
-        {QStringLiteral("compare cov1|cov2 DATOTEKA"), QStringLiteral("usporedba registra s izvješćem iz e-matice")},
+        {QStringLiteral("compare cov1|cov2 DATOTEKA"),
+         QStringLiteral("usporedba registra s izvješćem iz e-matice")},
     };
 }
 
-void fail(const QString& text)
-{
-    std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());
-}
+void fail(const QString& text) { std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData()); }
 
 // The options of the command line with their Croatian descriptions; the first two are help and version.
 struct OptionText {
@@ -63,16 +67,24 @@ QList<OptionText> optionTexts()
 {
     return {
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ispisuje ove upute i završava.")},
-        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Ispisuje inačicu programa i završava.")},
-        {{QStringLiteral("workdir")}, QStringLiteral("Radna mapa škole (zadano: tekuća mapa ili ona zapamćena pri prvom pokretanju)."),
+        {{QStringLiteral("v"), QStringLiteral("version")},
+         QStringLiteral("Ispisuje inačicu programa i završava.")},
+        {{QStringLiteral("workdir")},
+         QStringLiteral("Radna mapa škole (zadano: tekuća mapa ili ona zapamćena pri prvom pokretanju)."),
          QStringLiteral("MAPA")},
         {{QStringLiteral("demo")}, QStringLiteral("Uz init: nova mapa dobiva i oglednu školu.")},
-        {{QStringLiteral("open")}, QStringLiteral("Otvara napisanu datoteku, kao gumbi programa (treba radnu površinu).")},
+        {{QStringLiteral("open")},
+         QStringLiteral("Otvara napisanu datoteku, kao gumbi programa (treba radnu površinu).")},
         {{QStringLiteral("quit-after-start")},
          QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje).")},
-        {{QStringLiteral("pdf")}, QStringLiteral("Uz registration ... form: PDF datoteka tiskanice."), QStringLiteral("DATOTEKA")},
-        {{QStringLiteral("mail")}, QStringLiteral("Uz backup: zaštita podataka poštom, kao pri zatvaranju programa.")},
-        {{QStringLiteral("class")}, QStringLiteral("Uz import-class: razred novih učenika (zadano: prazan)."), QStringLiteral("RAZRED")},
+        {{QStringLiteral("pdf")},
+         QStringLiteral("Uz registration ... form: PDF datoteka tiskanice."),
+         QStringLiteral("DATOTEKA")},
+        {{QStringLiteral("mail")},
+         QStringLiteral("Uz backup: zaštita podataka poštom, kao pri zatvaranju programa.")},
+        {{QStringLiteral("class")},
+         QStringLiteral("Uz import-class: razred novih učenika (zadano: prazan)."),
+         QStringLiteral("RAZRED")},
     };
 }
 
@@ -92,11 +104,10 @@ QList<QCommandLineOption> windowSystemOptions()
 
 QString helpText(const QList<OptionText>& options)
 {
-    QString text = QStringLiteral(
-        "Upotreba: veskora [opcije] [naredba ...]\n"
-        "Veskora: učenici na praksi i osnovice za osiguranje.\n\n"
-        "Bez naredbe pokreće program s prozorima na radnoj mapi.\n\n"
-        "Naredbe (rade bez prozora):\n");
+    QString text = QStringLiteral("Upotreba: veskora [opcije] [naredba ...]\n"
+                                  "Veskora: učenici na praksi i osnovice za osiguranje.\n\n"
+                                  "Bez naredbe pokreće program s prozorima na radnoj mapi.\n\n"
+                                  "Naredbe (rade bez prozora):\n");
     for (const auto& [usage, what] : commandTexts())
         text += QStringLiteral("  %1%2\n").arg(usage.leftJustified(26), what);
     text += QStringLiteral("\nOpcije:\n");
@@ -114,9 +125,12 @@ QString helpText(const QList<OptionText>& options)
 }
 
 // What went wrong with the options, in plain words (Qt's own error texts are English).
-QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& options, const QStringList& arguments)
+QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& options,
+                 const QStringList& arguments)
 {
-    auto spelled = [](const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; };
+    auto spelled = [](const QString& name) {
+        return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    };
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
         return QStringLiteral("nepoznata opcija %1").arg(spelled(unknown.first()));

@@ -16,7 +16,10 @@ void printLine(const QString& text)
     std::fflush(stdout);
 }
 
-void printPath(const QString& path) { printLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())); }
+void printPath(const QString& path)
+{
+    printLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
 
 void printError(const QString& text)
 {
@@ -63,7 +66,8 @@ std::unique_ptr<app::App> startWithoutWindows(const QString& workdir)
     if (!QFileInfo::exists(QDir(workdir).filePath(store::Store::databaseName())))
         refuse(QStringLiteral("%1 nije radna mapa programa (nema datoteke %2)")
                    .arg(QDir::toNativeSeparators(workdir), store::Store::databaseName()));
-    auto a = std::make_unique<app::App>(workdir, platform::makeSystemPlatform(), std::make_unique<ConsoleInteraction>());
+    auto a = std::make_unique<app::App>(workdir, platform::makeSystemPlatform(),
+                                        std::make_unique<ConsoleInteraction>());
     startUp(*a);
     return a;
 }

@@ -38,7 +38,9 @@ void printPath(const QString& path);
 
 #include <memory>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

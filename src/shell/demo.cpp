@@ -11,17 +11,19 @@
 namespace shell {
 namespace {
 
-const char* const firstNamesM[] = {"Ivan", "Luka", "Marko", "Josip", "Petar", "Matej", "Filip", "Karlo",
-                                   "Ante", "Tomislav", "Domagoj", "Nikola", "Šime", "Đuro", "Čedomir", "Bruno"};
-const char* const firstNamesF[] = {"Ana", "Ivana", "Lucija", "Petra", "Marija", "Ema", "Sara", "Lana",
-                                   "Katarina", "Željka", "Mia", "Nika", "Dora", "Lea", "Maša", "Tea"};
-const char* const surnames[] = {"Horvat", "Kovačević", "Babić", "Marić", "Jurić", "Novak", "Kovačić",
-                                "Knežević", "Vuković", "Marković", "Petrović", "Matić", "Tomić", "Pavlović",
-                                "Božić", "Blažević", "Grgić", "Pavić", "Šarić", "Živković", "Đurić",
-                                "Čolić", "Lovrić", "Perić", "Radić", "Žagar", "Šimunović", "Ćosić"};
+const char* const firstNamesM[] = {"Ivan",  "Luka",  "Marko",   "Josip",    "Petar",   "Matej",
+                                   "Filip", "Karlo", "Ante",    "Tomislav", "Domagoj", "Nikola",
+                                   "Šime",  "Đuro",  "Čedomir", "Bruno"};
+const char* const firstNamesF[] = {"Ana",      "Ivana",  "Lucija", "Petra", "Marija", "Ema", "Sara", "Lana",
+                                   "Katarina", "Željka", "Mia",    "Nika",  "Dora",   "Lea", "Maša", "Tea"};
+const char* const surnames[] = {"Horvat",  "Kovačević", "Babić",     "Marić",    "Jurić",    "Novak",
+                                "Kovačić", "Knežević",  "Vuković",   "Marković", "Petrović", "Matić",
+                                "Tomić",   "Pavlović",  "Božić",     "Blažević", "Grgić",    "Pavić",
+                                "Šarić",   "Živković",  "Đurić",     "Čolić",    "Lovrić",   "Perić",
+                                "Radić",   "Žagar",     "Šimunović", "Ćosić"};
 const char* const classes[] = {"1.A", "1.B", "2.A", "3.A", "3.B"};
-const char* const streets[] = {"Ulica Ružica", "Krešimirova", "Zvonimirova", "Ulica Đure Šporera",
-                               "Vukovarska", "Trg Žabica", "Ulica Ivana Zajca"};
+const char* const streets[] = {"Ulica Ružica", "Krešimirova", "Zvonimirova",      "Ulica Đure Šporera",
+                               "Vukovarska",   "Trg Žabica",  "Ulica Ivana Zajca"};
 
 // A small deterministic generator, so every demo folder is the same.
 struct Dice {
@@ -102,11 +104,13 @@ void fillDemoSchool(const QString& dir)
             {QStringLiteral("datrod"), born},
             {QStringLiteral("oib"), oibOf(n)},
             {QStringLiteral("spol"), female ? 2 : 1},
-            {QStringLiteral("roditelj"), pick(firstNamesM, dice) + QStringLiteral(" i ") + pick(firstNamesF, dice) + QLatin1Char(' ') + surname},
+            {QStringLiteral("roditelj"), pick(firstNamesM, dice) + QStringLiteral(" i ")
+                                             + pick(firstNamesF, dice) + QLatin1Char(' ') + surname},
             {QStringLiteral("sgrop"), QStringLiteral("03735")},
             {QStringLiteral("zip"), QStringLiteral("51000")},
             {QStringLiteral("a1"), QStringLiteral("Rijeka")},
-            {QStringLiteral("a2"), pick(streets, dice) + QLatin1Char(' ') + QString::number(1 + dice.roll(60))},
+            {QStringLiteral("a2"),
+             pick(streets, dice) + QLatin1Char(' ') + QString::number(1 + dice.roll(60))},
             {QStringLiteral("a6"), QStringLiteral("Rijeka")},
         };
         // Most pupils are in both halves of the year under the same code, as the registry gives them;

@@ -48,18 +48,16 @@ FolderCheck checkWorkfolder(const QString& dir)
         check.state = FolderState::Ready;
     } catch (const store::StoreError&) {
         check.state = FolderState::Damaged;
-        check.message = QStringLiteral("Datoteka %1 nije baza podataka programa Veskora ili je oštećena, pa se ne može "
-                                       "otvoriti. U mapi ništa nije promijenjeno.\n\n"
-                                       "Odaberite radnu mapu svoje škole ili vratite tu datoteku iz sigurnosne kopije.")
-                            .arg(db);
+        check.message =
+            QStringLiteral("Datoteka %1 nije baza podataka programa Veskora ili je oštećena, pa se ne može "
+                           "otvoriti. U mapi ništa nije promijenjeno.\n\n"
+                           "Odaberite radnu mapu svoje škole ili vratite tu datoteku iz sigurnosne kopije.")
+                .arg(db);
     }
     return check;
 }
 
-QString rememberedWorkfolder(const QSettings& remembered)
-{
-    return remembered.value(folderKey).toString();
-}
+QString rememberedWorkfolder(const QSettings& remembered) { return remembered.value(folderKey).toString(); }
 
 QString userDemoFolder()
 {
@@ -99,14 +97,16 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
                        .arg(QDir::toNativeSeparators(here), store::Store::databaseName())
                  : QStringLiteral("Koju radnu mapu želite otvoriti?");
     if (!lost.isEmpty())
-        question = QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
-                                  "je ili obrisana).\n")
-                       .arg(QDir::toNativeSeparators(lost))
-                   + question;
+        question =
+            QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
+                           "je ili obrisana).\n")
+                .arg(QDir::toNativeSeparators(lost))
+            + question;
     QStringList options;
     if (hereFree)
         options << firststart::newHere();
-    options << firststart::newElsewhere() << firststart::openOther() << firststart::demo() << firststart::end();
+    options << firststart::newElsewhere() << firststart::openOther() << firststart::demo()
+            << firststart::end();
 
     // The same question comes back after a choice that led nowhere (a chooser cancelled, a folder
     // without a school), so the user is never left without a way on.
@@ -124,7 +124,8 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
                 continue;
             const FolderCheck there = checkWorkfolder(dir);
             if (there.state == FolderState::Ready) {
-                ui.message(QStringLiteral("U mapi %1 već je škola; otvara se ona.").arg(QDir::toNativeSeparators(dir)),
+                ui.message(QStringLiteral("U mapi %1 već je škola; otvara se ona.")
+                               .arg(QDir::toNativeSeparators(dir)),
                            QStringLiteral("veskora"), app::Icon::Information);
                 return chosen(dir);
             }

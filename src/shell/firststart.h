@@ -10,7 +10,9 @@
 
 class QSettings;
 
-namespace app { class Interaction; }
+namespace app {
+class Interaction;
+}
 
 namespace shell {
 

@@ -21,13 +21,13 @@ QString menuCaption(const QString& workdir, const QString& current)
     if (found.size() != 1)
         return current;
     const QDateTime t = found.first().lastModified();
-    return QStringLiteral("VESKORA ") + t.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-           t.toString(QStringLiteral("hh:mm:ss"));
+    return QStringLiteral("VESKORA ") + t.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ')
+           + t.toString(QStringLiteral("hh:mm:ss"));
 }
 
 MainMenu::MainMenu(app::App& a, const Screens& s, QWidget* main)
-    : QWidget(nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      app(a), screens(s), mainWindow(main)
+    : QWidget(nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), app(a),
+      screens(s), mainWindow(main)
 {
     setObjectName(QStringLiteral("mainmenu"));
     setWindowTitle(QStringLiteral("vuvizar verzija 1,800"));
@@ -52,10 +52,7 @@ MainMenu::MainMenu(app::App& a, const Screens& s, QWidget* main)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QPushButton* MainMenu::button(const QString& caption) const
-{
-    return app::buttonByCaption(this, caption);
-}
+QPushButton* MainMenu::button(const QString& caption) const { return app::buttonByCaption(this, caption); }
 
 void MainMenu::changeEvent(QEvent* event)
 {

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class QPushButton;
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

@@ -43,9 +43,8 @@ void prepareSettings(app::App& app)
         for (const char* name : {"korpwd1", "korpwd2", "korpwd3"})
             app.settings.set(QString::fromLatin1(name), QString());
     });
-    app.step(QStringLiteral("MENI.postavke.promet."), [&] {
-        app.store.table(QStringLiteral("promet")).clearFilter();
-    });
+    app.step(QStringLiteral("MENI.postavke.promet."),
+             [&] { app.store.table(QStringLiteral("promet")).clearFilter(); });
 }
 
 }  // namespace shell

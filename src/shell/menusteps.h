@@ -3,7 +3,9 @@
 
 #include "app/halfyear.h"
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

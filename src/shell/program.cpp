@@ -42,7 +42,8 @@ void Program::closeProgram()
     ++runs;
     app.closing = true;
     if (!app.settings.text(QStringLiteral("korime1")).isEmpty())
-        app.step(QStringLiteral("DESTROY.listing."), [&] { app.settings.writeListing(app.path(app::listingFile())); });
+        app.step(QStringLiteral("DESTROY.listing."),
+                 [&] { app.settings.writeListing(app.path(app::listingFile())); });
     app.procedura = QStringLiteral("DESTROY.azp.start.");
     if (screens.exitBackup)
         app.step(QStringLiteral("DESTROY.azp.start."), [&] { screens.exitBackup(app, main_.get()); });

@@ -10,7 +10,9 @@
 
 class QMainWindow;
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

@@ -19,11 +19,13 @@ bool isRegistrationCommand(const QString& command) { return command == QLatin1St
 
 int runRegistrationCommand(const QString& workdir, const QStringList& args, const QString& pdf, bool open)
 {
-    const QStringList what{QStringLiteral("list"), QStringLiteral("file"), QStringLiteral("letter"), QStringLiteral("form")};
+    const QStringList what{QStringLiteral("list"), QStringLiteral("file"), QStringLiteral("letter"),
+                           QStringLiteral("form")};
     const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
     if (!chosen || !what.contains(args[2]) || (args[2] == QLatin1String("form")) == pdf.isEmpty()) {
-        printError(QStringLiteral("upotreba: veskora registration cov1|cov2 list|file|letter [--workdir DIR] [--open]\n"
-                                  "         veskora registration cov1|cov2 form --pdf DATOTEKA [--workdir DIR]"));
+        printError(QStringLiteral(
+            "upotreba: veskora registration cov1|cov2 list|file|letter [--workdir DIR] [--open]\n"
+            "         veskora registration cov1|cov2 form --pdf DATOTEKA [--workdir DIR]"));
         return 2;
     }
     const QString& action = args[2];

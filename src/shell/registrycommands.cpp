@@ -15,18 +15,18 @@ const QString compare = QStringLiteral("compare");
 
 }  // namespace
 
-bool isRegistryCommand(const QString& command)
-{
-    return command == importClass || command == compare;
-}
+bool isRegistryCommand(const QString& command) { return command == importClass || command == compare; }
 
 int runRegistryCommand(const QString& workdir, const QStringList& args, const QString& cls)
 {
     const QString& command = args.first();
     const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
     if (!chosen) {
-        printError(command == importClass ? QStringLiteral("upotreba: veskora import-class cov1|cov2 DATOTEKA [--class RAZRED] [--workdir DIR]")
-                                          : QStringLiteral("upotreba: veskora compare cov1|cov2 DATOTEKA [--workdir DIR]"));
+        printError(
+            command == importClass
+                ? QStringLiteral(
+                    "upotreba: veskora import-class cov1|cov2 DATOTEKA [--class RAZRED] [--workdir DIR]")
+                : QStringLiteral("upotreba: veskora compare cov1|cov2 DATOTEKA [--workdir DIR]"));
         return 2;
     }
     const app::Half half = *chosen;
@@ -34,7 +34,8 @@ int runRegistryCommand(const QString& workdir, const QStringList& args, const QS
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
         registry::ImportCounts counts;
         if (command == importClass) {
-            // The file is read before anything changes: one that cannot be read leaves the register as it was.
+            // The file is read before anything changes: one that cannot be read leaves the register as it
+            // was.
             const QByteArray bytes = registry::readRegistryFile(args[2]);
             store::Table& reg = a->store.table(app::halfYear(half).registerName);
             registry::removePupilsWithoutCode(reg, a->today());

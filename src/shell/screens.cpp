@@ -1,15 +1,15 @@
 #include "shell/screens.h"
 
+#include "app/app.h"
+#include "app/configuration.h"
+#include "backup/procedures.h"
+#include "backup/stickscreen.h"
 #include "computation/entryscreen.h"
 #include "computation/reportdialog.h"
 #include "pupils/pupillist.h"
 #include "registration/registrationlinks.h"
 #include "registry/registryimport.h"
 #include "settings/settingsscreen.h"
-#include "app/app.h"
-#include "app/configuration.h"
-#include "backup/procedures.h"
-#include "backup/stickscreen.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -51,7 +51,9 @@ Screens programScreens()
     };
     auto services = std::make_shared<BackupServices>();
     settings::SettingsLinks links = settingsLinks();
-    links.backupNow = [services](app::App& a, QWidget*) { backup::backupOnDemand(a, *services->uploads, &services->transfers); };
+    links.backupNow = [services](app::App& a, QWidget*) {
+        backup::backupOnDemand(a, *services->uploads, &services->transfers);
+    };
     s.settings = [links](app::App& a, QWidget* p) { settings::openSettingsScreen(a, links, p); };
     s.report = [](app::App& a, QWidget* p) { computation::openYearlyReportDialog(a, p); };
     s.exitBackup = [services](app::App& a, QWidget* mainWindow) {

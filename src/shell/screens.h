@@ -6,7 +6,9 @@
 #include <functional>
 
 class QWidget;
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 
@@ -24,7 +26,9 @@ Screens programScreens();
 
 }  // namespace shell
 
-namespace settings { struct SettingsLinks; }
+namespace settings {
+struct SettingsLinks;
+}
 
 namespace shell {
 

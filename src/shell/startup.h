@@ -2,7 +2,9 @@
 // The start-up sequence without windows: environment, folders, collation table, settings,
 // working values and the opening of all tables. The commands of the command line run it too.
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace shell {
 

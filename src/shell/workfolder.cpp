@@ -27,7 +27,8 @@ void copyResource(const QString& resource, const QString& target)
 {
     QFile f(resource);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Datoteka %1 nedostaje u programu.").arg(resource).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("Datoteka %1 nedostaje u programu.").arg(resource).toStdString());
     writeFile(target, f.readAll());  // a resource compiled into the program, of a known size
 }
 
@@ -36,9 +37,16 @@ void copyResource(const QString& resource, const QString& target)
 QStringList madeByInit()
 {
     const QString database = store::Store::databaseName();
-    return {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
-            database + QStringLiteral("-journal"), app::settingsFile(), app::safetyCopyFile(),
-            app::coloursFile(), app::collationFile(), QStringLiteral("stil.css"), QStringLiteral("listfile.txt"),
+    return {database,
+            database + QStringLiteral("-wal"),
+            database + QStringLiteral("-shm"),
+            database + QStringLiteral("-journal"),
+            app::settingsFile(),
+            app::safetyCopyFile(),
+            app::coloursFile(),
+            app::collationFile(),
+            QStringLiteral("stil.css"),
+            QStringLiteral("listfile.txt"),
             registration::declarationPageFile()};
 }
 
@@ -73,7 +81,8 @@ void fillWorkfolder(const QString& dir, bool demo)
     initTemplateResources();
     copyResource(QStringLiteral(":/template/stil.css"), d.filePath(QStringLiteral("stil.css")));
     registration::writeDeclarationPage(d.filePath(registration::declarationPageFile()));
-    writeFile(d.filePath(QStringLiteral("listfile.txt")), dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    writeFile(d.filePath(QStringLiteral("listfile.txt")),
+              dataFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     // A new school starts from the defaults without messages about missing settings or colours.
     app::Settings defaults;
     defaults.setDefaults();
@@ -87,8 +96,8 @@ void fillWorkfolder(const QString& dir, bool demo)
 
 QStringList dataFiles()
 {
-    return {store::Store::databaseName(), app::settingsFile(), app::safetyCopyFile(), app::coloursFile(),
-            app::collationFile(), QStringLiteral("stil.css")};
+    return {store::Store::databaseName(), app::settingsFile(),  app::safetyCopyFile(),
+            app::coloursFile(),           app::collationFile(), QStringLiteral("stil.css")};
 }
 
 void createWorkfolder(const QString& dir, bool demo)

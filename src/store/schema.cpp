@@ -31,12 +31,28 @@ std::vector<Field> pupilFields()
         {{"statuscov", K::L}, {"selekt", K::L}, {"datrod", K::D}},
         text({{"oib", 11}, {"jmbgcov", 13}}),
         {{"spol", K::N, 1}},
-        text({{"roditelj", 170}, {"napomenaco", 100}, {"sgrop", 10},
-              {"zip", 10}, {"a1", 60}, {"a2", 80}, {"a6", 60},
-              {"zipb", 10}, {"a1b", 60}, {"a2b", 80}, {"a6b", 60}}),
-        {{"borod", K::D}, {"bordo", K::D},
-         {"pon", K::L}, {"uto", K::L}, {"sri", K::L}, {"cet", K::L}, {"pet", K::L}, {"sub", K::L},
-         {"ned", K::L}, {"datdel", K::D}, {"pobrisan", K::L}},
+        text({{"roditelj", 170},
+              {"napomenaco", 100},
+              {"sgrop", 10},
+              {"zip", 10},
+              {"a1", 60},
+              {"a2", 80},
+              {"a6", 60},
+              {"zipb", 10},
+              {"a1b", 60},
+              {"a2b", 80},
+              {"a6b", 60}}),
+        {{"borod", K::D},
+         {"bordo", K::D},
+         {"pon", K::L},
+         {"uto", K::L},
+         {"sri", K::L},
+         {"cet", K::L},
+         {"pet", K::L},
+         {"sub", K::L},
+         {"ned", K::L},
+         {"datdel", K::D},
+         {"pobrisan", K::L}},
     });
 }
 
@@ -55,8 +71,13 @@ std::vector<Order> pupilOrders()
 
 std::vector<Field> prometFields()
 {
-    std::vector<Field> f = text({{"sobr", 4}, {"codepro", 10}, {"scov", 10}, {"prezcov", 40},
-                                 {"imecov", 40}, {"razred", 10}, {"svp", 2}});
+    std::vector<Field> f = text({{"sobr", 4},
+                                 {"codepro", 10},
+                                 {"scov", 10},
+                                 {"prezcov", 40},
+                                 {"imecov", 40},
+                                 {"razred", 10},
+                                 {"svp", 2}});
     for (int m = 1; m <= 12; ++m)
         f.push_back({QStringLiteral("dana%1").arg(m), K::N, 2});
     f.push_back({QStringLiteral("datdel"), K::D});
@@ -72,31 +93,50 @@ std::vector<TableDef> makeTables()
 {
     const auto payrollCode = text({{"sifra", 10}, {"naziv", 100}});
     std::vector<TableDef> t = {
-        {QStringLiteral("grop"), text({{"sgrop", 10}, {"imegrop", 60}}),
-         {by("imegrop", KeyMode::Collated), by("sgrop")}, QStringLiteral("imegrop"), false},
+        {QStringLiteral("grop"),
+         text({{"sgrop", 10}, {"imegrop", 60}}),
+         {by("imegrop", KeyMode::Collated), by("sgrop")},
+         QStringLiteral("imegrop"),
+         false},
         {QStringLiteral("prilog4"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
         {QStringLiteral("prilog3"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
         {QStringLiteral("prilog2"), payrollCode, {by("sifra")}, QStringLiteral("sifra"), false},
-        {QStringLiteral("joppd"), {{QStringLiteral("datum"), K::D}}, {by("datum")}, QStringLiteral("datum"), false},
-        {QStringLiteral("joppdb"), text({{"prezcov", 40}}), {by("prezcov", KeyMode::Collated)},
-         QStringLiteral("prezcov"), false},
+        {QStringLiteral("joppd"),
+         {{QStringLiteral("datum"), K::D}},
+         {by("datum")},
+         QStringLiteral("datum"),
+         false},
+        {QStringLiteral("joppdb"),
+         text({{"prezcov", 40}}),
+         {by("prezcov", KeyMode::Collated)},
+         QStringLiteral("prezcov"),
+         false},
         {QStringLiteral("razredi"), text({{"razred", 10}}), {by("razred")}, QStringLiteral("razred"), true},
         {QStringLiteral("baza1"), {}, {}, {}, false},
         {QStringLiteral("baza9"), {}, {}, {}, false},
         {QStringLiteral("baza0"), {}, {}, {}, false},
         {QStringLiteral("testis"), {}, {}, {}, false},
-        {QStringLiteral("promet"), prometFields(),
+        {QStringLiteral("promet"),
+         prometFields(),
          {{QStringLiteral("porecov"),
            {{QStringLiteral("razred")},
             {QStringLiteral("prezcov"), KeyMode::Collated},
             {QStringLiteral("imecov"), KeyMode::Collated},
             {QStringLiteral("scov"), KeyMode::Number}}},
-          {QStringLiteral("pozicija"), {{QStringLiteral("sobr")}, {QStringLiteral("scov"), KeyMode::Number}}}},
-         QStringLiteral("pozicija"), true},
-        {QStringLiteral("obr"), text({{"rs", 10}}),
-         {{QStringLiteral("rsdesc"), {{QStringLiteral("rs"), KeyMode::Text, true}}}}, QStringLiteral("rsdesc"), true},
-        {QStringLiteral("ljudivp"), concat({text({{"scov", 10}, {"svp", 2}}), {{QStringLiteral("datdel"), K::D}}}),
-         {by("svp")}, QStringLiteral("svp"), true},
+          {QStringLiteral("pozicija"),
+           {{QStringLiteral("sobr")}, {QStringLiteral("scov"), KeyMode::Number}}}},
+         QStringLiteral("pozicija"),
+         true},
+        {QStringLiteral("obr"),
+         text({{"rs", 10}}),
+         {{QStringLiteral("rsdesc"), {{QStringLiteral("rs"), KeyMode::Text, true}}}},
+         QStringLiteral("rsdesc"),
+         true},
+        {QStringLiteral("ljudivp"),
+         concat({text({{"scov", 10}, {"svp", 2}}), {{QStringLiteral("datdel"), K::D}}}),
+         {by("svp")},
+         QStringLiteral("svp"),
+         true},
         {QStringLiteral("vp"), text({{"svp", 2}, {"imevp", 60}}), {by("svp")}, QStringLiteral("svp"), true},
         {QStringLiteral("cov1"), pupilFields(), pupilOrders(), {}, true},
         {QStringLiteral("cov2"), pupilFields(), pupilOrders(), {}, true},
@@ -111,10 +151,14 @@ std::vector<TableDef> makeWorkTables()
     return {
         {QStringLiteral("iisraz"),
          concat({text({{"razred", 10}}), {{QStringLiteral("dali"), K::L}}, text({{"kljuc", 10}})}),
-         {by("kljuc")}, {}, false},
+         {by("kljuc")},
+         {},
+         false},
         {QStringLiteral("iis"),
          concat({{{QStringLiteral("dali"), K::L}}, text({{"ime", 140}, {"scov", 10}, {"kljuc", 90}})}),
-         {by("kljuc")}, {}, false},
+         {by("kljuc")},
+         {},
+         false},
     };
 }
 
@@ -182,10 +226,7 @@ const Order* TableDef::order(const QString& orderName) const
     return nullptr;
 }
 
-const std::vector<TableDef>& tables()
-{
-    return schema().tables;
-}
+const std::vector<TableDef>& tables() { return schema().tables; }
 
 const TableDef* findTable(const QString& name)
 {

@@ -39,7 +39,7 @@ struct TableDef {
     QString name;
     std::vector<Field> fields;
     std::vector<Order> orders;
-    QString openingOrder;        // the order reopenTables sets; empty for record order
+    QString openingOrder;            // the order reopenTables sets; empty for record order
     bool firstAfterOpening = false;  // reopenTables goes to the first record after setting the order
 
     int fieldIndex(const QString& field) const;  // -1 when the table has no such field

@@ -22,24 +22,38 @@ StoreError errorOf(sqlite3* db, int rc, const QString& what)
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return StoreError(QStringLiteral("Drugi primjerak programa upravo mijenja podatke u bazi %1. Ništa nije "
-                                         "promijenjeno; pokušajte ponovno za koji trenutak.").arg(path), Cause::Busy);
+        return StoreError(
+            QStringLiteral("Drugi primjerak programa upravo mijenja podatke u bazi %1. Ništa nije "
+                           "promijenjeno; pokušajte ponovno za koji trenutak.")
+                .arg(path),
+            Cause::Busy);
     case SQLITE_FULL:
-        return StoreError(QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na disku i "
-                                         "pokušajte ponovno.").arg(path), Cause::Full);
+        return StoreError(
+            QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na disku i "
+                           "pokušajte ponovno.")
+                .arg(path),
+            Cause::Full);
     case SQLITE_IOERR:
         if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
-            return StoreError(QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na "
-                                             "disku i pokušajte ponovno.").arg(path), Cause::Full);
+            return StoreError(
+                QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na "
+                               "disku i pokušajte ponovno.")
+                    .arg(path),
+                Cause::Full);
         break;
     case SQLITE_READONLY:
-        return StoreError(QStringLiteral("Baza %1 je samo za čitanje (datoteka ili njezina mapa): promjena nije "
-                                         "spremljena.").arg(path), Cause::ReadOnly);
+        return StoreError(
+            QStringLiteral("Baza %1 je samo za čitanje (datoteka ili njezina mapa): promjena nije "
+                           "spremljena.")
+                .arg(path),
+            Cause::ReadOnly);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return StoreError(QStringLiteral("Baza podataka %1 je oštećena (%2).")
-                              .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")), Cause::Damaged);
-    default: break;
+                              .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")),
+                          Cause::Damaged);
+    default:
+        break;
     }
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("nema baze");
     return StoreError(QStringLiteral("%1: %2").arg(what, msg));
@@ -85,9 +99,13 @@ void Statement::bind(int index, const QVariant& v)
 {
     int rc = SQLITE_OK;
     switch (v.typeId()) {
-    case QMetaType::Bool: rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case QMetaType::Bool:
+        rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        break;
     case QMetaType::Int:
-    case QMetaType::LongLong: rc = sqlite3_bind_int64(st, index, v.toLongLong()); break;
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (d == double(qint64(d)) && d < 9e15 && d > -9e15)
@@ -96,7 +114,9 @@ void Statement::bind(int index, const QVariant& v)
             rc = sqlite3_bind_double(st, index, d);
         break;
     }
-    default: bindText(index, v.toString()); return;
+    default:
+        bindText(index, v.toString());
+        return;
     }
     if (rc != SQLITE_OK)
         fail(db, sqlText);

@@ -27,8 +27,8 @@ public:
     void bind(int index, const QVariant& v);  // 1-based
     void bindText(int index, const QString& s);
     void bindInt(int index, long long v);
-    bool step();   // true while a row is ready
-    void run();    // steps to the end
+    bool step();  // true while a row is ready
+    void run();   // steps to the end
     void reset();
     int columns() const;
     long long integer(int column) const;

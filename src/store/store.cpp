@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace store {
 namespace {
@@ -13,17 +13,22 @@ namespace {
 QString columnType(const Field& f)
 {
     switch (f.kind) {
-    case Kind::C: return QStringLiteral("VARCHAR(%1) NOT NULL DEFAULT ''").arg(f.width);
-    case Kind::N: return QStringLiteral("NUMERIC(%1,%2) NOT NULL DEFAULT 0").arg(f.width).arg(f.decimals);
-    case Kind::D: return QStringLiteral("DATE NOT NULL DEFAULT ''");
-    case Kind::L: return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
+    case Kind::C:
+        return QStringLiteral("VARCHAR(%1) NOT NULL DEFAULT ''").arg(f.width);
+    case Kind::N:
+        return QStringLiteral("NUMERIC(%1,%2) NOT NULL DEFAULT 0").arg(f.width).arg(f.decimals);
+    case Kind::D:
+        return QStringLiteral("DATE NOT NULL DEFAULT ''");
+    case Kind::L:
+        return QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
     }
     return {};
 }
 
 QString createSql(const TableDef& t)
 {
-    QStringList cols{QStringLiteral("recno INTEGER PRIMARY KEY"), QStringLiteral("deleted INTEGER NOT NULL DEFAULT 0")};
+    QStringList cols{QStringLiteral("recno INTEGER PRIMARY KEY"),
+                     QStringLiteral("deleted INTEGER NOT NULL DEFAULT 0")};
     for (const auto& f : t.fields)
         cols << QStringLiteral("\"%1\" %2").arg(f.name, columnType(f));
     return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
@@ -83,8 +88,10 @@ void Store::create(const QString& workdir)
     if (QFileInfo::exists(path))
         throw StoreError(QStringLiteral("Baza podataka %1 već postoji.").arg(path));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("Baza podataka %1 se ne može napraviti").arg(path));
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db),
+                                          QStringLiteral("Baza podataka %1 se ne može napraviti").arg(path));
         sqlite3_close(db);
         throw e;
     }
@@ -123,8 +130,10 @@ void Store::openDatabase(const std::vector<Migration>& steps)
         throw StoreError(QStringLiteral("Baza podataka %1 ne postoji.").arg(shown), Cause::Missing);
     // Without SQLITE_OPEN_CREATE, and every check before the first write: a file refused is
     // left exactly as it was.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db),
+                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
         sqlite3_close(db);
         db = nullptr;
         throw e;
@@ -134,22 +143,39 @@ void Store::openDatabase(const std::vector<Migration>& steps)
         if (sqlite3_db_readonly(db, "main") == 1) {
             const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
             if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-                throw StoreError(QStringLiteral("Mapa %1 je samo za čitanje: program u njoj ne može mijenjati podatke. "
-                                                "Baza je ostavljena kakva jest.").arg(folder), Cause::ReadOnly);
-            throw StoreError(QStringLiteral("Datoteka %1 je samo za čitanje: program ne može mijenjati podatke. "
-                                            "Baza je ostavljena kakva jest.").arg(shown), Cause::ReadOnly);
+                throw StoreError(
+                    QStringLiteral("Mapa %1 je samo za čitanje: program u njoj ne može mijenjati podatke. "
+                                   "Baza je ostavljena kakva jest.")
+                        .arg(folder),
+                    Cause::ReadOnly);
+            throw StoreError(
+                QStringLiteral("Datoteka %1 je samo za čitanje: program ne može mijenjati podatke. "
+                               "Baza je ostavljena kakva jest.")
+                    .arg(shown),
+                Cause::ReadOnly);
         }
         // Reading the catalogue finds a damaged file (or one that is no database at all).
-        const int known = single(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('cov1','promet')")).toInt();
+        const int known =
+            single(db,
+                   QStringLiteral(
+                       "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('cov1','promet')"))
+                .toInt();
         const int ver = single(db, QStringLiteral("PRAGMA user_version")).toInt();
         const int newest = schemaVersionAfter(steps);
         if (ver > newest && known > 0)
-            throw StoreError(QStringLiteral("Bazu podataka %1 napravila je novija inačica programa (inačica baze %2, ovaj "
-                                            "program poznaje do %3). Baza je ostavljena kakva jest; za rad s njom "
-                                            "potrebna je novija inačica programa.").arg(shown).arg(ver).arg(newest), Cause::Newer);
+            throw StoreError(
+                QStringLiteral("Bazu podataka %1 napravila je novija inačica programa (inačica baze %2, ovaj "
+                               "program poznaje do %3). Baza je ostavljena kakva jest; za rad s njom "
+                               "potrebna je novija inačica programa.")
+                    .arg(shown)
+                    .arg(ver)
+                    .arg(newest),
+                Cause::Newer);
         if (ver < baseSchemaVersion || ver > newest)
-            throw StoreError(QStringLiteral("Datoteka %1 nije baza podataka ovog programa. Ostavljena je kakva jest.").arg(shown),
-                             Cause::Foreign);
+            throw StoreError(
+                QStringLiteral("Datoteka %1 nije baza podataka ovog programa. Ostavljena je kakva jest.")
+                    .arg(shown),
+                Cause::Foreign);
         configure();
         if (ver < newest)
             upgrade(steps, ver);
@@ -170,7 +196,9 @@ void Store::snapshotTo(const QString& path)
     QFile::remove(temporary);
     sqlite3* copy = nullptr;
     QString failure;
-    if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
         failure = QString::fromUtf8(sqlite3_errmsg(copy));
     } else {
         // The whole file in one step: a write of another connection cannot slip in between pages.
@@ -198,7 +226,8 @@ void Store::snapshotTo(const QString& path)
     }
     if (!failure.isEmpty()) {
         QFile::remove(temporary);
-        throw StoreError(QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2").arg(path, failure));
+        throw StoreError(
+            QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2").arg(path, failure));
     }
 }
 
@@ -227,9 +256,13 @@ void Store::upgrade(const std::vector<Migration>& steps, int from)
             execOn(db, QStringLiteral("COMMIT"));
         } catch (const StoreError& e) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw StoreError(QStringLiteral("Baza podataka se ne može nadograditi na inačicu %1 (%2): %3. Ostala je "
-                                            "na inačici %4.").arg(step.version).arg(step.what, e.message()).arg(from),
-                             e.cause());
+            throw StoreError(
+                QStringLiteral("Baza podataka se ne može nadograditi na inačicu %1 (%2): %3. Ostala je "
+                               "na inačici %4.")
+                    .arg(step.version)
+                    .arg(step.what, e.message())
+                    .arg(from),
+                e.cause());
         }
         from = step.version;
     }
@@ -265,7 +298,8 @@ void Store::retire(std::unique_ptr<Table> t)
 Table& Store::open(const QString& name)
 {
     if (!db)
-        throw StoreError(QStringLiteral("Baza podataka nije otvorena; tablica %1 ostaje zatvorena.").arg(name));
+        throw StoreError(
+            QStringLiteral("Baza podataka nije otvorena; tablica %1 ostaje zatvorena.").arg(name));
     const TableDef* def = findTable(name);
     if (!def)
         def = findWorkTable(name);
@@ -455,7 +489,9 @@ void Store::commit()
         // A part of the transaction failed and was let through: nothing of it may stay.
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         reloadTouched(&problem);
-        throw StoreError(QStringLiteral("Promjena nije spremljena: jedan njezin dio nije uspio, pa je vraćena cijela.") + problem);
+        throw StoreError(
+            QStringLiteral("Promjena nije spremljena: jedan njezin dio nije uspio, pa je vraćena cijela.")
+            + problem);
     }
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
@@ -468,7 +504,8 @@ void Store::commit()
     if (!sqlite3_get_autocommit(db))
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     reloadTouched(&problem);
-    throw StoreError(QStringLiteral("Promjena nije spremljena i vraćena je: %1").arg(e.message()) + problem, e.cause());
+    throw StoreError(QStringLiteral("Promjena nije spremljena i vraćena je: %1").arg(e.message()) + problem,
+                     e.cause());
 }
 
 void Store::rollback()
@@ -508,9 +545,12 @@ void Store::dropWorkTable(const QString& name)
 QString registerOrderName(RegisterOrder order)
 {
     switch (order) {
-    case RegisterOrder::ByCodeDescending: return QStringLiteral("scovd");
-    case RegisterOrder::ByClass: return QStringLiteral("porecov");
-    default: return QStringLiteral("scov");
+    case RegisterOrder::ByCodeDescending:
+        return QStringLiteral("scovd");
+    case RegisterOrder::ByClass:
+        return QStringLiteral("porecov");
+    default:
+        return QStringLiteral("scov");
     }
 }
 

@@ -27,7 +27,9 @@ struct sqlite3;
 
 namespace store {
 
-namespace sql { class Statement; }
+namespace sql {
+class Statement;
+}
 
 class Store;
 class Table;
@@ -122,15 +124,15 @@ public:
     int field(const QString& name) const;  // the field's index; throws for an unknown field
 
     // --- the cursor
-    int recno() const { return cur; }      // 0 when past the last record
+    int recno() const { return cur; }  // 0 when past the last record
     bool eof() const { return cur == 0; }
-    bool first();                          // false (and past the end) when nothing is visible
+    bool first();  // false (and past the end) when nothing is visible
     bool last();
-    bool next();                           // false (and past the end) at the end
-    bool previous();                       // false (and on the first) at the start
-    bool go(int recno);                    // any existing record number, visible or not
+    bool next();         // false (and past the end) at the end
+    bool previous();     // false (and on the first) at the start
+    bool go(int recno);  // any existing record number, visible or not
     void goEnd() { cur = 0; }
-    Row current() const;                   // throws past the end
+    Row current() const;  // throws past the end
 
     // --- order and filter
     void setOrder(const QString& orderName);  // empty: record order; throws for an unknown order
@@ -143,15 +145,15 @@ public:
     void setFilter(const Filter& f);
 
     // --- reading (visible records: not deleted unless shown, meeting the filter)
-    int countAll() const;                  // every record, deleted ones included
-    Row row(int recno) const;              // any record by number; throws for a bad number
+    int countAll() const;      // every record, deleted ones included
+    Row row(int recno) const;  // any record by number; throws for a bad number
     bool isVisible(int recno) const;
     const std::vector<int>& visible() const;  // record numbers in the current order
-    int position(int recno) const;         // index in visible(), -1 when not visible
+    int position(int recno) const;            // index in visible(), -1 when not visible
     int count(const Condition& c = {}) const;
     double sum(const QString& field, const Condition& c = {}) const;
-    int find(const Condition& c) const;    // first visible match in the current order, 0 for none
-    bool locate(const Condition& c);       // find and move there (past the end when none)
+    int find(const Condition& c) const;  // first visible match in the current order, 0 for none
+    bool locate(const Condition& c);     // find and move there (past the end when none)
     // First visible record, in the current order, whose field equals the text (trailing blanks
     // aside). A hash lookup: O(1) on average.
     int findEqual(const QString& field, const QString& value) const;
@@ -166,7 +168,7 @@ public:
     // Marks a record deleted; with a valid date and a datdel field, writes that date first.
     void remove(int recno, const QDate& datdel = {});
     int removeWhere(const Condition& c, const QDate& datdel = {});
-    void recall(int recno);                // clears the deleted mark, nothing else
+    void recall(int recno);  // clears the deleted mark, nothing else
 
     // Reloads the records from the file, keeping the cursor, order and filter.
     void reload();
@@ -222,14 +224,14 @@ private:
     Store& s;
     const TableDef* d;
     std::vector<Column> cols;
-    std::vector<char> dels;             // the deleted marks, index = recno - 1
+    std::vector<char> dels;  // the deleted marks, index = recno - 1
     int cur = 0;
     QString ord;
     Filter filt;
 
     mutable std::map<QString, std::vector<int>> orderCache;  // order name -> all record numbers
     mutable std::vector<int> view;
-    mutable std::vector<int> viewPos;   // recno -> position + 1, 0 when not visible
+    mutable std::vector<int> viewPos;  // recno -> position + 1, 0 when not visible
     mutable bool viewValid = false;
     mutable QHash<int, QHash<QString, std::vector<int>>> indexes;  // field -> value -> recnos
     quint64 rev = nextRevision();
@@ -310,8 +312,8 @@ public:
 
     // Writes a consistent copy of the open database to path through SQLite's backup interface:
     // every page as of one moment, even while another process writes, as one self-contained file
-    // (no journal beside it; its journal mode is the store's, so the store opens it like its own). The copy goes to a temporary file renamed over path when whole.
-    // Throws StoreError.
+    // (no journal beside it; its journal mode is the store's, so the store opens it like its own). The copy
+    // goes to a temporary file renamed over path when whole. Throws StoreError.
     void snapshotTo(const QString& path);
 
     // Work tables: made empty on demand, dropped when done.

@@ -10,7 +10,10 @@
 
 namespace store {
 
-StoreError::StoreError(const QString& message, Cause cause) : std::runtime_error(message.toStdString()), why(cause) {}
+StoreError::StoreError(const QString& message, Cause cause)
+    : std::runtime_error(message.toStdString()), why(cause)
+{
+}
 
 QString rtrim(const QString& s)
 {
@@ -20,10 +23,7 @@ QString rtrim(const QString& s)
     return n == s.size() ? s : s.left(n);
 }
 
-bool same(const QString& a, const QString& b)
-{
-    return rtrim(a) == rtrim(b);
-}
+bool same(const QString& a, const QString& b) { return rtrim(a) == rtrim(b); }
 
 // --- Row
 
@@ -34,9 +34,13 @@ bool Row::valid() const { return t->gen == gen; }
 const Table& Row::table() const
 {
     if (t->gen != gen)
-        throw StoreError(QStringLiteral("Zapis broj %1 tablice %2 pročitan je prije nego što je tablica ponovno "
-                                        "učitana (promjena drugog primjerka programa ili ponovno otvaranje); "
-                                        "treba ga pročitati ponovno.").arg(rn).arg(t->name()), Cause::Stale);
+        throw StoreError(
+            QStringLiteral("Zapis broj %1 tablice %2 pročitan je prije nego što je tablica ponovno "
+                           "učitana (promjena drugog primjerka programa ili ponovno otvaranje); "
+                           "treba ga pročitati ponovno.")
+                .arg(rn)
+                .arg(t->name()),
+            Cause::Stale);
     return *t;
 }
 
@@ -105,10 +109,14 @@ namespace {
 QVariant blank(Kind k)
 {
     switch (k) {
-    case Kind::C: return QString();
-    case Kind::N: return 0.0;
-    case Kind::D: return QDate();
-    case Kind::L: return false;
+    case Kind::C:
+        return QString();
+    case Kind::N:
+        return 0.0;
+    case Kind::D:
+        return QDate();
+    case Kind::L:
+        return false;
     }
     return {};
 }
@@ -120,8 +128,10 @@ QVariant toSql(Kind k, const QVariant& v)
         const QDate d = v.toDate();
         return d.isValid() ? d.toString(Qt::ISODate) : QString();
     }
-    case Kind::L: return v.toBool() ? 1LL : 0LL;
-    default: return v;
+    case Kind::L:
+        return v.toBool() ? 1LL : 0LL;
+    default:
+        return v;
     }
 }
 
@@ -184,7 +194,8 @@ QVariant Table::normalise(int i, const QVariant& v) const
             dt = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
         return dt;
     }
-    case Kind::L: return v.toBool();
+    case Kind::L:
+        return v.toBool();
     }
     return v;
 }
@@ -194,10 +205,14 @@ QVariant Table::valueAt(int recno, int f) const
     const Column& c = cols.at(size_t(f));
     const size_t i = size_t(recno - 1);
     switch (d->fields[size_t(f)].kind) {
-    case Kind::C: return c.texts[i];
-    case Kind::N: return c.numbers[i];
-    case Kind::D: return c.dates[i];
-    case Kind::L: return c.flags[i] != 0;
+    case Kind::C:
+        return c.texts[i];
+    case Kind::N:
+        return c.numbers[i];
+    case Kind::D:
+        return c.dates[i];
+    case Kind::L:
+        return c.flags[i] != 0;
     }
     return {};
 }
@@ -221,10 +236,18 @@ void Table::put(const Record& r)
         Column& c = cols[f];
         const QVariant& v = r.values[f];
         switch (d->fields[f].kind) {
-        case Kind::C: c.texts[i] = v.toString(); break;
-        case Kind::N: c.numbers[i] = v.toDouble(); break;
-        case Kind::D: c.dates[i] = v.toDate(); break;
-        case Kind::L: c.flags[i] = v.toBool() ? 1 : 0; break;
+        case Kind::C:
+            c.texts[i] = v.toString();
+            break;
+        case Kind::N:
+            c.numbers[i] = v.toDouble();
+            break;
+        case Kind::D:
+            c.dates[i] = v.toDate();
+            break;
+        case Kind::L:
+            c.flags[i] = v.toBool() ? 1 : 0;
+            break;
         }
     }
 }
@@ -235,10 +258,18 @@ void Table::pushBack(const Record& r)
     for (size_t f = 0; f < cols.size(); ++f) {
         Column& c = cols[f];
         switch (d->fields[f].kind) {
-        case Kind::C: c.texts.emplace_back(); break;
-        case Kind::N: c.numbers.push_back(0); break;
-        case Kind::D: c.dates.emplace_back(); break;
-        case Kind::L: c.flags.push_back(0); break;
+        case Kind::C:
+            c.texts.emplace_back();
+            break;
+        case Kind::N:
+            c.numbers.push_back(0);
+            break;
+        case Kind::D:
+            c.dates.emplace_back();
+            break;
+        case Kind::L:
+            c.flags.push_back(0);
+            break;
         }
     }
     put(r);
@@ -309,7 +340,8 @@ void Table::checkColumns()
     while (info.step())
         have.insert(info.text(0));
     if (have.isEmpty())
-        throw StoreError(QStringLiteral("Tablica %1 ne postoji u bazi podataka.").arg(d->name), Cause::Missing);
+        throw StoreError(QStringLiteral("Tablica %1 ne postoji u bazi podataka.").arg(d->name),
+                         Cause::Missing);
     QStringList missing;
     for (const QString& c : {QStringLiteral("recno"), QStringLiteral("deleted")})
         if (!have.contains(c))
@@ -319,7 +351,8 @@ void Table::checkColumns()
             missing << f.name;
     if (!missing.isEmpty())
         throw StoreError(QStringLiteral("Tablica %1 je oštećena: nema %2 %3. Tablica ostaje zatvorena.")
-                             .arg(d->name, missing.size() == 1 ? QStringLiteral("stupac") : QStringLiteral("stupce"),
+                             .arg(d->name,
+                                  missing.size() == 1 ? QStringLiteral("stupac") : QStringLiteral("stupce"),
                                   missing.join(QStringLiteral(", "))),
                          Cause::Damaged);
 }
@@ -330,7 +363,9 @@ void Table::load()
     QStringList names{QStringLiteral("recno"), QStringLiteral("deleted")};
     for (const auto& f : d->fields)
         names << QStringLiteral("\"%1\"").arg(f.name);
-    sql::Statement q(s.handle(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(names.join(QLatin1Char(',')), d->name));
+    sql::Statement q(
+        s.handle(),
+        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(names.join(QLatin1Char(',')), d->name));
     const size_t nf = d->fields.size();
     std::vector<Column> columns(nf);
     std::vector<char> marks;
@@ -341,10 +376,18 @@ void Table::load()
         for (size_t i = 0; i < nf; ++i) {
             Column& c = columns[i];
             switch (d->fields[i].kind) {
-            case Kind::C: c.texts.resize(size); break;
-            case Kind::N: c.numbers.resize(size, 0); break;
-            case Kind::D: c.dates.resize(size); break;
-            case Kind::L: c.flags.resize(size, 0); break;
+            case Kind::C:
+                c.texts.resize(size);
+                break;
+            case Kind::N:
+                c.numbers.resize(size, 0);
+                break;
+            case Kind::D:
+                c.dates.resize(size);
+                break;
+            case Kind::L:
+                c.flags.resize(size, 0);
+                break;
             }
         }
     };
@@ -360,10 +403,18 @@ void Table::load()
             const int c = int(i) + 2;
             Column& col = columns[i];
             switch (d->fields[i].kind) {
-            case Kind::C: col.texts[at] = recent[i].take(q.bytes(c)); break;
-            case Kind::N: col.numbers[at] = q.real(c); break;
-            case Kind::D: col.dates[at] = isoDate(q.bytes(c)); break;
-            case Kind::L: col.flags[at] = q.integer(c) != 0 ? 1 : 0; break;
+            case Kind::C:
+                col.texts[at] = recent[i].take(q.bytes(c));
+                break;
+            case Kind::N:
+                col.numbers[at] = q.real(c);
+                break;
+            case Kind::D:
+                col.dates[at] = isoDate(q.bytes(c));
+                break;
+            case Kind::L:
+                col.flags[at] = q.integer(c) != 0 ? 1 : 0;
+                break;
             }
         }
     }
@@ -419,7 +470,11 @@ const std::vector<int>& Table::sorted(const QString& orderName) const
     for (size_t i = 0; i < n; ++i)
         list[i] = int(i) + 1;
     if (const Order* o = d->order(orderName)) {
-        struct PartInfo { int field; KeyMode mode; bool desc; };
+        struct PartInfo {
+            int field;
+            KeyMode mode;
+            bool desc;
+        };
         std::vector<PartInfo> parts;
         for (const auto& k : o->key)
             parts.push_back({field(k.field), k.mode, k.descending});
@@ -430,10 +485,18 @@ const std::vector<int>& Table::sorted(const QString& orderName) const
                 const Column& c = cols[size_t(p.field)];
                 QString k;
                 switch (d->fields[size_t(p.field)].kind) {
-                case Kind::C: k = c.texts[i]; break;
-                case Kind::N: k = QString::asprintf("%030.6f", c.numbers[i] + 1e15); break;
-                case Kind::D: k = c.dates[i].toString(Qt::ISODate); break;
-                case Kind::L: k = c.flags[i] ? QStringLiteral("true") : QStringLiteral("false"); break;
+                case Kind::C:
+                    k = c.texts[i];
+                    break;
+                case Kind::N:
+                    k = QString::asprintf("%030.6f", c.numbers[i] + 1e15);
+                    break;
+                case Kind::D:
+                    k = c.dates[i].toString(Qt::ISODate);
+                    break;
+                case Kind::L:
+                    k = c.flags[i] ? QStringLiteral("true") : QStringLiteral("false");
+                    break;
                 }
                 if (p.mode == KeyMode::Number)
                     k = numberKey(k);
@@ -581,10 +644,7 @@ void Table::setOrder(const QString& orderName)
     }
 }
 
-void Table::setFilter(const QString& text, Condition test)
-{
-    setFilter(Filter{text, std::move(test)});
-}
+void Table::setFilter(const QString& text, Condition test) { setFilter(Filter{text, std::move(test)}); }
 
 void Table::setFilter(const Filter& f)
 {
@@ -714,11 +774,14 @@ void Table::writeRecord(const Record& r, const std::vector<int>& fields)
 {
     QStringList sets;
     for (int f : fields)
-        sets << (f < 0 ? QStringLiteral("deleted=?") : QStringLiteral("\"%1\"=?").arg(d->fields[size_t(f)].name));
-    sql::Statement& st = s.statement(QStringLiteral("UPDATE \"%1\" SET %2 WHERE recno=?").arg(d->name, sets.join(QLatin1Char(','))));
+        sets << (f < 0 ? QStringLiteral("deleted=?")
+                       : QStringLiteral("\"%1\"=?").arg(d->fields[size_t(f)].name));
+    sql::Statement& st = s.statement(
+        QStringLiteral("UPDATE \"%1\" SET %2 WHERE recno=?").arg(d->name, sets.join(QLatin1Char(','))));
     int n = 1;
     for (int f : fields)
-        st.bind(n++, f < 0 ? QVariant(r.deleted ? 1LL : 0LL) : toSql(d->fields[size_t(f)].kind, r.values[size_t(f)]));
+        st.bind(n++, f < 0 ? QVariant(r.deleted ? 1LL : 0LL)
+                           : toSql(d->fields[size_t(f)].kind, r.values[size_t(f)]));
     st.bindInt(n, r.recno);
     st.run();
 }
@@ -739,8 +802,9 @@ int Table::append(const QVariantMap& values)
         names << QStringLiteral("\"%1\"").arg(f.name);
         marks << QStringLiteral("?");
     }
-    sql::Statement& st = s.statement(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                      .arg(d->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    sql::Statement& st =
+        s.statement(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                        .arg(d->name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (size_t i = 0; i < d->fields.size(); ++i)
         st.bind(int(i) + 1, toSql(d->fields[i].kind, r.values[i]));
     st.run();

@@ -1,9 +1,9 @@
 #include "workbook/workbook.h"
 
+#include "platform/platform.h"
 #include "workbook/workbookconvert.h"
 #include "workbook/workbookpackage.h"
 #include "workbook/workbooksheet.h"
-#include "platform/platform.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -16,7 +16,8 @@ OfficeConverter findOfficeConverter(const platform::Platform& os)
     office.program = os.findProgram(QStringLiteral("soffice"));
     if (office.program.isEmpty() && os.isWindows()) {
         QStringList folders;
-        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles)); !installed.isEmpty())
+        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles));
+            !installed.isEmpty())
             folders << installed;
         folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
         for (const QString& folder : folders) {

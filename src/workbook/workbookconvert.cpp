@@ -1,8 +1,8 @@
 #include "workbook/workbookconvert.h"
 
+#include "platform/platform.h"
 #include "workbook/workbookpackage.h"
 #include "workbook/workbooksheet.h"
-#include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +15,8 @@ namespace {
 
 [[noreturn]] void cannotConvert(const QString& path, const QString& reason)
 {
-    throw WorkbookError(
-        QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 (%2)").arg(shown(path), reason));
+    throw WorkbookError(QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 (%2)")
+                            .arg(shown(path), reason));
 }
 
 // One conversion's LibreOffice, with its profile and temporary folder, for the workbook at
@@ -53,11 +53,18 @@ QString convertWithOffice(const Conversion& conversion, const QString& input, co
 
     platform::ProgramRun run;
     run.program = conversion.office.program;
-    run.arguments = {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(conversion.profile).toString(),
-                     QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-                     QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                     QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
-                     QStringLiteral("--outdir"), QDir::toNativeSeparators(outputFolder),
+    run.arguments = {QStringLiteral("-env:UserInstallation=")
+                         + QUrl::fromLocalFile(conversion.profile).toString(),
+                     QStringLiteral("--headless"),
+                     QStringLiteral("--invisible"),
+                     QStringLiteral("--nologo"),
+                     QStringLiteral("--norestore"),
+                     QStringLiteral("--nolockcheck"),
+                     QStringLiteral("--nodefault"),
+                     QStringLiteral("--convert-to"),
+                     filter,
+                     QStringLiteral("--outdir"),
+                     QDir::toNativeSeparators(outputFolder),
                      QDir::toNativeSeparators(input)};
     run.timeout = conversion.office.timeout;
     const QString temporary = QDir::toNativeSeparators(conversion.temporaryFolder);
@@ -69,13 +76,17 @@ QString convertWithOffice(const Conversion& conversion, const QString& input, co
     const QString said = QString::fromLocal8Bit(result.output + ' ' + result.errors).simplified();
     switch (result.end) {
     case platform::ProgramResult::End::NotStarted:
-        cannotConvert(path, QStringLiteral("program %1 se ne može pokrenuti: %2").arg(shown(run.program), result.problem));
+        cannotConvert(
+            path,
+            QStringLiteral("program %1 se ne može pokrenuti: %2").arg(shown(run.program), result.problem));
     case platform::ProgramResult::End::TimedOut:
-        cannotConvert(path, QStringLiteral("pretvorba nije završila za %1 s").arg((run.timeout.count() + 999) / 1000));
+        cannotConvert(
+            path, QStringLiteral("pretvorba nije završila za %1 s").arg((run.timeout.count() + 999) / 1000));
     case platform::ProgramResult::End::Crashed:
         cannotConvert(path, QStringLiteral("LibreOffice se srušio tijekom pretvorbe%1")
                                 .arg(said.isEmpty() ? QString() : QStringLiteral(": ") + said));
-    case platform::ProgramResult::End::Finished: break;
+    case platform::ProgramResult::End::Finished:
+        break;
     }
     const QFileInfo converted(output);
     if (result.exitCode != 0 || !converted.isFile() || converted.size() == 0)
@@ -85,8 +96,9 @@ QString convertWithOffice(const Conversion& conversion, const QString& input, co
 
 }  // namespace
 
-void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
-                        const OfficeConverter& office, platform::Platform& os)
+void fillLegacyWorkbook(const QString& path, const QByteArray& original,
+                        const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
+                        platform::Platform& os)
 {
     if (office.program.isEmpty())
         throw WorkbookError(QStringLiteral("Radna knjiga %1 je u starom obliku .xls, a LibreOffice nije "
@@ -98,7 +110,8 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
 
     QTemporaryDir temporary;
     if (!temporary.isValid())
-        cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti: %1").arg(temporary.errorString()));
+        cannotSave(path,
+                   QStringLiteral("privremena mapa se ne može napraviti: %1").arg(temporary.errorString()));
     const Conversion conversion{office, os, temporary.filePath(QStringLiteral("profil")),
                                 temporary.filePath(QStringLiteral("tmp")), path};
     prepareOfficeProfile(conversion.profile, path);
@@ -108,8 +121,9 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original, const s
         if (!QDir(temporary.path()).mkdir(QString::fromLatin1(folder)))
             cannotSave(path, QStringLiteral("privremena mapa se ne može napraviti"));
 
-    const QString modern = convertWithOffice(conversion, source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
-                                             temporary.filePath(QStringLiteral("xlsx")));
+    const QString modern =
+        convertWithOffice(conversion, source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                          temporary.filePath(QStringLiteral("xlsx")));
     if (const auto filledArchive = fillArchive(readWorkbook(modern), path, lines))
         writeFile(modern, *filledArchive, path);
     const QString filled = convertWithOffice(conversion, modern, QStringLiteral("xls:MS Excel 97"),

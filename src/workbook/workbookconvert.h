@@ -16,7 +16,8 @@ namespace computation::workbook_detail {
 
 // Converts the original .xls to .xlsx in a temporary folder, fills it and converts it back, with
 // LibreOffice run through the platform; the workbook at path is replaced only by a finished .xls.
-void fillLegacyWorkbook(const QString& path, const QByteArray& original, const std::vector<WorkbookLine>& lines,
-                        const OfficeConverter& office, platform::Platform& os);
+void fillLegacyWorkbook(const QString& path, const QByteArray& original,
+                        const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
+                        platform::Platform& os);
 
 }  // namespace computation::workbook_detail

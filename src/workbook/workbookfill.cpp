@@ -41,12 +41,13 @@ void chooseAndFillWorkbook(app::App& app, const PupilProgress& progress)
     }
     const QString remembered = app.settings.text(QStringLiteral("kordirproracxls")).trimmed();
     const QString start = !remembered.isEmpty() && QDir(remembered).exists() ? remembered : app.workdir;
-    const QString path = app.ui().openFile(QStringLiteral("obrazac ministarstva"), start,
-                                           QStringLiteral("Excel (*.xls*)"));
+    const QString path =
+        app.ui().openFile(QStringLiteral("obrazac ministarstva"), start, QStringLiteral("Excel (*.xls*)"));
     if (path.isEmpty())
         return;
     app.step(QStringLiteral("kispisplace.obrazac."), [&] { fillMinistryWorkbook(app, path, progress); });
-    app.step(QStringLiteral("kispisplace.obrazac.otvaranje."), [&] { app.os().openWithAssociated(path, false); });
+    app.step(QStringLiteral("kispisplace.obrazac.otvaranje."),
+             [&] { app.os().openWithAssociated(path, false); });
 }
 
 }  // namespace computation

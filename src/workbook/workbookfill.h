@@ -9,7 +9,9 @@
 #include <QString>
 #include <vector>
 
-namespace app { class App; }
+namespace app {
+class App;
+}
 
 namespace computation {
 

@@ -30,10 +30,7 @@ QString columnLetters(int column)
     return letters;
 }
 
-QString cellName(int row, int column)
-{
-    return columnLetters(column) + QString::number(row);
-}
+QString cellName(int row, int column) { return columnLetters(column) + QString::number(row); }
 
 std::optional<CellRef> parseCellRef(QStringView text)
 {
@@ -108,14 +105,17 @@ QString moveFormula(const QString& formula, int rows, int columns)
 {
     using namespace workbook_detail;
     const QString invalid = QStringLiteral("#REF!");
-    auto moved = [](const QString& dollar, int value, int by) { return dollar.isEmpty() ? value + by : value; };
+    auto moved = [](const QString& dollar, int value, int by) {
+        return dollar.isEmpty() ? value + by : value;
+    };
     auto matchAt = [&](const QRegularExpression& re, qsizetype at) {
-        const QRegularExpressionMatch match =
-            re.match(formula, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch match = re.match(formula, at, QRegularExpression::NormalMatch,
+                                                       QRegularExpression::AnchorAtOffsetMatchOption);
         const qsizetype end = match.capturedEnd();
-        const bool whole = match.hasMatch() && (end >= formula.size() ||
-                                                (!isNameCharacter(formula[end]) && formula[end] != u'(' &&
-                                                 formula[end] != u'!' && formula[end] != u'['));
+        const bool whole = match.hasMatch()
+                           && (end >= formula.size()
+                               || (!isNameCharacter(formula[end]) && formula[end] != u'('
+                                   && formula[end] != u'!' && formula[end] != u'['));
         return whole ? match : QRegularExpressionMatch();
     };
 
@@ -146,8 +146,8 @@ QString moveFormula(const QString& formula, int rows, int columns)
             const int last = moved(match.captured(3), match.captured(4).toInt(), rows);
             out += (first < 1 || last < 1 || first > maxRow || last > maxRow)
                        ? invalid
-                       : match.captured(1) + QString::number(first) + u':' + match.captured(3) +
-                             QString::number(last);
+                       : match.captured(1) + QString::number(first) + u':' + match.captured(3)
+                             + QString::number(last);
             i = match.capturedEnd();
             continue;
         }
@@ -156,7 +156,8 @@ QString moveFormula(const QString& formula, int rows, int columns)
             const int last = moved(match.captured(3), columnFromLetters(match.captured(4)), columns);
             out += (first < 1 || last < 1 || first > maxColumn || last > maxColumn)
                        ? invalid
-                       : match.captured(1) + columnLetters(first) + u':' + match.captured(3) + columnLetters(last);
+                       : match.captured(1) + columnLetters(first) + u':' + match.captured(3)
+                             + columnLetters(last);
             i = match.capturedEnd();
             continue;
         }
@@ -168,8 +169,8 @@ QString moveFormula(const QString& formula, int rows, int columns)
                 const int newRow = moved(match.captured(3), row, rows);
                 out += (newColumn < 1 || newColumn > maxColumn || newRow < 1 || newRow > maxRow)
                            ? invalid
-                           : match.captured(1) + columnLetters(newColumn) + match.captured(3) +
-                                 QString::number(newRow);
+                           : match.captured(1) + columnLetters(newColumn) + match.captured(3)
+                                 + QString::number(newRow);
                 i = match.capturedEnd();
                 continue;
             }
@@ -179,8 +180,8 @@ QString moveFormula(const QString& formula, int rows, int columns)
         const bool number = ch.isDigit();
         while (i < formula.size() && isNameCharacter(formula[i])) {
             out += formula[i++];
-            if (number && (out.back() == u'E' || out.back() == u'e') && i < formula.size() &&
-                (formula[i] == u'+' || formula[i] == u'-'))
+            if (number && (out.back() == u'E' || out.back() == u'e') && i < formula.size()
+                && (formula[i] == u'+' || formula[i] == u'-'))
                 out += formula[i++];
         }
     }

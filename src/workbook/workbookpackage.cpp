@@ -8,15 +8,11 @@
 #include <QStringList>
 #include <QUrl>
 
-
 namespace computation::workbook_detail {
 
 namespace {
 
-QString folderOf(const QString& part)
-{
-    return part.left(part.lastIndexOf(u'/') + 1);
-}
+QString folderOf(const QString& part) { return part.left(part.lastIndexOf(u'/') + 1); }
 
 // A relationship target as a part name: relative to the source part's folder, or absolute from
 // the package root when it begins with a slash.
@@ -40,10 +36,7 @@ QString resolveTarget(const QString& sourcePart, const QString& target)
 
 }  // namespace
 
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 [[noreturn]] void cannotOpen(const QString& path, const QString& reason)
 {
@@ -101,10 +94,7 @@ QString relationshipId(pugi::xml_node node)
     return {};
 }
 
-QString text(pugi::xml_attribute attribute)
-{
-    return QString::fromUtf8(attribute.value());
-}
+QString text(pugi::xml_attribute attribute) { return QString::fromUtf8(attribute.value()); }
 
 void setAttribute(pugi::xml_node node, const char* name, const QString& value)
 {
@@ -132,8 +122,8 @@ QString xmlSafe(const QString& value)
             continue;
         }
         const char16_t c = ch.unicode();
-        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r' ||
-                             (c >= 0x20 && !ch.isSurrogate() && c != 0xFFFE && c != 0xFFFF);
+        const bool allowed = c == u'\t' || c == u'\n' || c == u'\r'
+                             || (c >= 0x20 && !ch.isSurrogate() && c != 0xFFFE && c != 0xFFFF);
         if (allowed)
             safe += ch;
     }
@@ -158,9 +148,8 @@ QByteArray serialize(pugi::xml_document& document)
     return writer.bytes;
 }
 
-Package::Package(const QByteArray& archive, const QString& workbookPath) try
-    : workbookPath_(workbookPath), zip_(archive, shown(workbookPath))
-{
+Package::Package(const QByteArray& archive, const QString& workbookPath)
+try : workbookPath_(workbookPath), zip_(archive, shown(workbookPath)) {
 } catch (const archive::ArchiveError& e) {
     cannotOpen(workbookPath, QStringLiteral("nije ispravna radna knjiga .xlsx: %1").arg(e.cause()));
 }
@@ -176,9 +165,10 @@ std::optional<QByteArray> Package::read(const QString& part) const
         if (e.kind() == archive::ArchiveError::Kind::EntryTooLarge)
             cannotOpen(workbookPath_, QStringLiteral("dio %1 je veći od %2")
                                           .arg(part, platform::describeLimit(platform::workbookPartLimit)));
-        cannotOpen(workbookPath_, e.cause().isEmpty()
-                                      ? QStringLiteral("dio %1 se ne može pročitati").arg(part)
-                                      : QStringLiteral("dio %1 se ne može pročitati: %2").arg(part, e.cause()));
+        cannotOpen(workbookPath_,
+                   e.cause().isEmpty()
+                       ? QStringLiteral("dio %1 se ne može pročitati").arg(part)
+                       : QStringLiteral("dio %1 se ne može pročitati: %2").arg(part, e.cause()));
     }
 }
 
@@ -222,8 +212,9 @@ pugi::xml_document parsePart(const Package& package, const QString& part, const 
 {
     const QByteArray bytes = package.require(part);
     pugi::xml_document document;
-    const pugi::xml_parse_result result = document.load_buffer(
-        bytes.constData(), size_t(bytes.size()), pugi::parse_full | pugi::parse_ws_pcdata, pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.constData(), size_t(bytes.size()),
+                             pugi::parse_full | pugi::parse_ws_pcdata, pugi::encoding_auto);
     if (!result)
         cannotOpen(workbookPath, QStringLiteral("dio %1 nije ispravan XML: %2, na mjestu %3")
                                      .arg(part, QString::fromUtf8(result.description()))
@@ -282,10 +273,7 @@ void writeFile(const QString& path, const QByteArray& bytes, const QString& work
     }
 }
 
-void replaceWorkbook(const QString& path, const QByteArray& bytes)
-{
-    writeFile(path, bytes, path);
-}
+void replaceWorkbook(const QString& path, const QByteArray& bytes) { writeFile(path, bytes, path); }
 
 Container containerOf(const QByteArray& bytes)
 {

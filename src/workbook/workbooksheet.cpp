@@ -13,10 +13,10 @@ namespace computation::workbook_detail {
 namespace {
 
 struct FirstSheet {
-    QString workbookPart;  // xl/workbook.xml
-    QString sheetPart;     // the first sheet's part
-    QString sheetId;       // its sheetId, as the calculation chain names it
-    QString calcChainPart; // empty when the workbook has none
+    QString workbookPart;   // xl/workbook.xml
+    QString sheetPart;      // the first sheet's part
+    QString sheetId;        // its sheetId, as the calculation chain names it
+    QString calcChainPart;  // empty when the workbook has none
     QString calcChainRelationshipId;
 };
 
@@ -27,7 +27,8 @@ FirstSheet locateFirstSheet(const Package& package, const QString& workbookPath)
     const Relationship* main = findByType(rootRelationships, u"/officeDocument");
     sheet.workbookPart = main ? main->part : QStringLiteral("xl/workbook.xml");
     if (sheet.workbookPart.endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive))
-        cannotOpen(workbookPath, QStringLiteral("radna knjiga je u binarnom obliku .xlsb; spremite je kao .xlsx"));
+        cannotOpen(workbookPath,
+                   QStringLiteral("radna knjiga je u binarnom obliku .xlsb; spremite je kao .xlsx"));
 
     const pugi::xml_document workbook = parsePart(package, sheet.workbookPart, workbookPath);
     const pugi::xml_node root = workbook.document_element();
@@ -103,7 +104,9 @@ public:
     void writeNumber(int row, int column, const QString& number)
     {
         pugi::xml_node cell = emptiedCell(row, column);
-        cell.append_child(element("v").c_str()).append_child(pugi::node_pcdata).set_value(number.toUtf8().constData());
+        cell.append_child(element("v").c_str())
+            .append_child(pugi::node_pcdata)
+            .set_value(number.toUtf8().constData());
     }
 
     // The cells written over that held a formula; their calculation chain entries must go.
@@ -207,17 +210,18 @@ private:
             return;
         overwrittenFormulas_.insert(cellName(rowNumber, column));
         const auto range = parseRange(QString::fromUtf8(formula.attribute("ref").value()));
-        if (std::string_view(formula.attribute("t").value()) != "shared" || !range || !formula.attribute("si"))
+        if (std::string_view(formula.attribute("t").value()) != "shared" || !range
+            || !formula.attribute("si"))
             return;
         const std::string group = formula.attribute("si").value();
         const QString definition = QString::fromUtf8(formula.child_value());
 
-        for (auto it = rows_.lower_bound(range->first.row); it != rows_.end() && it->first <= range->second.row;
-             ++it) {
+        for (auto it = rows_.lower_bound(range->first.row);
+             it != rows_.end() && it->first <= range->second.row; ++it) {
             for (const auto& [otherColumn, other] : cellsOf(it->second)) {
                 pugi::xml_node shared = childElement(other, "f");
-                if (other == cell || !shared || std::string_view(shared.attribute("t").value()) != "shared" ||
-                    shared.attribute("si").value() != group)
+                if (other == cell || !shared || std::string_view(shared.attribute("t").value()) != "shared"
+                    || shared.attribute("si").value() != group)
                     continue;
                 shared.remove_attribute("t");
                 shared.remove_attribute("si");
@@ -312,13 +316,13 @@ bool requestFullCalculation(pugi::xml_document& workbook)
     if (!calcPr) {
         // calcPr comes after definedNames and before the parts listed here.
         static constexpr std::string_view laterElements[] = {
-            "oleSize",      "customWorkbookViews", "pivotCaches",       "smartTagPr", "smartTagTypes",
-            "webPublishing", "fileRecoveryPr",     "webPublishObjects", "extLst"};
+            "oleSize",       "customWorkbookViews", "pivotCaches",       "smartTagPr", "smartTagTypes",
+            "webPublishing", "fileRecoveryPr",      "webPublishObjects", "extLst"};
         pugi::xml_node before;
         for (pugi::xml_node child : root.children())
-            if (!before && child.type() == pugi::node_element &&
-                std::find(std::begin(laterElements), std::end(laterElements), localName(child.name())) !=
-                    std::end(laterElements))
+            if (!before && child.type() == pugi::node_element
+                && std::find(std::begin(laterElements), std::end(laterElements), localName(child.name()))
+                       != std::end(laterElements))
                 before = child;
         const std::string name = prefixOf(root) + "calcPr";
         calcPr = before ? root.insert_child_before(name.c_str(), before) : root.append_child(name.c_str());
@@ -351,8 +355,8 @@ std::optional<QByteArray> fillArchive(const QByteArray& archive, const QString& 
     }
     package.replace(sheet.sheetPart, serialize(sheetXml));
 
-    if (!editor.overwrittenFormulas().empty() && !sheet.calcChainPart.isEmpty() &&
-        package.read(sheet.calcChainPart)) {
+    if (!editor.overwrittenFormulas().empty() && !sheet.calcChainPart.isEmpty()
+        && package.read(sheet.calcChainPart)) {
         pugi::xml_document chain = parsePart(package, sheet.calcChainPart, workbookPath);
         if (pruneCalcChain(chain, sheet.sheetId, editor.overwrittenFormulas())) {
             // An empty chain is not allowed: the part goes, with its relationship and content type.

@@ -26,8 +26,9 @@ void whenShown(const std::function<void(QDialog&)>& answer)
 TEST(QtChoose, AClickGivesTheOptionsIndexAndEscNone)
 {
     app::QtInteraction ui;
-    const QStringList options{QStringLiteral("Nova škola u ovoj mapi"), QStringLiteral("Otvori drugu mapu..."),
-                              QStringLiteral("Ogledna škola"), QStringLiteral("Završi")};
+    const QStringList options{QStringLiteral("Nova škola u ovoj mapi"),
+                              QStringLiteral("Otvori drugu mapu..."), QStringLiteral("Ogledna škola"),
+                              QStringLiteral("Završi")};
     QString seen;
     whenShown([&](QDialog& dialog) {
         seen = dialog.windowTitle();

@@ -6,7 +6,11 @@ namespace {
 
 TEST(Environment, DatesAreReadAsDayMonthYearWithTheTwoDigitYearRule)
 {
-    struct Case { const char* text; QDate date; bool ok; };
+    struct Case {
+        const char* text;
+        QDate date;
+        bool ok;
+    };
     const Case cases[] = {
         {"03/09/2012", QDate(2012, 9, 3), true},
         {"3/9/12", QDate(2012, 9, 3), true},
@@ -43,30 +47,23 @@ TEST(Environment, NumbersUseTheDecimalCommaAndThousandsPoints)
 
 TEST(Environment, AmountsAreReadAsACroatianUserTypesThem)
 {
-    struct Case { const char* text; std::optional<qint64> cents; };
+    struct Case {
+        const char* text;
+        std::optional<qint64> cents;
+    };
     const Case cases[] = {
-        {"3321,15", 332115},
-        {"3.321,15", 332115},
-        {"3321.15", 332115},
-        {"3 321,15", 332115},
-        {"3\u00a0321,15", 332115},
-        {"3321", 332100},
-        {"3.321", 332100},      // three digits after the mark: thousands
-        {"3,321", 332100},
-        {"1.234.567,8", 123456780},
-        {"1,234,567.89", 123456789},
-        {"0,5", 50},
-        {"  4567,8 ", 456780},
-        {"-12,30", -1230},
-        {"", std::nullopt},
-        {"3.32.1", std::nullopt},
+        {"3321,15", 332115},         {"3.321,15", 332115},
+        {"3321.15", 332115},         {"3 321,15", 332115},
+        {"3\u00a0321,15", 332115},   {"3321", 332100},
+        {"3.321", 332100},  // three digits after the mark: thousands
+        {"3,321", 332100},           {"1.234.567,8", 123456780},
+        {"1,234,567.89", 123456789}, {"0,5", 50},
+        {"  4567,8 ", 456780},       {"-12,30", -1230},
+        {"", std::nullopt},          {"3.32.1", std::nullopt},
         {"3.321.15", std::nullopt},  // the decimal mark between thousands too
-        {"33.21,15", std::nullopt},
-        {"3321,", std::nullopt},
-        {",15", std::nullopt},
-        {"3321,155", std::nullopt},  // a group of three after four digits
-        {"3321,1555", std::nullopt},
-        {"12a", std::nullopt},
+        {"33.21,15", std::nullopt},  {"3321,", std::nullopt},
+        {",15", std::nullopt},       {"3321,155", std::nullopt},  // a group of three after four digits
+        {"3321,1555", std::nullopt}, {"12a", std::nullopt},
         {"3..321", std::nullopt},
     };
     for (const Case& c : cases)

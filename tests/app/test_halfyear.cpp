@@ -36,7 +36,8 @@ TEST(HalfYear, EveryNameLeadsBackToItsHalf)
         EXPECT_FALSE(h.hasMonth(h.firstMonth - 1));
         EXPECT_FALSE(h.hasMonth(h.lastMonth + 1));
     }
-    EXPECT_EQ(halfYear(Half::First).lastMonth + 1, halfYear(Half::Second).firstMonth) << "the halves cover the year";
+    EXPECT_EQ(halfYear(Half::First).lastMonth + 1, halfYear(Half::Second).firstMonth)
+        << "the halves cover the year";
 }
 
 TEST(HalfYear, UnknownNamesHaveNoHalf)

@@ -51,10 +51,7 @@ const AmountCase amountCases[] = {
     {"productHalf", 3 * 0.335, "1,01"},
 };
 
-void PrintTo(const AmountCase& c, std::ostream* os)
-{
-    *os << c.name << " (" << c.amount << ")";
-}
+void PrintTo(const AmountCase& c, std::ostream* os) { *os << c.name << " (" << c.amount << ")"; }
 
 class Zarez : public ::testing::TestWithParam<AmountCase> {};
 
@@ -64,10 +61,7 @@ TEST_P(Zarez, WritesThePrintoutForm)
     EXPECT_EQ(amountText(c.amount).toStdString(), c.text) << "amount " << c.amount;
 }
 
-std::string caseName(const ::testing::TestParamInfo<AmountCase>& c)
-{
-    return c.param.name;
-}
+std::string caseName(const ::testing::TestParamInfo<AmountCase>& c) { return c.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, Zarez, ::testing::ValuesIn(amountCases), caseName);
 
@@ -162,7 +156,8 @@ TEST(RepairCroatianLetters, RepairsAnExportReadThroughTheCodePage)
     EXPECT_EQ(repairCroatianLetters(cp1250::decode(QStringLiteral("  Đurđa Šimić Žužić  ").toUtf8())),
               QStringLiteral("Đurđa Šimić Žužić"));
     // Text that is already right stays as it is.
-    EXPECT_EQ(repairCroatianLetters(QStringLiteral("Ana-Marija O'Neil Čačić")), QStringLiteral("Ana-Marija O'Neil Čačić"));
+    EXPECT_EQ(repairCroatianLetters(QStringLiteral("Ana-Marija O'Neil Čačić")),
+              QStringLiteral("Ana-Marija O'Neil Čačić"));
 }
 
 TEST(CellColours, FirstRuleThatAppliesWins)
@@ -215,7 +210,8 @@ TEST(TableOpeningLine, FollowsTheLineStyle)
         {6, Border::Black, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tableOpeningLine(fromSetting<LineStyle>(c.korcrte), c.border).toStdString(), c.line) << "korcrte " << c.korcrte;
+        EXPECT_EQ(tableOpeningLine(fromSetting<LineStyle>(c.korcrte), c.border).toStdString(), c.line)
+            << "korcrte " << c.korcrte;
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ Printout samplePage()
     Printout page;
     page.line(QStringLiteral("<HTML>"));
     page.line(QStringLiteral("<HEAD>"));
-    page.line(QStringLiteral(R"(<META HTTP-EQUIV="CONTENT-TYPE" CONTENT="text/html; charset=windows-1250">)"));
+    page.line(
+        QStringLiteral(R"(<META HTTP-EQUIV="CONTENT-TYPE" CONTENT="text/html; charset=windows-1250">)"));
     page.line(QStringLiteral("<TITLE>popis učenika na praksi</TITLE>"));
     page.line(QStringLiteral(R"(<link rel=stylesheet href="stil.css" type="text/css">)"));
     page.line(QStringLiteral("</HEAD>"));
@@ -32,11 +33,12 @@ Printout samplePage()
     // holds), and control characters, the NUL among them, that an import file can carry.
     const QString names[] = {QStringLiteral("čćžšđ ČĆŽŠĐ"), QStringLiteral("<b>Ana & Ivo</b>"),
                              QStringLiteral("Ωmega € → ő ł 😀"),
-                             QStringLiteral("Iv") + QChar(0) + QStringLiteral("a\x01\x1B\x7F") + QChar(0x85) +
-                                 QStringLiteral("\tMarić")};
+                             QStringLiteral("Iv") + QChar(0) + QStringLiteral("a\x01\x1B\x7F") + QChar(0x85)
+                                 + QStringLiteral("\tMarić")};
     for (const QString& name : names)
         page.line(QStringLiteral("<TR><TD>") + Printout::esc(name) + QStringLiteral("</TD></TR>"));
-    page.tableOpening(fromSetting<LineStyle>(9), Border::Black);  // a style without an opening line writes nothing
+    page.tableOpening(fromSetting<LineStyle>(9),
+                      Border::Black);  // a style without an opening line writes nothing
     page.line(QStringLiteral("</TBODY>"));
     page.line(QStringLiteral("</TABLE>"));
     page.line(QStringLiteral("</BODY>"));
@@ -88,7 +90,8 @@ TEST(Printout, SaveReplacesAnOlderPageWhole)
     page.line(QStringLiteral("<HTML>"));
     page.save(path);
     EXPECT_EQ(readFile(path), QByteArray("\r\n<HTML>"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ispis.html")})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("ispis.html")})
         << "no temporary file is left beside the page";
 }
 
@@ -124,9 +127,10 @@ TEST(Printout, AFullDiskKeepsTheOldPage)
         longer.save(path);
         ADD_FAILURE() << "a page cut short passed for success";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji "
-                                                              "sadržaj datoteke ostao je nepromijenjen.")
-                                                   .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji "
+                                 "sadržaj datoteke ostao je nepromijenjen.")
+                      .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(readFile(path), old);
 }

@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsFiles, ADamagedColoursFileIsKeptAsideToo)
 {
-    write(QStringLiteral("boja.mem"), "{\"settings\": [{\"name\": \"boja1\", \"kind\": \"N\", \"value\": \"zelena\"}]}");
+    write(QStringLiteral("boja.mem"),
+          "{\"settings\": [{\"name\": \"boja1\", \"kind\": \"N\", \"value\": \"zelena\"}]}");
     EXPECT_THROW(settings.loadColours(file(QStringLiteral("boja.mem"))), SettingsError);
     EXPECT_TRUE(exists(QStringLiteral("boja.mem.bad")));
     EXPECT_EQ(settings.integer(QStringLiteral("boja1")), 8437760);
@@ -306,7 +307,8 @@ TEST_F(SettingsFiles, TheProgramPasswordComparesTrimmedUpperCase)
     const struct {
         const char* typed;
         bool fits;
-    } cases[] = {{"žuta5", true}, {"ŽUTA5", true}, {"  žUtA5\t", true}, {"zuta5", false}, {"žuta", false}, {"", false}};
+    } cases[] = {{"žuta5", true},  {"ŽUTA5", true}, {"  žUtA5\t", true},
+                 {"zuta5", false}, {"žuta", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(settings.checkProgramPassword(QString::fromUtf8(c.typed)), c.fits) << c.typed;
 
@@ -349,7 +351,8 @@ TEST_F(SettingsFiles, TheListingShowsEveryKorSettingAndPasswordsWithoutValues)
     settings.set(QStringLiteral("korftppwd"), QStringLiteral("tajna"));
     settings.writeListing(file(QStringLiteral("postavke.txt")));
 
-    const QStringList lines = QString::fromUtf8(read(QStringLiteral("postavke.txt"))).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(read(QStringLiteral("postavke.txt"))).split(QLatin1Char('\n'));
     auto line = [&](const QString& name) {
         for (const QString& l : lines)
             if (l.section(QLatin1Char(' '), 0, 0) == name)
@@ -386,7 +389,8 @@ TEST_F(SettingsFiles, TheBackupServiceAccountComesFromTheConfiguration)
                                           "korime1 = not configurable\n");
     qputenv("VESKORA_CONFIG", file(QStringLiteral("veskora.conf")).toUtf8());
     settings.setDefaults();
-    EXPECT_EQ(settings.text(QStringLiteral("korftpserver")), QStringLiteral("ftp://backup.example.org/skole/"));
+    EXPECT_EQ(settings.text(QStringLiteral("korftpserver")),
+              QStringLiteral("ftp://backup.example.org/skole/"));
     EXPECT_EQ(settings.text(QStringLiteral("korftppwd")), QStringLiteral("a=b#c"));
     EXPECT_EQ(settings.text(QStringLiteral("korzippwdazp")), QStringLiteral("arhiva"));
     EXPECT_EQ(settings.text(QStringLiteral("korime1")), QString());
@@ -394,7 +398,8 @@ TEST_F(SettingsFiles, TheBackupServiceAccountComesFromTheConfiguration)
     settings.set(QStringLiteral("korftpserver"), QStringLiteral("ftp://drugi/"));
     settings.set(QStringLiteral("korftpport"), QStringLiteral("2121"));
     app::setBackupServiceAccount(settings);
-    EXPECT_EQ(settings.text(QStringLiteral("korftpserver")), QStringLiteral("ftp://backup.example.org/skole/"));
+    EXPECT_EQ(settings.text(QStringLiteral("korftpserver")),
+              QStringLiteral("ftp://backup.example.org/skole/"));
     EXPECT_EQ(settings.text(QStringLiteral("korftpime")), QStringLiteral("skola"));
     EXPECT_EQ(settings.text(QStringLiteral("korftpport")), QStringLiteral("21"));
 }
@@ -428,8 +433,10 @@ TEST_F(OfficeSearch, OnWindowsTheFirstExistingCandidateWinsAndOtherwiseTheLastOn
     EXPECT_EQ(settings.text(QStringLiteral("korputtp")), QDir::toNativeSeparators(word14));
     EXPECT_EQ(settings.text(QStringLiteral("korputfirefox")), QDir::toNativeSeparators(firefox));
     EXPECT_EQ(settings.text(QStringLiteral("korputtk")),
-              QDir::toNativeSeparators(QStringLiteral("C:/PROGRAM FILES/Microsoft Office 18/ClientX64/Root/Office18/excel.exe")));
-    EXPECT_EQ(settings.text(QStringLiteral("korputkmeleon")), QStringLiteral("c:\\program files\\k-meleon\\k-meleon.exe"));
+              QDir::toNativeSeparators(
+                  QStringLiteral("C:/PROGRAM FILES/Microsoft Office 18/ClientX64/Root/Office18/excel.exe")));
+    EXPECT_EQ(settings.text(QStringLiteral("korputkmeleon")),
+              QStringLiteral("c:\\program files\\k-meleon\\k-meleon.exe"));
 }
 
 TEST_F(OfficeSearch, OnWindowsAnExistingUserPathIsKept)
@@ -445,7 +452,8 @@ TEST_F(OfficeSearch, OnWindowsAnExistingUserPathIsKept)
 
 TEST_F(OfficeSearch, ElsewhereTheProgramsOnTheSearchPathAreTaken)
 {
-    os.programsOnPath = {QStringLiteral("libreoffice"), QStringLiteral("localc"), QStringLiteral("firefox-esr")};
+    os.programsOnPath = {QStringLiteral("libreoffice"), QStringLiteral("localc"),
+                         QStringLiteral("firefox-esr")};
     const QString own = makeProgram(QStringLiteral("bin/mojwriter"));
     settings.set(QStringLiteral("korputtp"), own);
     settings.set(QStringLiteral("korputtk"), QStringLiteral("/nema/vise/excel"));
@@ -492,7 +500,10 @@ protected:
             out << m.section(QLatin1Char('\n'), -1);
         return out;
     }
-    void writeSettings(const QString& name, const std::vector<Entry>& entries) { write(name, settingsJson(entries)); }
+    void writeSettings(const QString& name, const std::vector<Entry>& entries)
+    {
+        write(name, settingsJson(entries));
+    }
 
     std::unique_ptr<app::App> application;
     platform::RecordingPlatform* os = nullptr;
@@ -503,7 +514,7 @@ TEST_F(SettingsStartup, AFirstStartWithoutFilesReportsThemAndWritesNothing)
 {
     const Settings& s = started();
     EXPECT_EQ(reported(), (QStringList{QStringLiteral("Datoteka postavki korisnik.mem ne postoji."),
-                                      QStringLiteral("Datoteka postavki boja.mem ne postoji.")}));
+                                       QStringLiteral("Datoteka postavki boja.mem ne postoji.")}));
     EXPECT_EQ(s.integer(QStringLiteral("korazpgroup")), 3);
     EXPECT_DOUBLE_EQ(s.number(QStringLiteral("korosnovica2")), 3321.96);
     EXPECT_EQ(s.integer(QStringLiteral("korporkom")), 1);
@@ -581,12 +592,14 @@ TEST_F(SettingsStartup, AFullDiskKeepsTheSafetyCopyAndTheSettings)
     writeSettings(QStringLiteral("boja.mem"), {{"boja1", "N", 255}});
     const QByteArray settingsBefore = read(QStringLiteral("korisnik.mem"));
     const QByteArray copyBefore = read(QStringLiteral("korisnik_.mem"));
-    const QString full = QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
-                                        "ostao je nepromijenjen.");
+    const QString full =
+        QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
+                       "ostao je nepromijenjen.");
     {
         const testing_support::FileSizeLimit limit(1024);
         const Settings& s = started();
-        EXPECT_EQ(reported(), QStringList{full.arg(QDir::toNativeSeparators(file(QStringLiteral("korisnik_.mem"))))});
+        EXPECT_EQ(reported(),
+                  QStringList{full.arg(QDir::toNativeSeparators(file(QStringLiteral("korisnik_.mem"))))});
         try {
             s.save(file(QStringLiteral("korisnik.mem")));
             ADD_FAILURE() << "a save on a full disk passed for success";
@@ -602,11 +615,11 @@ TEST_F(SettingsStartup, AMissingSchoolNameRestoresTheSafetyCopy)
 {
     for (const char* name : {"", "bezimena", "bezimena   "}) {
         SCOPED_TRACE(name);
-        writeSettings(QStringLiteral("korisnik.mem"), {{"korime1", "C", QString::fromUtf8(name)},
-                                                       {"korcrte", "N", 2},
-                                                       {"korporedakcov", "N", 3}});
-        writeSettings(QStringLiteral("korisnik_.mem"), {{"korime1", "C", QStringLiteral("Škola iz kopije")},
-                                                        {"korcrte", "N", 5}});
+        writeSettings(
+            QStringLiteral("korisnik.mem"),
+            {{"korime1", "C", QString::fromUtf8(name)}, {"korcrte", "N", 2}, {"korporedakcov", "N", 3}});
+        writeSettings(QStringLiteral("korisnik_.mem"),
+                      {{"korime1", "C", QStringLiteral("Škola iz kopije")}, {"korcrte", "N", 5}});
         const QByteArray copyBefore = read(QStringLiteral("korisnik_.mem"));
         const Settings& s = started();
         EXPECT_EQ(s.text(QStringLiteral("korime1")), QStringLiteral("Škola iz kopije"));
@@ -632,11 +645,13 @@ TEST_F(SettingsStartup, ADamagedSettingsFileIsReportedAndTheSafetyCopyTakesOver)
     writeSettings(QStringLiteral("boja.mem"), {{"boja1", "N", 255}});
 
     const Settings& s = started();
-    EXPECT_EQ(reported(), QStringList{QStringLiteral("Datoteka postavki korisnik.mem je oštećena i nije učitana; "
-                                                     "sačuvana je kao korisnik.mem.bad.")});
+    EXPECT_EQ(reported(),
+              QStringList{QStringLiteral("Datoteka postavki korisnik.mem je oštećena i nije učitana; "
+                                         "sačuvana je kao korisnik.mem.bad.")});
     EXPECT_EQ(s.text(QStringLiteral("korime1")), QStringLiteral("Škola iz kopije"));
     EXPECT_EQ(s.integer(QStringLiteral("boja1")), 255);
-    EXPECT_EQ(read(QStringLiteral("korisnik.mem.bad")), QByteArray("{\"settings\": [{\"name\": \"korime1\", \"ki"));
+    EXPECT_EQ(read(QStringLiteral("korisnik.mem.bad")),
+              QByteArray("{\"settings\": [{\"name\": \"korime1\", \"ki"));
 }
 
 TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerReported)
@@ -656,9 +671,10 @@ TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerRe
     EXPECT_EQ(s.text(QStringLiteral("korputtp")), QStringLiteral("/usr/bin/lowriter"));
     EXPECT_EQ(application->procedura, QStringLiteral("otvaranje.2"));
     ASSERT_EQ(reported().size(), 2);
-    EXPECT_EQ(reported().front(), QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki zaštićene su na drugom "
-                                                 "računalu ili za drugog korisnika i ne mogu se pročitati; upišite ih "
-                                                 "ponovo u postavkama."));
+    EXPECT_EQ(reported().front(),
+              QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki zaštićene su na drugom "
+                             "računalu ili za drugog korisnika i ne mogu se pročitati; upišite ih "
+                             "ponovo u postavkama."));
 }
 
 // The passwords' key of this user gone, unreadable or damaged: the message names the key file and
@@ -683,8 +699,17 @@ TEST_F(SettingsStartup, AKeyFileThatCannotBeUsedIsReportedWithItsPath)
         const char* cause;
     } cases[] = {
         {"missing", [&] { QFile::remove(key); }, "ne postoji."},
-        {"unreadable", [&] { QFile::remove(key); QDir().mkdir(key); }, "ne može se pročitati."},
-        {"damaged", [&] { QDir(key).removeRecursively(); write(QStringLiteral("key/key"), goodKey.left(20)); },
+        {"unreadable",
+         [&] {
+             QFile::remove(key);
+             QDir().mkdir(key);
+         },
+         "ne može se pročitati."},
+        {"damaged",
+         [&] {
+             QDir(key).removeRecursively();
+             write(QStringLiteral("key/key"), goodKey.left(20));
+         },
          "je oštećen."},
     };
     for (const auto& c : cases) {
@@ -695,13 +720,15 @@ TEST_F(SettingsStartup, AKeyFileThatCannotBeUsedIsReportedWithItsPath)
 
         const Settings& s = started();
         EXPECT_EQ(s.text(QStringLiteral("korsmtppwdazp")), QString());
-        EXPECT_EQ(reported().front(), QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki ne mogu se pročitati: "
-                                                     "Ključ za lozinke %1 %2 Upišite ih ponovo u postavkama ili vratite "
-                                                     "ključ.")
-                                          .arg(QDir::toNativeSeparators(key), QString::fromUtf8(c.cause)));
+        EXPECT_EQ(reported().front(),
+                  QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki ne mogu se pročitati: "
+                                 "Ključ za lozinke %1 %2 Upišite ih ponovo u postavkama ili vratite "
+                                 "ključ.")
+                      .arg(QDir::toNativeSeparators(key), QString::fromUtf8(c.cause)));
         EXPECT_FALSE(reported().join(u' ').contains(QStringLiteral("drugom računalu")));
         EXPECT_EQ(read(QStringLiteral("korisnik.mem")), stored);
-        EXPECT_TRUE(read(QStringLiteral("korisnik_.mem")).contains(protectedText)) << "the safety copy keeps it too";
+        EXPECT_TRUE(read(QStringLiteral("korisnik_.mem")).contains(protectedText))
+            << "the safety copy keeps it too";
         EXPECT_EQ(QFileInfo(key).exists(), before.exists());
         EXPECT_EQ(read(QStringLiteral("key/key")), keyBefore);
         ui->clear();

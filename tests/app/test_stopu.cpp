@@ -50,8 +50,6 @@ private:
     QTimer timer;
 };
 
-
-
 TEST(Stopu, AnswersWithTheCaptionOfTheButtonChosen)
 {
     for (const QString& caption : {QStringLiteral("Da"), QStringLiteral("X")}) {

@@ -18,7 +18,8 @@ protected:
     {
         auto recording = std::make_unique<RecordingPlatform>();
         os = recording.get();
-        app = std::make_unique<App>(workdir.path(), std::move(recording), std::make_unique<ScriptedInteraction>());
+        app = std::make_unique<App>(workdir.path(), std::move(recording),
+                                    std::make_unique<ScriptedInteraction>());
     }
 
     void SetUp() override
@@ -32,7 +33,10 @@ protected:
 
     Settings& settings() { return app->settings; }
     const std::vector<RecordingPlatform::Call>& calls() { return os->calls; }
-    QString full(const QString& name) { return QDir::toNativeSeparators(QDir(workdir.path()).filePath(name)); }
+    QString full(const QString& name)
+    {
+        return QDir::toNativeSeparators(QDir(workdir.path()).filePath(name));
+    }
 
     // An existing program file outside the working folder.
     QString program(const QString& name)
@@ -105,8 +109,9 @@ TEST_F(OpenInViewer, MissingProgramFallsBackToTheAssociatedOne)
 TEST_F(OpenInViewer, OutputFileMayLieInAPeriodFolder)
 {
     const QString expected = full(QStringLiteral("0108/ispisplace.html"));
-    for (const QString& name : {QStringLiteral("0108/ispisplace.html"), QStringLiteral("0108\\ispisplace.html"),
-                                QStringLiteral("  0108/ispisplace.html  ")}) {
+    for (const QString& name :
+         {QStringLiteral("0108/ispisplace.html"), QStringLiteral("0108\\ispisplace.html"),
+          QStringLiteral("  0108/ispisplace.html  ")}) {
         os->calls.clear();
         settings().set(QStringLiteral("korexcel"), name);
         openInViewer(*app, fromSetting<Viewer>(1));
@@ -191,15 +196,16 @@ TEST(HitivankaStartFails, ProgramThatDoesNotStartGivesWayToTheAssociatedOne)
     ASSERT_EQ(recorded.calls.size(), 2u);
     EXPECT_EQ(recorded.calls[0].what, QStringLiteral("start"));
     EXPECT_EQ(recorded.calls[1].what, QStringLiteral("open"));
-    EXPECT_EQ(recorded.calls[1].program, QDir::toNativeSeparators(a.path(QStringLiteral("popis_ucenika.html"))));
+    EXPECT_EQ(recorded.calls[1].program,
+              QDir::toNativeSeparators(a.path(QStringLiteral("popis_ucenika.html"))));
 }
 
 TEST(WindowIsOpen, FindsATitleIgnoringCase)
 {
     RecordingPlatform os;
     EXPECT_FALSE(windowIsOpen(os, QStringLiteral("OsiguranjePraksa_Ucenici"))) << "no windows at all";
-    os.titles = {QStringLiteral("VESKORA 03/09/2012 10:15:00"), QStringLiteral("osiguranjepraksa_ucenici.xlsx - Excel"),
-                 QStringLiteral("Mozilla Firefox")};
+    os.titles = {QStringLiteral("VESKORA 03/09/2012 10:15:00"),
+                 QStringLiteral("osiguranjepraksa_ucenici.xlsx - Excel"), QStringLiteral("Mozilla Firefox")};
     EXPECT_TRUE(windowIsOpen(os, QStringLiteral("OsiguranjePraksa_Ucenici")));
     EXPECT_TRUE(windowIsOpen(os, QStringLiteral("FIREFOX")));
     EXPECT_FALSE(windowIsOpen(os, QStringLiteral("LibreOffice")));

@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <sqlite3.h>
 
 namespace backup_testing {
 namespace {
@@ -38,18 +38,22 @@ TestAuthority::TestAuthority()
     EXPECT_TRUE(ext.open(QIODevice::WriteOnly));
     ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n");
     ext.close();
-    openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-             QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.pem"), QStringLiteral("-days"),
-             QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=Veskora test authority")},
+    openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+             QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.pem"),
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=Veskora test authority")},
             d);
-    openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-             QStringLiteral("server.key"), QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
+    openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
+             QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
              QStringLiteral("/CN=127.0.0.1")},
             d);
-    openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"), QStringLiteral("-CA"),
-             QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-             QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-             QStringLiteral("server.ext")},
+    openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+             QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+             QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+             QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+             QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")},
             d);
 }
 
@@ -73,14 +77,15 @@ TestServer::~TestServer()
 
 MailServer::MailServer(const TestAuthority& authority, const QString& user, const QString& password)
 {
-    server = std::make_unique<TestServer>(
-        QStringList{QStringLiteral("smtp"), authority.certificate(), authority.key(), user, password, dir.path()});
+    server = std::make_unique<TestServer>(QStringList{QStringLiteral("smtp"), authority.certificate(),
+                                                      authority.key(), user, password, dir.path()});
 }
 
 std::vector<MailServer::Mail> MailServer::mails() const
 {
     std::vector<Mail> out;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("mail-*.json")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         QDir(dir.path()).entryList({QStringLiteral("mail-*.json")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
@@ -98,8 +103,8 @@ std::vector<MailServer::Mail> MailServer::mails() const
 FtpServer::FtpServer(const QString& user, const QString& password)
 {
     QDir().mkpath(root());
-    server = std::make_unique<TestServer>(
-        QStringList{QStringLiteral("ftp"), root(), user, password, dir.filePath(QStringLiteral("commands.log"))});
+    server = std::make_unique<TestServer>(QStringList{QStringLiteral("ftp"), root(), user, password,
+                                                      dir.filePath(QStringLiteral("commands.log"))});
 }
 
 QStringList FtpServer::commands() const
@@ -164,7 +169,8 @@ QString integrityOf(const QString& database)
     QString answer = QStringLiteral("does not open");
     if (openUntouched(database, &db) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
             answer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         else
             answer = QString::fromUtf8(sqlite3_errmsg(db));
@@ -181,7 +187,8 @@ long long rowCount(const QString& database, const QString& table)
     if (openUntouched(database, &db) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         const QByteArray q = "SELECT count(*) FROM " + table.toUtf8();
-        if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
             n = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
     }

@@ -7,8 +7,8 @@
 
 #include "backupfixture.h"
 
-#include "archive/zipeditor.h"
 #include "archive/ziparchive.h"
+#include "archive/zipeditor.h"
 #include "backup/archivenames.h"
 
 #include <QDir>
@@ -40,7 +40,8 @@ TEST(ZipArchive, ProtectedEntriesOpenOnlyWithTheirPassword)
     write(dir.filePath(QStringLiteral("cov1.dbf")), table);
     {
         archive::ZipWriter w(zip);
-        w.addFile(QStringLiteral("cov1.dbf"), dir.filePath(QStringLiteral("cov1.dbf")), QStringLiteral("Lozinka-1"));
+        w.addFile(QStringLiteral("cov1.dbf"), dir.filePath(QStringLiteral("cov1.dbf")),
+                  QStringLiteral("Lozinka-1"));
         w.addBytes(QStringLiteral("boja.mem"), "{\"boja1\": 1}", QStringLiteral("Lozinka-1"));
         w.close();
     }
@@ -48,12 +49,15 @@ TEST(ZipArchive, ProtectedEntriesOpenOnlyWithTheirPassword)
     EXPECT_EQ(r.entries(), (QStringList{QStringLiteral("cov1.dbf"), QStringLiteral("boja.mem")}));
     EXPECT_TRUE(r.isProtected(QStringLiteral("cov1.dbf")));
     EXPECT_EQ(r.read(QStringLiteral("cov1.dbf"), 1 << 20, QStringLiteral("Lozinka-1")), table);
-    EXPECT_THROW(r.read(QStringLiteral("cov1.dbf"), 1 << 20, QStringLiteral("lozinka-1")), archive::ArchiveError);
-    EXPECT_THROW(r.read(QStringLiteral("cov1.dbf"), 1000, QStringLiteral("Lozinka-1")), archive::ArchiveError);  // over the bound
+    EXPECT_THROW(r.read(QStringLiteral("cov1.dbf"), 1 << 20, QStringLiteral("lozinka-1")),
+                 archive::ArchiveError);
+    EXPECT_THROW(r.read(QStringLiteral("cov1.dbf"), 1000, QStringLiteral("Lozinka-1")),
+                 archive::ArchiveError);  // over the bound
     EXPECT_THROW(r.read(QStringLiteral("nema.dbf"), 1000), archive::ArchiveError);
 
     QString out;
-    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-pLozinka-1"), zip}, &out), 0) << out.toStdString();
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-pLozinka-1"), zip}, &out), 0)
+        << out.toStdString();
     EXPECT_NE(sevenZip({QStringLiteral("t"), QStringLiteral("-pkriva"), zip}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Wrong password"))) << out.toStdString();
 }
@@ -77,7 +81,8 @@ TEST(ZipArchive, AFailedWriteLeavesTheOldArchiveAndNoTemporaryFile)
 
     archive::ZipWriter empty(zip);
     EXPECT_THROW(empty.close(), archive::ArchiveError);  // an archive of nothing is no backup
-    EXPECT_THROW(archive::ZipReader(dir.filePath(QStringLiteral("a.zip"))), archive::ArchiveError);  // not a zip
+    EXPECT_THROW(archive::ZipReader(dir.filePath(QStringLiteral("a.zip"))),
+                 archive::ArchiveError);  // not a zip
 }
 
 // An archive of the given entries, as bytes.
@@ -110,7 +115,8 @@ StoredEntry storedEntry(const QByteArray& archive, const char* name)
     StoredEntry entry;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
     zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     zip_error_fini(&error);
     if (!za) {
@@ -206,7 +212,8 @@ TEST(ZipEditor, ReadsUpToTheBoundAndRefusesBrokenArchivesWithTheCause)
             ADD_FAILURE() << "a broken archive was opened";
         } catch (const archive::ArchiveError& e) {
             EXPECT_FALSE(e.cause().isEmpty()) << e.what();
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Arhiva a.zip se ne može otvoriti: "))) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Arhiva a.zip se ne može otvoriti: ")))
+                << e.what();
         }
     }
 }
@@ -221,7 +228,8 @@ TEST(ArchiveName, SchoolNameStampAndEnding)
         {QStringLiteral("bezimena"), QStringLiteral("bezimena_vsk_20260304_070809.zip")},
         {QStringLiteral("Škola Čakovec"), QStringLiteral("kolaakovec_vsk_20260304_070809.zip")},
         // the first 20 characters, then cleaned: quotes, points and slashes go
-        {QStringLiteral("O.Š. \"Vladimir Nazor\" Rijeka"), QStringLiteral("OVladimirNazor_vsk_20260304_070809.zip")},
+        {QStringLiteral("O.Š. \"Vladimir Nazor\" Rijeka"),
+         QStringLiteral("OVladimirNazor_vsk_20260304_070809.zip")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(backup::archiveName(c.school, at), c.name) << c.school.toStdString();
@@ -233,13 +241,16 @@ TEST(ExitFilter, TablesAndSettingsPassIndexesPrintoutsAndJournalsDoNot)
         const char* file;
         bool packed;
     } cases[] = {
-        {"veskora.db", true},     {"cov1.dbf", true},      {"cov1.fpt", true},       {"korisnik.mem", true},
-        {"boja.mem", true},       {"nsl2mjv", true},       {"stil.css", true},       {"dopis.HTM", true},
-        {"cov1.cdx", false},      {"COV1.CDX", false},     {"TEMP1.dbf", false},     {"temp.dbf", false},
-        {"_1abc.dbf", false},     {"_abc.dbf", true},      {"ispis.html", false},    {"ISPIS.HTML", false},
-        {"listfile.txt", false},  {"postavke.TXT", false}, {"a.xlsx", false},        {"a.xls", false},
-        {"x_vsk_1.zip", false},   {"veskora.exe", false},  {"iisdata.dbf", false},   {"ZE1.ex", false},
-        {"veskora.db-wal", false}, {"veskora.db-shm", false}, {"veskora.db-journal", false}, {"str2.pdf", false},
+        {"veskora.db", true},      {"cov1.dbf", true},        {"cov1.fpt", true},
+        {"korisnik.mem", true},    {"boja.mem", true},        {"nsl2mjv", true},
+        {"stil.css", true},        {"dopis.HTM", true},       {"cov1.cdx", false},
+        {"COV1.CDX", false},       {"TEMP1.dbf", false},      {"temp.dbf", false},
+        {"_1abc.dbf", false},      {"_abc.dbf", true},        {"ispis.html", false},
+        {"ISPIS.HTML", false},     {"listfile.txt", false},   {"postavke.TXT", false},
+        {"a.xlsx", false},         {"a.xls", false},          {"x_vsk_1.zip", false},
+        {"veskora.exe", false},    {"iisdata.dbf", false},    {"ZE1.ex", false},
+        {"veskora.db-wal", false}, {"veskora.db-shm", false}, {"veskora.db-journal", false},
+        {"str2.pdf", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(backup::passesExitFilter(QString::fromUtf8(c.file)), c.packed) << c.file;

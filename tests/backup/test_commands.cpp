@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runveskora.h"
 #include "backupfixture.h"
+#include "runveskora.h"
 #include "testfolder.h"
 
 #include "archive/ziparchive.h"
@@ -29,18 +29,20 @@ using Outcome = testing_support::ProgramOutcome;
 struct Commands : ::testing::Test {
     TestAuthority authority;
     MailServer mail{authority, account, mailPassword};
-    TestConfiguration conf{{{QStringLiteral("korsmtpserverazp"), QStringLiteral("127.0.0.1:%1").arg(mail.port())},
-                            {QStringLiteral("korsmtpimeazp"), account},
-                            {QStringLiteral("korsmtppwdazp"), mailPassword},
-                            {QStringLiteral("korzippwdazp"), zipPassword},
-                            {QStringLiteral("cafile"), authority.caFile()}}};
+    TestConfiguration conf{
+        {{QStringLiteral("korsmtpserverazp"), QStringLiteral("127.0.0.1:%1").arg(mail.port())},
+         {QStringLiteral("korsmtpimeazp"), account},
+         {QStringLiteral("korsmtppwdazp"), mailPassword},
+         {QStringLiteral("korzippwdazp"), zipPassword},
+         {QStringLiteral("cafile"), authority.caFile()}}};
     TestFolder f;
     QTemporaryDir home;
 
     void SetUp() override
     {
         f.start();
-        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"));
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"),
+                   QStringLiteral("Babić"));
         f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola Čakovec"));
     }
     // Saves the settings of the test's App and runs veskora on the folder.
@@ -67,7 +69,9 @@ struct Commands : ::testing::Test {
             }
             for (const QString& zip : QDir(f.dir()).entryList({QStringLiteral("*.zip")})) {
                 QString listing;
-                sevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p") + zipPassword, f.path(zip)}, &listing);
+                sevenZip({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-p") + zipPassword,
+                          f.path(zip)},
+                         &listing);
                 EXPECT_FALSE(listing.contains(secret));
                 EXPECT_FALSE(zip.contains(secret));
             }
@@ -104,7 +108,9 @@ TEST_F(Commands, BackupCopiesToTheFolderOrUploadsAndFailsWithExitOne)
     const QStringList copied = QDir(target.path()).entryList({QStringLiteral("*.zip")});
     ASSERT_EQ(copied.size(), 1);
     EXPECT_TRUE(r.out.startsWith(f.path(copied.first()) + QLatin1Char('\n'))) << r.out.toStdString();
-    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, QDir(target.path()).filePath(copied.first())}), 0);
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword,
+                        QDir(target.path()).filePath(copied.first())}),
+              0);
 
     s.set(QStringLiteral("korazpgroup"), 2);
     s.set(QStringLiteral("korftpserverazp"), QStringLiteral("ftp://127.0.0.1:%1/").arg(ftp.port()));
@@ -130,7 +136,10 @@ TEST_F(Commands, StickCopyAndLoadAndWrongUse)
     // The working folder is not below this home folder: the stick holds it at its whole path.
     const QString copy = stick.path() + QDir::cleanPath(f.dir());
     EXPECT_EQ(integrityOf(QDir(copy).filePath(QStringLiteral("veskora.db"))), QStringLiteral("ok"));
-    EXPECT_EQ(QDir(QDir(home.path()).filePath(QStringLiteral("backup"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(QDir(QDir(home.path()).filePath(QStringLiteral("backup")))
+                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
 
     r = veskora({QStringLiteral("stick"), QStringLiteral("load"), stick.path()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -140,9 +149,10 @@ TEST_F(Commands, StickCopyAndLoadAndWrongUse)
     QTemporaryDir empty;
     r = veskora({QStringLiteral("stick"), QStringLiteral("load"), empty.path()});
     EXPECT_EQ(r.code, 1);  // nothing there to load
-    for (const QStringList& wrong : {QStringList{QStringLiteral("stick"), QStringLiteral("move"), stick.path()},
-                                     QStringList{QStringLiteral("stick"), QStringLiteral("copy")},
-                                     QStringList{QStringLiteral("backup"), QStringLiteral("now")}})
+    for (const QStringList& wrong :
+         {QStringList{QStringLiteral("stick"), QStringLiteral("move"), stick.path()},
+          QStringList{QStringLiteral("stick"), QStringLiteral("copy")},
+          QStringList{QStringLiteral("backup"), QStringLiteral("now")}})
         EXPECT_EQ(veskora(wrong).code, 2) << wrong.join(QLatin1Char(' ')).toStdString();
 }
 

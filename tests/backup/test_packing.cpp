@@ -46,7 +46,8 @@ struct Packing : ::testing::Test {
     void SetUp() override
     {
         f.start();
-        f.addPupil(QStringLiteral("cov1"), QStringLiteral("7"), QStringLiteral("Ana"), QStringLiteral("Babić"));
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("7"), QStringLiteral("Ana"),
+                   QStringLiteral("Babić"));
         f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
         f.app().settings.saveColours(f.path(QStringLiteral("boja.mem")));
         f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola Čakovec"));
@@ -55,17 +56,18 @@ struct Packing : ::testing::Test {
 
 TEST_F(Packing, ExitArchiveTakesExactlyTheFilteredFilesEachProtected)
 {
-    for (const char* name : {"cov1.dbf", "cov1.fpt", "cov1.cdx", "TEMP1.dbf", "temp2.dbf", "_1abc.dbf", "_abc.dbf", "ispis.html",
-                             "dopis.HTM", "procitaj.TXT", "OsiguranjePraksa.xlsx"})
+    for (const char* name : {"cov1.dbf", "cov1.fpt", "cov1.cdx", "TEMP1.dbf", "temp2.dbf", "_1abc.dbf",
+                             "_abc.dbf", "ispis.html", "dopis.HTM", "procitaj.TXT", "OsiguranjePraksa.xlsx"})
         write(f.path(QString::fromLatin1(name)), QByteArray("bytes of ") + name);
     QDir().mkpath(f.path(QStringLiteral("0108")));  // folders are not files of the working folder
     ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("veskora.db-wal"))));  // the open database's journal
 
     const backup::Archive a = backup::makeExitArchive(f.app(), zipPassword);
     EXPECT_EQ(a.path, f.path(QStringLiteral("kolaakovec_vsk_20261221_101500.zip")));
-    const QStringList expected{QStringLiteral("_abc.dbf"), QStringLiteral("boja.mem"),     QStringLiteral("cov1.dbf"),
-                               QStringLiteral("cov1.fpt"), QStringLiteral("dopis.HTM"),    QStringLiteral("korisnik.mem"),
-                               QStringLiteral("nsl2mjv"),  QStringLiteral("stil.css"),     QStringLiteral("veskora.db")};
+    const QStringList expected{
+        QStringLiteral("_abc.dbf"), QStringLiteral("boja.mem"),  QStringLiteral("cov1.dbf"),
+        QStringLiteral("cov1.fpt"), QStringLiteral("dopis.HTM"), QStringLiteral("korisnik.mem"),
+        QStringLiteral("nsl2mjv"),  QStringLiteral("stil.css"),  QStringLiteral("veskora.db")};
     archive::ZipReader r(a.path);
     QStringList entries = r.entries();
     entries.sort();
@@ -74,13 +76,18 @@ TEST_F(Packing, ExitArchiveTakesExactlyTheFilteredFilesEachProtected)
         EXPECT_TRUE(r.isProtected(e)) << e.toStdString();
 
     QString out;
-    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, a.path}, &out), 0) << out.toStdString();
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, a.path}, &out), 0)
+        << out.toStdString();
     EXPECT_NE(sevenZip({QStringLiteral("t"), QStringLiteral("-pzip-tajna-7"), a.path}, &out), 0);
     QTemporaryDir into;
-    EXPECT_EQ(sevenZip({QStringLiteral("x"), QStringLiteral("-p") + zipPassword, QStringLiteral("-o") + into.path(), a.path}, &out), 0);
+    EXPECT_EQ(sevenZip({QStringLiteral("x"), QStringLiteral("-p") + zipPassword,
+                        QStringLiteral("-o") + into.path(), a.path},
+                       &out),
+              0);
     const QString db = into.filePath(QStringLiteral("veskora.db"));
     EXPECT_EQ(integrityOf(db), QStringLiteral("ok"));
-    EXPECT_EQ(rowCount(db, QStringLiteral("cov1")), 1);  // the pupil written a moment ago, not yet checkpointed
+    EXPECT_EQ(rowCount(db, QStringLiteral("cov1")),
+              1);  // the pupil written a moment ago, not yet checkpointed
 }
 
 TEST_F(Packing, DatabaseInsideIsWholeWhileAnotherProcessWrites)
@@ -90,15 +97,16 @@ TEST_F(Packing, DatabaseInsideIsWholeWhileAnotherProcessWrites)
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import sqlite3, sys\n"
-                                                       "db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)\n"
-                                                       "db.execute('CREATE TABLE IF NOT EXISTS probe(a INTEGER, b BLOB)')\n"
-                                                       "print('READY', flush=True)\n"
-                                                       "while True:\n"
-                                                       "    db.execute('BEGIN IMMEDIATE')\n"
-                                                       "    db.execute('INSERT INTO probe VALUES(1, randomblob(200))')\n"
-                                                       "    db.execute('INSERT INTO probe VALUES(2, randomblob(200))')\n"
-                                                       "    db.execute('COMMIT')\n"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sqlite3, sys\n"
+                                 "db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)\n"
+                                 "db.execute('CREATE TABLE IF NOT EXISTS probe(a INTEGER, b BLOB)')\n"
+                                 "print('READY', flush=True)\n"
+                                 "while True:\n"
+                                 "    db.execute('BEGIN IMMEDIATE')\n"
+                                 "    db.execute('INSERT INTO probe VALUES(1, randomblob(200))')\n"
+                                 "    db.execute('INSERT INTO probe VALUES(2, randomblob(200))')\n"
+                                 "    db.execute('COMMIT')\n"),
                   f.path(QStringLiteral("veskora.db"))});
     ASSERT_TRUE(writer.waitForReadyRead(20000));
     ASSERT_TRUE(writer.readLine().startsWith("READY"));
@@ -140,8 +148,9 @@ TEST_F(Packing, ListedArchiveTakesOnlyFilesOfTheWorkingFolder)
     QTemporaryDir outside;
     write(outside.filePath(QStringLiteral("tude.dbf")), "not ours");
     write(f.path(QStringLiteral("listfile.txt")),
-          "VESKORA.DB\r\nkorisnik.mem\r\n\r\nnema.dbf\r\n../skola/stil.css\r\n" + outside.filePath(QStringLiteral("tude.dbf")).toUtf8() +
-              "\r\nveskora.db-wal\r\nkorisnik.mem\r\n");
+          "VESKORA.DB\r\nkorisnik.mem\r\n\r\nnema.dbf\r\n../skola/stil.css\r\n"
+              + outside.filePath(QStringLiteral("tude.dbf")).toUtf8()
+              + "\r\nveskora.db-wal\r\nkorisnik.mem\r\n");
     const backup::Archive a = backup::makeListedArchive(f.app(), QString());
     archive::ZipReader r(a.path);
     EXPECT_EQ(r.entries(), (QStringList{QStringLiteral("veskora.db"), QStringLiteral("korisnik.mem")}));

@@ -29,8 +29,6 @@ using testing_support::TestFolder;
 
 namespace {
 
-
-
 struct Screens : ::testing::Test {
     TestFolder f;
     QTemporaryDir stick;
@@ -55,7 +53,8 @@ TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)
     QPushButton* copy = app::buttonByCaption(&screen, QStringLiteral("kopiranje podataka NA memory stick"));
     ASSERT_TRUE(copy);
     ASSERT_TRUE(copy->isEnabled());
-    EXPECT_FALSE(app::buttonByCaption(&screen, QStringLiteral("učitavanje podataka SA memory sticka"))->isEnabled());  // no link given
+    EXPECT_FALSE(app::buttonByCaption(&screen, QStringLiteral("učitavanje podataka SA memory sticka"))
+                     ->isEnabled());  // no link given
 
     QString caption, listed, progress;
     bool sawCloseBox = true;
@@ -95,10 +94,12 @@ TEST_F(Screens, BackupNowCopiesTheArchiveToTheChosenFolder)
     screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("zaštita podataka")));
     screen.findChild<QRadioButton*>(QStringLiteral("korazpgroup_1"))->click();
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korazpgroup")), 1);
-    QTest::mouseClick(app::buttonByCaption(&screen, QStringLiteral("napravi zaštitu podataka sada")), Qt::LeftButton);
+    QTest::mouseClick(app::buttonByCaption(&screen, QStringLiteral("napravi zaštitu podataka sada")),
+                      Qt::LeftButton);
 
-    EXPECT_EQ(f.ui().messages(), (QStringList{QStringLiteral("pripremam automatski backup"), QStringLiteral("radim automatski backup..."),
-                                              QStringLiteral("gotovo")}));
+    EXPECT_EQ(f.ui().messages(),
+              (QStringList{QStringLiteral("pripremam automatski backup"),
+                           QStringLiteral("radim automatski backup..."), QStringLiteral("gotovo")}));
     EXPECT_EQ(f.app().settings.text(QStringLiteral("korime1")), QStringLiteral("bezimena"));
     EXPECT_EQ(QDir(target.path()).entryList({QStringLiteral("bezimena_vsk_20261221_101500.zip")}).size(), 1);
     EXPECT_TRUE(QFile::exists(f.path(QStringLiteral("bezimena_vsk_20261221_101500.zip"))));

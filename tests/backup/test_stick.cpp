@@ -30,10 +30,16 @@ TEST(StickDrives, RemovableMediaLastFirstAndTheChosenStickKeptOnlyWhenItExists)
         QStringList list;
         QString chosen;
     } cases[] = {
-        {"listed stick stays", {QStringLiteral("/media/E"), QStringLiteral("/media/G")}, QStringLiteral("/media/E"),
-         {QStringLiteral("/media/G"), QStringLiteral("/media/E")}, QStringLiteral("/media/E")},
-        {"unknown stick becomes the first", {QStringLiteral("/media/E"), QStringLiteral("/media/G")}, QStringLiteral("K"),
-         {QStringLiteral("/media/G"), QStringLiteral("/media/E")}, QStringLiteral("/media/G")},
+        {"listed stick stays",
+         {QStringLiteral("/media/E"), QStringLiteral("/media/G")},
+         QStringLiteral("/media/E"),
+         {QStringLiteral("/media/G"), QStringLiteral("/media/E")},
+         QStringLiteral("/media/E")},
+        {"unknown stick becomes the first",
+         {QStringLiteral("/media/E"), QStringLiteral("/media/G")},
+         QStringLiteral("K"),
+         {QStringLiteral("/media/G"), QStringLiteral("/media/E")},
+         QStringLiteral("/media/G")},
         {"no medium: blank", {}, QStringLiteral("E"), {QString()}, QString()},
         {"a fixed folder stays", {}, fixed.path(), {QString()}, fixed.path()},
     };
@@ -50,11 +56,14 @@ TEST(StickDrives, RemovableMediaLastFirstAndTheChosenStickKeptOnlyWhenItExists)
 
 TEST(StickFolder, WorkingFolderBelowHomeOrItsWholePath)
 {
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/ana/skola/2026"), QStringLiteral("/home/ana")),
+    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/ana/skola/2026"),
+                                      QStringLiteral("/home/ana")),
               QStringLiteral("/media/usb/skola/2026"));
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb/"), QStringLiteral("/srv/skola"), QStringLiteral("/home/ana")),
+    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb/"), QStringLiteral("/srv/skola"),
+                                      QStringLiteral("/home/ana")),
               QStringLiteral("/media/usb/srv/skola"));
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/anamarija/skola"), QStringLiteral("/home/ana")),
+    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/anamarija/skola"),
+                                      QStringLiteral("/home/ana")),
               QStringLiteral("/media/usb/home/anamarija/skola"));
 }
 
@@ -73,7 +82,8 @@ struct Stick : ::testing::Test {
         home = QFileInfo(f.dir()).absolutePath();  // the working folder is home/skola
         f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola Čakovec"));
         f.app().settings.set(QStringLiteral("korstick"), stick.path());
-        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"));
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"),
+                   QStringLiteral("Babić"));
     }
     backup::StickRun run()
     {
@@ -86,7 +96,10 @@ struct Stick : ::testing::Test {
         r.progress = [this](const QString& t) { progress << t; };
         return r;
     }
-    QString onStick(const QString& file) const { return QDir(stick.path()).filePath(QStringLiteral("skola/") + file); }
+    QString onStick(const QString& file) const
+    {
+        return QDir(stick.path()).filePath(QStringLiteral("skola/") + file);
+    }
     QString stamp() const { return QStringLiteral("21122026101500"); }
 };
 
@@ -100,7 +113,8 @@ TEST_F(Stick, CopyBacksUpThenWritesTheFolderAndLoadBringsTheStickBack)
     EXPECT_EQ(rowCount(onStick(QStringLiteral("veskora.db")), QStringLiteral("cov1")), 1);
     EXPECT_FALSE(QFile::exists(onStick(QStringLiteral("veskora.db-wal"))));
     EXPECT_EQ(readFile(onStick(QStringLiteral("nsl2mjv"))), readFile(f.path(QStringLiteral("nsl2mjv"))));
-    EXPECT_TRUE(QFile::exists(onStick(QStringLiteral("korisnik.mem"))));  // the settings were saved first: the marker
+    EXPECT_TRUE(
+        QFile::exists(onStick(QStringLiteral("korisnik.mem"))));  // the settings were saved first: the marker
     const QDir backups(QDir(home).filePath(QStringLiteral("backup")));
     EXPECT_TRUE(QFile::exists(backups.filePath(stamp() + QStringLiteral("ZE1/veskora.db"))));
     EXPECT_TRUE(QDir(backups.filePath(stamp() + QStringLiteral("ZE1_stick"))).isEmpty());
@@ -114,7 +128,9 @@ TEST_F(Stick, CopyBacksUpThenWritesTheFolderAndLoadBringsTheStickBack)
     {
         store::Store other(QFileInfo(onStick(QStringLiteral("veskora.db"))).absolutePath());
         other.openDatabase();
-        other.open(QStringLiteral("cov1")).append({{QStringLiteral("scov"), QStringLiteral("2")}, {QStringLiteral("imecov"), QStringLiteral("Iva")}});
+        other.open(QStringLiteral("cov1"))
+            .append({{QStringLiteral("scov"), QStringLiteral("2")},
+                     {QStringLiteral("imecov"), QStringLiteral("Iva")}});
     }
     QFile extra(onStick(QStringLiteral("razred.dbf")));
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
@@ -126,9 +142,14 @@ TEST_F(Stick, CopyBacksUpThenWritesTheFolderAndLoadBringsTheStickBack)
     f.app().clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 16, 0)); };
     out = backup::copyToStick(f.app(), run());
     EXPECT_FALSE(out.copied);
-    EXPECT_EQ(questions, QStringList{QStringLiteral("Na STICKU postoji kopija programa. Ako izaberete DA, kopija na sticku bit će izbrisana.")});
+    EXPECT_EQ(
+        questions,
+        QStringList{QStringLiteral(
+            "Na STICKU postoji kopija programa. Ako izaberete DA, kopija na sticku bit će izbrisana.")});
     EXPECT_EQ(rowCount(onStick(QStringLiteral("veskora.db")), QStringLiteral("cov1")), 2);
-    EXPECT_EQ(rowCount(backups.filePath(QStringLiteral("21122026101600ZE1_stick/veskora.db")), QStringLiteral("cov1")), 2);
+    EXPECT_EQ(rowCount(backups.filePath(QStringLiteral("21122026101600ZE1_stick/veskora.db")),
+                       QStringLiteral("cov1")),
+              2);
 
     // The load: the folder and the stick backed up inside the working folder, then the stick's
     // files replace the folder's and the tables open again with the new data.
@@ -137,7 +158,9 @@ TEST_F(Stick, CopyBacksUpThenWritesTheFolderAndLoadBringsTheStickBack)
     f.app().clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 17, 0)); };
     out = backup::loadFromStick(f.app(), run());
     EXPECT_TRUE(out.copied) << out.error.toStdString();
-    EXPECT_EQ(questions, QStringList{QStringLiteral("ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka.")});
+    EXPECT_EQ(questions,
+              QStringList{QStringLiteral(
+                  "ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka.")});
     EXPECT_EQ(rowCount(f.path(QStringLiteral("21122026101700/veskora.db")), QStringLiteral("cov1")), 1);
     EXPECT_EQ(rowCount(f.path(QStringLiteral("21122026101700stick/veskora.db")), QStringLiteral("cov1")), 2);
     EXPECT_EQ(readFile(f.path(QStringLiteral("razred.dbf"))), QByteArray("from the stick"));

@@ -17,11 +17,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <arpa/inet.h>
+#include <chrono>
+#include <future>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <chrono>
-#include <future>
 
 using namespace backup_testing;
 using testing_support::readFile;
@@ -49,7 +49,8 @@ struct MailTest : ::testing::Test {
     MailServer server{authority, account, mailPassword};
 
     // A working folder whose configuration names the mail server; start-up reads it.
-    std::unique_ptr<TestConfiguration> configure(const QString& serverName, const QString& password, bool trust = true)
+    std::unique_ptr<TestConfiguration> configure(const QString& serverName, const QString& password,
+                                                 bool trust = true)
     {
         QHash<QString, QString> values{{QStringLiteral("korsmtpserverazp"), serverName},
                                        {QStringLiteral("korsmtpimeazp"), account},
@@ -96,7 +97,8 @@ TEST_F(MailTest, ExitBackupMailsTheProtectedArchiveToTheAccount)
     EXPECT_EQ(m.from, account);
     EXPECT_EQ(m.to, QStringList{account});
     const QString subject = QStringLiteral("daziv backup Škola Čakovec Čakovec");
-    EXPECT_TRUE(m.content.contains("\r\nSubject: =?UTF-8?B?" + subject.toUtf8().toBase64() + "?=\r\n")) << m.content.left(600).toStdString();
+    EXPECT_TRUE(m.content.contains("\r\nSubject: =?UTF-8?B?" + subject.toUtf8().toBase64() + "?=\r\n"))
+        << m.content.left(600).toStdString();
     EXPECT_TRUE(m.content.contains("\r\nFrom: <" + account.toUtf8() + ">\r\n"));
     EXPECT_TRUE(m.content.contains("\r\nTo: \"backup\" <" + account.toUtf8() + ">\r\n"));
     EXPECT_TRUE(m.content.contains(subject.toUtf8().toBase64()));  // the body is the subject
@@ -108,7 +110,8 @@ TEST_F(MailTest, ExitBackupMailsTheProtectedArchiveToTheAccount)
     EXPECT_FALSE(m.content.contains(mailPassword.toUtf8()));
     EXPECT_FALSE(m.content.contains(zipPassword.toUtf8()));
     QString out;
-    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, outcome.archive}, &out), 0) << out.toStdString();
+    EXPECT_EQ(sevenZip({QStringLiteral("t"), QStringLiteral("-p") + zipPassword, outcome.archive}, &out), 0)
+        << out.toStdString();
 }
 
 TEST_F(MailTest, FailuresAreReportedAndNeverKeepTheProgramLong)
@@ -139,7 +142,8 @@ TEST_F(MailTest, FailuresAreReportedAndNeverKeepTheProgramLong)
         const app::Asked* said = f.ui().last(QStringLiteral("message"));
         ASSERT_TRUE(said) << c.what;
         EXPECT_NE(said->text, QStringLiteral("Poslano.")) << c.what;
-        EXPECT_TRUE(said->text.contains(QString::fromLatin1(c.reported), Qt::CaseInsensitive)) << c.what << ": " << said->text.toStdString();
+        EXPECT_TRUE(said->text.contains(QString::fromLatin1(c.reported), Qt::CaseInsensitive))
+            << c.what << ": " << said->text.toStdString();
         EXPECT_FALSE(said->text.contains(mailPassword)) << c.what;
     }
     EXPECT_TRUE(server.mails().empty());
@@ -200,7 +204,8 @@ TEST(Background, TransfersLeaveTheEventLoopRunningAndReportWhenTheyEnd)
     EXPECT_TRUE(f.ui().messages().isEmpty());
     later.set_value();
     ASSERT_TRUE(transfers.waitAll(10000));
-    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")});
+    EXPECT_EQ(f.ui().messages(),
+              QStringList{QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")});
 }
 
 TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
@@ -226,7 +231,8 @@ TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
     platform::FtpUpload upload;
     upload.url = QStringLiteral("ftp://127.0.0.1:%1/").arg(ntohs(address.sin_port));
     upload.file = file.fileName();
-    transfers.start([&] { return network->upload(upload); }, [&](const platform::TransferOutcome& o) { seen = o; });
+    transfers.start([&] { return network->upload(upload); },
+                    [&](const platform::TransferOutcome& o) { seen = o; });
     EXPECT_FALSE(transfers.waitAll(1500));  // still waiting for the greeting
     QElapsedTimer clock;
     clock.start();
@@ -247,10 +253,14 @@ struct FtpTest : ::testing::Test {
         f.ui().clear();  // what start-up reported
         f.app().settings.set(QStringLiteral("korime1"), QStringLiteral("Škola Čakovec"));
     }
-    QString url(const QString& folder) const { return QStringLiteral("ftp://127.0.0.1:%1/%2/").arg(server.port()).arg(folder); }
+    QString url(const QString& folder) const
+    {
+        return QStringLiteral("ftp://127.0.0.1:%1/%2/").arg(server.port()).arg(folder);
+    }
     QByteArray uploaded(const QString& folder, const QString& archive) const
     {
-        return readFile(QDir(server.root()).filePath(folder + QLatin1Char('/') + QFileInfo(archive).fileName()));
+        return readFile(
+            QDir(server.root()).filePath(folder + QLatin1Char('/') + QFileInfo(archive).fileName()));
     }
 };
 
@@ -267,7 +277,8 @@ TEST_F(FtpTest, OwnServerGetsTheWholeArchiveInTheBackground)
     ASSERT_TRUE(outcome.made) << outcome.message.toStdString();
     EXPECT_TRUE(f.ui().asked.empty());  // option 2 asks nothing
     ASSERT_TRUE(transfers.waitAll(60000));
-    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")});
+    EXPECT_EQ(f.ui().messages(),
+              QStringList{QStringLiteral("Zaštita podataka je poslana na ftp poslužitelj.")});
     EXPECT_EQ(uploaded(QStringLiteral("zastita"), outcome.archive), readFile(outcome.archive));
     EXPECT_TRUE(QFile::exists(outcome.archive));  // the archive stays in the folder
     EXPECT_TRUE(server.commands().contains(QStringLiteral("EPSV")));
@@ -307,8 +318,10 @@ TEST_F(FtpTest, RefusedLoginIsReported)
     const app::Asked* said = f.ui().last(QStringLiteral("message"));
     ASSERT_TRUE(said);
     EXPECT_EQ(said->icon, app::Icon::Exclamation);
-    EXPECT_TRUE(said->text.startsWith(QStringLiteral("Zaštita podataka nije poslana na ftp poslužitelj: "))) << said->text.toStdString();
-    EXPECT_TRUE(said->text.contains(QStringLiteral("530")) || said->text.contains(QStringLiteral("denied"), Qt::CaseInsensitive))
+    EXPECT_TRUE(said->text.startsWith(QStringLiteral("Zaštita podataka nije poslana na ftp poslužitelj: ")))
+        << said->text.toStdString();
+    EXPECT_TRUE(said->text.contains(QStringLiteral("530"))
+                || said->text.contains(QStringLiteral("denied"), Qt::CaseInsensitive))
         << said->text.toStdString();
     EXPECT_FALSE(said->text.contains(QStringLiteral("kriva-lozinka")));
 }

@@ -34,13 +34,14 @@ TEST(BasisRule, FiguresOfTheMinimumBasis3321_96)
         int days;
         Cents expected;
     } cases[] = {
-        {1, 1, 10716},    {3, 1, 10716},   {8, 1, 10716},    {12, 1, 10716},  // months of 31 days
-        {4, 1, 11073},    {9, 1, 11073},   {11, 1, 11073},                    // months of 30 days
-        {2, 1, 11864},                                                         // February, any year
-        {1, 10, 107160},  {2, 7, 83048},   {9, 22, 243606},  {1, 0, 0},  {12, 99, 1060884},
+        {1, 1, 10716},   {3, 1, 10716}, {8, 1, 10716},   {12, 1, 10716},  // months of 31 days
+        {4, 1, 11073},   {9, 1, 11073}, {11, 1, 11073},                   // months of 30 days
+        {2, 1, 11864},                                                    // February, any year
+        {1, 10, 107160}, {2, 7, 83048}, {9, 22, 243606}, {1, 0, 0},      {12, 99, 1060884},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rule.monthly(c.month, c.days), c.expected) << "month " << c.month << ", " << c.days << " days";
+        EXPECT_EQ(rule.monthly(c.month, c.days), c.expected)
+            << "month " << c.month << ", " << c.days << " days";
     EXPECT_EQ(rule.monthly(1, 10) + rule.monthly(2, 7), 190208);
 }
 
@@ -58,14 +59,16 @@ TEST(BasisRule, HalvesRoundAwayFromZeroOnTheDecimalNotTheDouble)
 
     const struct {
         qint64 n, d, q;
-    } divisions[] = {{5, 2, 3}, {-5, 2, -3}, {4, 3, 1}, {5, 3, 2}, {-7, 2, -4}, {7, 7, 1}, {0, 9, 0}, {14, 4, 4}};
+    } divisions[] = {{5, 2, 3},   {-5, 2, -3}, {4, 3, 1}, {5, 3, 2},
+                     {-7, 2, -4}, {7, 7, 1},   {0, 9, 0}, {14, 4, 4}};
     for (const auto& c : divisions)
         EXPECT_EQ(computation::divideRounded(c.n, c.d), c.q) << c.n << " / " << c.d;
 
     const struct {
         double amount;
         qint64 millionths;
-    } amounts[] = {{3321.96, 3321960000}, {0.1 + 0.2, 300000}, {1.0000005, 1000001}, {-2.5, -2500000}, {0, 0}};
+    } amounts[] = {
+        {3321.96, 3321960000}, {0.1 + 0.2, 300000}, {1.0000005, 1000001}, {-2.5, -2500000}, {0, 0}};
     for (const auto& c : amounts)
         EXPECT_EQ(computation::toMillionths(c.amount), c.millionths) << c.amount;
     EXPECT_THROW(computation::toMillionths(std::nan("")), std::domain_error);
@@ -86,7 +89,9 @@ struct ReportedList : ::testing::Test {
     // A row of promet with days by month.
     int row(const QString& period, const QString& code, std::initializer_list<std::pair<int, int>> days)
     {
-        QVariantMap v{{QStringLiteral("sobr"), period}, {QStringLiteral("scov"), code}, {QStringLiteral("svp"), QStringLiteral("20")}};
+        QVariantMap v{{QStringLiteral("sobr"), period},
+                      {QStringLiteral("scov"), code},
+                      {QStringLiteral("svp"), QStringLiteral("20")}};
         for (const auto& [month, n] : days)
             v[QStringLiteral("dana%1").arg(month)] = n;
         return f.table(QStringLiteral("promet")).append(v);
@@ -105,17 +110,24 @@ struct ReportedList : ::testing::Test {
 TEST_F(ReportedList, EveryCaseOfTheRegistersAndRows)
 {
     // In both registers: classes of both, names and OIB of cov2.
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("01234567890"));
-    pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana Marija"), QStringLiteral("Babić"), QStringLiteral("2.A"), QStringLiteral("01234567899"));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
+          QStringLiteral("01234567890"));
+    pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana Marija"), QStringLiteral("Babić"),
+          QStringLiteral("2.A"), QStringLiteral("01234567899"));
     // Only in cov2.
-    pupil(cov2, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Čulić"), QStringLiteral("2.B"), QStringLiteral("22222222222"));
+    pupil(cov2, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Čulić"), QStringLiteral("2.B"),
+          QStringLiteral("22222222222"));
     // Only in cov1, with no days at all.
-    pupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Anić"), QStringLiteral("1.B"), QStringLiteral("33333333333"));
+    pupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Anić"), QStringLiteral("1.B"),
+          QStringLiteral("33333333333"));
     // A code in both registers under different surnames: listed once, at the first place (Dodig).
-    pupil(cov1, QStringLiteral("4"), QStringLiteral("Lea"), QStringLiteral("Zorić"), QStringLiteral("1.A"), QStringLiteral("44444444444"));
-    pupil(cov2, QStringLiteral("4"), QStringLiteral("Lea"), QStringLiteral("Dodig"), QStringLiteral("2.A"), QStringLiteral("44444444444"));
+    pupil(cov1, QStringLiteral("4"), QStringLiteral("Lea"), QStringLiteral("Zorić"), QStringLiteral("1.A"),
+          QStringLiteral("44444444444"));
+    pupil(cov2, QStringLiteral("4"), QStringLiteral("Lea"), QStringLiteral("Dodig"), QStringLiteral("2.A"),
+          QStringLiteral("44444444444"));
     // Only in cov1, with two rows of one period and days of zero in a third row.
-    pupil(cov1, QStringLiteral("5"), QStringLiteral("Marko"), QStringLiteral("Šimić"), QStringLiteral("1.C"), QStringLiteral("55555555555"));
+    pupil(cov1, QStringLiteral("5"), QStringLiteral("Marko"), QStringLiteral("Šimić"), QStringLiteral("1.C"),
+          QStringLiteral("55555555555"));
 
     row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 10}, {2, 7}});
     row(QStringLiteral("0912"), QStringLiteral("1"), {{9, 22}});
@@ -126,7 +138,7 @@ TEST_F(ReportedList, EveryCaseOfTheRegistersAndRows)
     row(QStringLiteral("0108"), QStringLiteral("5"), {{1, 3}, {4, 1}});
     row(QStringLiteral("0108"), QStringLiteral("5"), {});
     row(QStringLiteral("0108"), QStringLiteral("99"), {{1, 20}});  // in neither register
-    row(QStringLiteral("0108"), QString(), {{1, 5}});             // a blank row with days
+    row(QStringLiteral("0108"), QString(), {{1, 5}});              // a blank row with days
 
     const YearlyComputation y = year();
     // By surname then first name: Anić (no days), Babić, Čulić, Dodig, Šimić.
@@ -174,16 +186,18 @@ TEST_F(ReportedList, EveryCaseOfTheRegistersAndRows)
 
 TEST_F(ReportedList, DeletedRecordsFiltersAndTheRemovedFlag)
 {
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"), QStringLiteral("1"));
-    const int gone = pupil(cov1, QStringLiteral("2"), QStringLiteral("Bor"), QStringLiteral("Bilić"), QStringLiteral("1.A"), QStringLiteral("2"));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"),
+          QStringLiteral("1"));
+    const int gone = pupil(cov1, QStringLiteral("2"), QStringLiteral("Bor"), QStringLiteral("Bilić"),
+                           QStringLiteral("1.A"), QStringLiteral("2"));
     f.table(cov1).remove(gone);
     // pobrisan: kept in cov1, taken out of cov2.
-    pupil(cov1, QStringLiteral("3"), QStringLiteral("Cvita"), QStringLiteral("Car"), QStringLiteral("1.A"), QStringLiteral("3"),
-          {{QStringLiteral("pobrisan"), true}});
-    pupil(cov2, QStringLiteral("4"), QStringLiteral("Dora"), QStringLiteral("Dujić"), QStringLiteral("2.A"), QStringLiteral("4"),
-          {{QStringLiteral("pobrisan"), true}});
-    pupil(cov2, QStringLiteral("3"), QStringLiteral("Cvita"), QStringLiteral("Car"), QStringLiteral("2.A"), QStringLiteral("33"),
-          {{QStringLiteral("pobrisan"), true}});
+    pupil(cov1, QStringLiteral("3"), QStringLiteral("Cvita"), QStringLiteral("Car"), QStringLiteral("1.A"),
+          QStringLiteral("3"), {{QStringLiteral("pobrisan"), true}});
+    pupil(cov2, QStringLiteral("4"), QStringLiteral("Dora"), QStringLiteral("Dujić"), QStringLiteral("2.A"),
+          QStringLiteral("4"), {{QStringLiteral("pobrisan"), true}});
+    pupil(cov2, QStringLiteral("3"), QStringLiteral("Cvita"), QStringLiteral("Car"), QStringLiteral("2.A"),
+          QStringLiteral("33"), {{QStringLiteral("pobrisan"), true}});
     row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 1}});
     row(QStringLiteral("0108"), QStringLiteral("2"), {{1, 1}});
     row(QStringLiteral("0108"), QStringLiteral("3"), {{1, 1}});
@@ -193,7 +207,9 @@ TEST_F(ReportedList, DeletedRecordsFiltersAndTheRemovedFlag)
 
     // Filters and orders that screens left on the tables change nothing, and nothing is moved.
     store::Table& promet = f.table(QStringLiteral("promet"));
-    promet.setFilter(QStringLiteral("sobr=\"0912\""), [](const store::Row& r) { return r.text(QStringLiteral("sobr")) == QLatin1String("0912"); });
+    promet.setFilter(QStringLiteral("sobr=\"0912\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("sobr")) == QLatin1String("0912");
+    });
     promet.setOrder(QStringLiteral("porecov"));
     promet.first();
     const int stood = promet.recno();
@@ -213,14 +229,21 @@ TEST_F(ReportedList, DeletedRecordsFiltersAndTheRemovedFlag)
 TEST_F(ReportedList, OrderByCollationKeyOfSurnameAndFirstNameAtTheirWidths)
 {
     // Kos Zoran before Kosa Ana: the surname is compared at its full width first.
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kosa"), QStringLiteral("1.A"), QString());
-    pupil(cov1, QStringLiteral("2"), QStringLiteral("Zoran"), QStringLiteral("Kos"), QStringLiteral("1.A"), QString());
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kosa"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov1, QStringLiteral("2"), QStringLiteral("Zoran"), QStringLiteral("Kos"), QStringLiteral("1.A"),
+          QString());
     // Croatian letters: č after c, ć after č, đ after d, š after s, ž after z; case aside.
-    pupil(cov2, QStringLiteral("3"), QStringLiteral("Iva"), QStringLiteral("Ćosić"), QStringLiteral("2.A"), QString());
-    pupil(cov2, QStringLiteral("4"), QStringLiteral("Iva"), QStringLiteral("Čop"), QStringLiteral("2.A"), QString());
-    pupil(cov1, QStringLiteral("5"), QStringLiteral("Iva"), QStringLiteral("cvek"), QStringLiteral("1.A"), QString());
-    pupil(cov1, QStringLiteral("6"), QStringLiteral("Iva"), QStringLiteral("Žagar"), QStringLiteral("1.A"), QString());
-    pupil(cov1, QStringLiteral("7"), QStringLiteral("Iva"), QStringLiteral("Zec"), QStringLiteral("1.A"), QString());
+    pupil(cov2, QStringLiteral("3"), QStringLiteral("Iva"), QStringLiteral("Ćosić"), QStringLiteral("2.A"),
+          QString());
+    pupil(cov2, QStringLiteral("4"), QStringLiteral("Iva"), QStringLiteral("Čop"), QStringLiteral("2.A"),
+          QString());
+    pupil(cov1, QStringLiteral("5"), QStringLiteral("Iva"), QStringLiteral("cvek"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov1, QStringLiteral("6"), QStringLiteral("Iva"), QStringLiteral("Žagar"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov1, QStringLiteral("7"), QStringLiteral("Iva"), QStringLiteral("Zec"), QStringLiteral("1.A"),
+          QString());
     for (int code = 1; code <= 7; ++code)
         row(QStringLiteral("0108"), QString::number(code), {{5, 1}});
     EXPECT_EQ(codes(year()), "5,4,3,2,1,7,6");
@@ -228,9 +251,12 @@ TEST_F(ReportedList, OrderByCollationKeyOfSurnameAndFirstNameAtTheirWidths)
 
 TEST_F(ReportedList, ProgressNamesEveryCodeOnceListedOrNot)
 {
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"), QString());
-    pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Zorić"), QStringLiteral("2.A"), QString());
-    pupil(cov2, QStringLiteral("2"), QStringLiteral("Bor"), QStringLiteral("Bilić"), QStringLiteral("2.A"), QString());
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Zorić"), QStringLiteral("2.A"),
+          QString());
+    pupil(cov2, QStringLiteral("2"), QStringLiteral("Bor"), QStringLiteral("Bilić"), QStringLiteral("2.A"),
+          QString());
     QStringList seen;
     const YearlyComputation y = computeYear(f.app(), [&](const QString& code) { seen << code; });
     EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));

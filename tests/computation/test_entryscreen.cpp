@@ -3,8 +3,8 @@
 // promet are checked.
 #include <gtest/gtest.h>
 
-#include "typing.h"
 #include "testfolder.h"
+#include "typing.h"
 
 #include "app/screenkit.h"
 
@@ -75,7 +75,8 @@ struct EntryScreenTest : ::testing::Test {
             }
             return answer;
         };
-        d.pickClass = [this](app::App&, QWidget*, int, const std::vector<QStringList>& rows, const QString& highlight) {
+        d.pickClass = [this](app::App&, QWidget*, int, const std::vector<QStringList>& rows,
+                             const QString& highlight) {
             classRows = rows;
             classStart = highlight;
             std::optional<pupils::Choice> answer;
@@ -188,7 +189,8 @@ TEST_F(EntryScreenTest, TypingACodeAndDaysInThePeriodsFirstRowShowsTheTotals)
     key(Qt::Key_Tab);  // to the class
     EXPECT_EQ(field(recno, fScov), QStringLiteral("55"));
     EXPECT_EQ(field(recno, fSvp), QStringLiteral("20")) << "a code left in the cell gives the row its kind";
-    EXPECT_EQ(cell(0, EntryModel::Name), QStringLiteral("55")) << "a code the register lacks stands as the name";
+    EXPECT_EQ(cell(0, EntryModel::Name), QStringLiteral("55"))
+        << "a code the register lacks stands as the name";
     EXPECT_TRUE(f.ui().asked.empty()) << "a code typed into an empty cell is taken without a question";
 
     type(QStringLiteral("1.A"));
@@ -227,17 +229,20 @@ TEST_F(EntryScreenTest, TypingACodeAndDaysInThePeriodsFirstRowShowsTheTotals)
 TEST_F(EntryScreenTest, TotalsShownAgreeWithTheRowsThroughTypingDeletingAndRestoring)
 {
     for (int code = 1; code <= 4; ++code)
-        promet().replace(codeRow(QString::number(code)), {{dayField(code), 10 * code}, {QStringLiteral("dana8"), code}});
+        promet().replace(codeRow(QString::number(code)),
+                         {{dayField(code), 10 * code}, {QStringLiteral("dana8"), code}});
     row({{fSobr, QStringLiteral("0912")}, {fScov, QStringLiteral("1")}, {QStringLiteral("dana9"), 30}});
     open();
     auto agree = [&](const char* when) {
         const Totals t = periodTotals(promet(), app::halfYear(app::Half::First));
         for (int m = 1; m <= 8; ++m)
-            EXPECT_EQ(screen->monthTotal(m)->text(), QString::number(t.month[size_t(m)])) << when << ", month " << m;
+            EXPECT_EQ(screen->monthTotal(m)->text(), QString::number(t.month[size_t(m)]))
+                << when << ", month " << m;
         EXPECT_EQ(screen->periodTotal()->text(), QString::number(t.period)) << when;
     };
     agree("opened");
-    const QString counts[] = {QStringLiteral("7"), QStringLiteral("12"), QString(), QStringLiteral("99"), QStringLiteral("3")};
+    const QString counts[] = {QStringLiteral("7"), QStringLiteral("12"), QString(), QStringLiteral("99"),
+                              QStringLiteral("3")};
     int n = 0;
     for (const QString& c : counts) {
         clickCell(n % 4, model()->columnOf(1 + (n * 3) % 8));
@@ -279,7 +284,8 @@ TEST_F(EntryScreenTest, MovingBelowTheLastRowAppendsARowOfThePeriod)
     ASSERT_EQ(model()->rowCount(), 2);
     const int added = currentRecno();
     EXPECT_NE(added, model()->recnoAt(1 - currentRow())) << "the new row is current";
-    EXPECT_EQ(field(added, fSobr), QStringLiteral("0108")) << "the period code comes as the row becomes current";
+    EXPECT_EQ(field(added, fSobr), QStringLiteral("0108"))
+        << "the period code comes as the row becomes current";
     EXPECT_TRUE(field(added, fScov).isEmpty());
     EXPECT_TRUE(field(added, QStringLiteral("codepro")).isEmpty());
     EXPECT_EQ(f.app().brojreda, added);
@@ -306,7 +312,8 @@ TEST_F(EntryScreenTest, ChangingTheCodeOfARowAsksFirst)
     type(QStringLiteral("2"));
     key(Qt::Key_Tab);
     ASSERT_NE(f.ui().last(QStringLiteral("question")), nullptr);
-    EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text, QStringLiteral("Zaista želite zamijeniti 1 sa 2?"));
+    EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text,
+              QStringLiteral("Zaista želite zamijeniti 1 sa 2?"));
     EXPECT_EQ(f.ui().last(QStringLiteral("question"))->title, QString());
     EXPECT_EQ(f.ui().last(QStringLiteral("question"))->icon, app::Icon::Question);
     EXPECT_EQ(field(recno, fScov), QStringLiteral("1")) << "no: the old code is back";
@@ -343,10 +350,20 @@ TEST_F(EntryScreenTest, DeletingTheOnlyRowLeavesAFreshBlankRow)
 
 TEST_F(EntryScreenTest, DeletingGoesToTheRowBeforeWhateverTheAnswer)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
-    const int a = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("1")}, {fRazred, QStringLiteral("1.A")}, {fSvp, QStringLiteral("20")}});
-    const int b = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("2")}, {fRazred, QStringLiteral("1.B")}, {fSvp, QStringLiteral("20")}});
-    const int c = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("3")}, {fRazred, QStringLiteral("1.C")}, {fSvp, QStringLiteral("20")}});
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));
+    const int a = row({{fSobr, QStringLiteral("0108")},
+                       {fScov, QStringLiteral("1")},
+                       {fRazred, QStringLiteral("1.A")},
+                       {fSvp, QStringLiteral("20")}});
+    const int b = row({{fSobr, QStringLiteral("0108")},
+                       {fScov, QStringLiteral("2")},
+                       {fRazred, QStringLiteral("1.B")},
+                       {fSvp, QStringLiteral("20")}});
+    const int c = row({{fSobr, QStringLiteral("0108")},
+                       {fScov, QStringLiteral("3")},
+                       {fRazred, QStringLiteral("1.C")},
+                       {fSvp, QStringLiteral("20")}});
     open();
     clickCell(model()->rowOf(b), model()->columnOf(2));
     ASSERT_EQ(currentRecno(), b);
@@ -373,7 +390,7 @@ TEST_F(EntryScreenTest, DeletingGoesToTheRowBeforeWhateverTheAnswer)
 TEST_F(EntryScreenTest, ClosingWithXCleansThePeriodUpAndClearsTheFilter)
 {
     const int typed = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("4")}});  // no kind yet
-    const int other = row({{fSobr, QStringLiteral("0912")}});                               // a blank row of the other period
+    const int other = row({{fSobr, QStringLiteral("0912")}});  // a blank row of the other period
     open();
     key(Qt::Key_Down);  // a blank row appended by the grid; by pupil it goes first
     ASSERT_EQ(model()->rowCount(), 2);
@@ -401,13 +418,15 @@ struct AddingByClass : EntryScreenTest {
     void SetUp() override
     {
         EntryScreenTest::SetUp();
-        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
+        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                   QStringLiteral("1.A"));
         f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("1.A"));
-        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Kos"), QStringLiteral("1.A"),
-                   {{QStringLiteral("statuscov"), false}});
-        f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Tin"), QStringLiteral("Lah"), QStringLiteral("2.B"));
-        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Una"), QStringLiteral("Mak"), QStringLiteral("3.C"),
-                   {{QStringLiteral("statuscov"), false}});
+        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Kos"),
+                   QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
+        f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Tin"), QStringLiteral("Lah"),
+                   QStringLiteral("2.B"));
+        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Una"), QStringLiteral("Mak"),
+                   QStringLiteral("3.C"), {{QStringLiteral("statuscov"), false}});
     }
 };
 
@@ -434,7 +453,8 @@ TEST_F(AddingByClass, AddsOneRowPerMarkedWorkingPupilOfTheMarkedClasses)
     });
     click(s("upiši"));
 
-    EXPECT_EQ(classesOffered, (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")})) << "3.C has nobody working";
+    EXPECT_EQ(classesOffered, (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}))
+        << "3.C has nobody working";
     EXPECT_EQ(pupilsListed, (QStringList{s("(1.A) 2         Ivo Babić"), s("(1.A) 1         Ana Horvat")}));
     EXPECT_EQ(liveRows(QStringLiteral("2")).size(), 1u);
     EXPECT_TRUE(liveRows(QStringLiteral("1")).empty()) << "unticked in the pupil list";
@@ -451,7 +471,9 @@ TEST_F(AddingByClass, AddsOneRowPerMarkedWorkingPupilOfTheMarkedClasses)
 
 TEST_F(AddingByClass, AnOlderRowOfAnAddedPupilComesBackThroughTheRestoreDialog)
 {
-    const int old = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("2")}, {fSvp, QStringLiteral("20")},
+    const int old = row({{fSobr, QStringLiteral("0108")},
+                         {fScov, QStringLiteral("2")},
+                         {fSvp, QStringLiteral("20")},
                          {QStringLiteral("dana4"), 9}});
     open();
     whenShown(QStringLiteral("k2"), [&](QWidget* d) {
@@ -502,7 +524,8 @@ TEST_F(AddingByClass, CancellingTheClassChoiceChangesNothingAndThePupilChoiceDel
     EXPECT_EQ(promet().count(), 1);
 
     whenShown(QStringLiteral("k2"), [&](QWidget* d) {
-        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("X"))->click(); });
+        whenShown(QStringLiteral("dodajvp2"),
+                  [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("X"))->click(); });
         app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
@@ -547,8 +570,8 @@ TEST_F(AddingByClass, MarkListButtonsMarkAndClearEveryRow)
 
 TEST_F(EntryScreenTest, AddingWithoutWorkingPupilsSaysSo)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
-               {{QStringLiteral("statuscov"), false}});
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
     open();
     click(s("upiši"));
     ASSERT_NE(f.ui().last(QStringLiteral("message")), nullptr);
@@ -559,11 +582,14 @@ TEST_F(EntryScreenTest, AddingWithoutWorkingPupilsSaysSo)
 
 TEST_F(EntryScreenTest, AnIncompleteAddSaysNotAllWereMoved)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));  // one code twice
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));  // one code twice
     open();
     whenShown(QStringLiteral("k2"), [&](QWidget* d) {
-        whenShown(QStringLiteral("dodajvp2"), [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("Dalje"))->click(); });
+        whenShown(QStringLiteral("dodajvp2"),
+                  [](QWidget* p) { app::buttonByCaption(p, QStringLiteral("Dalje"))->click(); });
         app::buttonByCaption(d, QStringLiteral("dalje"))->click();
     });
     click(s("upiši"));
@@ -574,10 +600,13 @@ TEST_F(EntryScreenTest, AnIncompleteAddSaysNotAllWereMoved)
 TEST_F(EntryScreenTest, PupilPickListPutsAPupilOnTheCurrentRow)
 {
     f.app().settings.set(QStringLiteral("korporkom"), 1);
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));
     f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("2.B"));
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), s("Čolić"), QStringLiteral("1.A"), {{QStringLiteral("pobrisan"), true}});
-    f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ema"), QStringLiteral("Cvek"), QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), s("Čolić"), QStringLiteral("1.A"),
+               {{QStringLiteral("pobrisan"), true}});
+    f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ema"), QStringLiteral("Cvek"),
+               QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
     f.app().scov = QStringLiteral("4");
     open();
     const int blank = model()->recnoAt(0);
@@ -590,8 +619,9 @@ TEST_F(EntryScreenTest, PupilPickListPutsAPupilOnTheCurrentRow)
     std::vector<QString> texts;
     for (const auto& r : pickRows)
         texts.push_back(r.text);
-    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("2").leftJustified(10) + s(" Ivo Babić"), QStringLiteral("4").leftJustified(10) + s(" Ema Cvek"),
-                                     QStringLiteral("1").leftJustified(10) + s(" Ana Horvat")}))
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("2").leftJustified(10) + s(" Ivo Babić"),
+                                           QStringLiteral("4").leftJustified(10) + s(" Ema Cvek"),
+                                           QStringLiteral("1").leftJustified(10) + s(" Ana Horvat")}))
         << "by surname; pobrisan left out, a pupil who does not work kept";
     EXPECT_TRUE(f.ui().asked.empty()) << "a blank row asks nothing";
     EXPECT_EQ(field(blank, fScov), QStringLiteral("2"));
@@ -606,7 +636,8 @@ TEST_F(EntryScreenTest, PupilPickListPutsAPupilOnTheCurrentRow)
     click(s("izbor učenika"));
     EXPECT_EQ(pickStart, QStringLiteral("2"));
     ASSERT_NE(f.ui().last(QStringLiteral("question")), nullptr);
-    EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text, QStringLiteral("Zaista želite zamijeniti 2 sa 1?"));
+    EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text,
+              QStringLiteral("Zaista želite zamijeniti 2 sa 1?"));
     EXPECT_EQ(field(blank, fScov), QStringLiteral("2")) << "no: unchanged";
 
     picks.push_back(std::nullopt);  // left with "X"
@@ -626,7 +657,8 @@ TEST_F(EntryScreenTest, PupilPickListPutsAPupilOnTheCurrentRow)
     picks.push_back(std::nullopt);
     click(s("izbor učenika"));
     ASSERT_FALSE(pickRows.empty());
-    EXPECT_EQ(pickRows.front().text, s("Ivo Babić").leftJustified(40, QLatin1Char(' ')) + QStringLiteral("2"));
+    EXPECT_EQ(pickRows.front().text,
+              s("Ivo Babić").leftJustified(40, QLatin1Char(' ')) + QStringLiteral("2"));
     EXPECT_EQ(pickRows.front().code, QStringLiteral("2"));
 }
 
@@ -634,15 +666,21 @@ TEST_F(EntryScreenTest, ClassChangeTouchesTheRowOnly)
 {
     f.table(QStringLiteral("razredi")).append({{fRazred, QStringLiteral("2.B")}});
     f.table(QStringLiteral("razredi")).append({{fRazred, QStringLiteral("1.A")}});
-    const int pupil = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
-    const int recno = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("1")}, {fRazred, QStringLiteral("1.A")}, {fSvp, QStringLiteral("20")}});
+    const int pupil = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                                 QStringLiteral("1.A"));
+    const int recno = row({{fSobr, QStringLiteral("0108")},
+                           {fScov, QStringLiteral("1")},
+                           {fRazred, QStringLiteral("1.A")},
+                           {fSvp, QStringLiteral("20")}});
     open();
     classChoices.push_back(pupils::Choice{QStringLiteral("2.B"), QStringLiteral("2.B")});
     click(QStringLiteral("promjena razreda"));
     EXPECT_EQ(classStart, QStringLiteral("1.A"));
-    EXPECT_EQ(classRows, (std::vector<QStringList>{{QStringLiteral("1.A"), QStringLiteral("1.A")}, {QStringLiteral("2.B"), QStringLiteral("2.B")}}));
+    EXPECT_EQ(classRows, (std::vector<QStringList>{{QStringLiteral("1.A"), QStringLiteral("1.A")},
+                                                   {QStringLiteral("2.B"), QStringLiteral("2.B")}}));
     EXPECT_EQ(field(recno, fRazred), QStringLiteral("2.B"));
-    EXPECT_EQ(f.table(cov1).row(pupil).text(fRazred), QStringLiteral("1.A")) << "the register keeps its class";
+    EXPECT_EQ(f.table(cov1).row(pupil).text(fRazred), QStringLiteral("1.A"))
+        << "the register keeps its class";
 
     classChoices.push_back(std::nullopt);
     click(QStringLiteral("promjena razreda"));
@@ -679,7 +717,9 @@ TEST_F(EntryScreenTest, RestoreSaysSoWhenNothingIsDeletedAndOffersNoBlankRows)
 TEST_F(EntryScreenTest, TheRestoreDialogCorrectsACodeAndBringsTheRowBackAsItWas)
 {
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
-    const int wrong = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("9")}, {fSvp, QStringLiteral("20")},
+    const int wrong = row({{fSobr, QStringLiteral("0108")},
+                           {fScov, QStringLiteral("9")},
+                           {fSvp, QStringLiteral("20")},
                            {QStringLiteral("dana5"), 6}});
     promet().remove(wrong, QDate(2026, 11, 30));
     codeRow(QStringLiteral("1"));
@@ -705,17 +745,25 @@ TEST_F(EntryScreenTest, TheRestoreDialogCorrectsACodeAndBringsTheRowBackAsItWas)
     EXPECT_EQ(names, (QStringList{QStringLiteral("9"), QStringLiteral("Ana Horvat")}));
     EXPECT_FALSE(promet().row(wrong).deleted());
     EXPECT_EQ(field(wrong, fScov), QStringLiteral("1"));
-    EXPECT_EQ(promet().row(wrong).date(QStringLiteral("datdel")), QDate(2026, 11, 30)) << "the deletion date stays";
+    EXPECT_EQ(promet().row(wrong).date(QStringLiteral("datdel")), QDate(2026, 11, 30))
+        << "the deletion date stays";
     EXPECT_EQ(days(wrong, 5), 6);
     EXPECT_EQ(model()->rowCount(), 2);
 }
 
 TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("2.A"));
     f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("1.A"));
-    const int first = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("1")}, {fRazred, QStringLiteral("2.A")}, {fSvp, QStringLiteral("20")}});
-    const int second = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("2")}, {fRazred, QStringLiteral("1.A")}, {fSvp, QStringLiteral("20")}});
+    const int first = row({{fSobr, QStringLiteral("0108")},
+                           {fScov, QStringLiteral("1")},
+                           {fRazred, QStringLiteral("2.A")},
+                           {fSvp, QStringLiteral("20")}});
+    const int second = row({{fSobr, QStringLiteral("0108")},
+                            {fScov, QStringLiteral("2")},
+                            {fRazred, QStringLiteral("1.A")},
+                            {fSvp, QStringLiteral("20")}});
     open();
     EXPECT_EQ(model()->recnoAt(0), second) << "pregled: by pupil, class first";
     clickCell(model()->rowOf(first), model()->columnOf(3));
@@ -749,7 +797,10 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
 TEST_F(EntryScreenTest, PrintOpensTheHalfYearPrintAndTheScreenStaysOnItsRow)
 {
     codeRow(QStringLiteral("1"));
-    const int second = row({{fSobr, QStringLiteral("0108")}, {fScov, QStringLiteral("2")}, {fRazred, QStringLiteral("1.B")}, {fSvp, QStringLiteral("20")}});
+    const int second = row({{fSobr, QStringLiteral("0108")},
+                            {fScov, QStringLiteral("2")},
+                            {fRazred, QStringLiteral("1.B")},
+                            {fSvp, QStringLiteral("20")}});
     open();
     clickCell(model()->rowOf(second), model()->columnOf(2));
     duringPrint = [&] {
@@ -777,11 +828,16 @@ TEST_F(EntryScreenTest, CellColoursFollowTheCurrentRowAndTheShadedColumns)
     const int other = currentRow() == 0 ? 1 : 0;
     EXPECT_EQ(colour(currentRow(), EntryModel::Name), current);
     EXPECT_EQ(colour(currentRow(), model()->columnOf(1)), current);
-    EXPECT_FALSE(model()->index(other, EntryModel::Code).data(Qt::BackgroundRole).isValid()) << "the code cell keeps the grid's colour";
-    struct Case { int column; QColor colour; };
+    EXPECT_FALSE(model()->index(other, EntryModel::Code).data(Qt::BackgroundRole).isValid())
+        << "the code cell keeps the grid's colour";
+    struct Case {
+        int column;
+        QColor colour;
+    };
     const Case cases[] = {
-        {EntryModel::Class, shade}, {EntryModel::Name, white}, {model()->columnOf(1), shade}, {model()->columnOf(2), white},
-        {model()->columnOf(3), shade}, {model()->columnOf(7), shade}, {model()->columnOf(8), white}, {model()->totalColumn(), shade},
+        {EntryModel::Class, shade},    {EntryModel::Name, white},       {model()->columnOf(1), shade},
+        {model()->columnOf(2), white}, {model()->columnOf(3), shade},   {model()->columnOf(7), shade},
+        {model()->columnOf(8), white}, {model()->totalColumn(), shade},
     };
     for (const Case& c : cases)
         EXPECT_EQ(colour(other, c.column), c.colour) << "column " << c.column;
@@ -792,8 +848,10 @@ TEST_F(EntryScreenTest, CellColoursFollowTheCurrentRowAndTheShadedColumns)
 
 TEST_F(EntryScreenTest, TheSecondPeriodWorksOnItsOwnRowsAndMonths)
 {
-    f.addPupil(cov2, QStringLiteral("8"), QStringLiteral("Ida"), QStringLiteral("Lah"), QStringLiteral("3.A"));
-    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
+    f.addPupil(cov2, QStringLiteral("8"), QStringLiteral("Ida"), QStringLiteral("Lah"),
+               QStringLiteral("3.A"));
+    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));
     codeRow(QStringLiteral("8"), QStringLiteral("0108"));
     const int mine = codeRow(QStringLiteral("8"), QStringLiteral("0912"));
     open(app::Half::Second);
@@ -814,7 +872,8 @@ TEST_F(EntryScreenTest, TheSecondPeriodWorksOnItsOwnRowsAndMonths)
 // typed days are written before the screen is taken apart, never by its remains.
 TEST_F(EntryScreenTest, AScreenClosedWithACellOpenWritesTheEditFirst)
 {
-    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"));
     const int row = codeRow(QStringLiteral("8"), QStringLiteral("0108"));
     open(app::Half::First);
     clickCell(0, model()->columnOf(3));
@@ -832,10 +891,11 @@ TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod
     for (app::Half half : app::bothHalves) {
         shell::prepareComputation(f.app(), half);
         QString opened;
-        whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"), [&](QWidget* w) {
-            opened = w->objectName();
-            app::buttonByCaption(w, QStringLiteral("X"))->click();
-        });
+        whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"),
+                  [&](QWidget* w) {
+                      opened = w->objectName();
+                      app::buttonByCaption(w, QStringLiteral("X"))->click();
+                  });
         screens.computation(f.app(), nullptr, half);
         EXPECT_EQ(opened, half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"));
         EXPECT_FALSE(promet().hasFilter()) << "closed through X";

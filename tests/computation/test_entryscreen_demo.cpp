@@ -21,7 +21,11 @@ using namespace computation;
 
 namespace {
 
-struct DemoCase { app::Half half; const char* sobr; QStringList months; };
+struct DemoCase {
+    app::Half half;
+    const char* sobr;
+    QStringList months;
+};
 
 class EntryScreenOnTheDemoSchool : public ::testing::TestWithParam<DemoCase> {};
 
@@ -44,8 +48,9 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     QStringList headers;
     for (int col = 0; col < model->columnCount(); ++col)
         headers << model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(headers, QStringList({QStringLiteral("šifra"), QStringLiteral("razred"), QStringLiteral("ime i prezime")}) + c.months +
-                           QStringList{QStringLiteral("ukupno")});
+    EXPECT_EQ(headers, QStringList({QStringLiteral("šifra"), QStringLiteral("razred"),
+                                    QStringLiteral("ime i prezime")})
+                           + c.months + QStringList{QStringLiteral("ukupno")});
 
     store::Table& promet = f.table(QStringLiteral("promet"));
     ASSERT_EQ(model->rowCount(), promet.count());
@@ -68,27 +73,36 @@ TEST_P(EntryScreenOnTheDemoSchool, ShowsThePeriodsRowsMonthsAndTotals)
     // Each total stands under its column.
     const int lastMonth = app::halfYear(c.half).lastMonth;
     QLabel* label = screen.monthTotal(lastMonth);
-    const int columnX = screen.grid()->viewport()->mapTo(&screen, QPoint(screen.grid()->columnViewportPosition(model->columnOf(lastMonth)), 0)).x();
+    const int columnX =
+        screen.grid()
+            ->viewport()
+            ->mapTo(&screen, QPoint(screen.grid()->columnViewportPosition(model->columnOf(lastMonth)), 0))
+            .x();
     EXPECT_EQ(label->mapTo(&screen, QPoint(0, 0)).x(), columnX);
     EXPECT_EQ(label->width(), screen.grid()->columnWidth(model->columnOf(lastMonth)));
 
     const QString folder = testing_support::screenshotFolder();
     if (!folder.isEmpty()) {
-        const QString file = QDir(folder).filePath(QStringLiteral("entryscreen_%1.png").arg(QString::fromLatin1(c.sobr)));
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("entryscreen_%1.png").arg(QString::fromLatin1(c.sobr)));
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     }
     screen.button(QStringLiteral("X"))->click();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothPeriods, EntryScreenOnTheDemoSchool,
-    ::testing::Values(DemoCase{app::Half::First, "0108",
-                               {QStringLiteral("siječanj"), QStringLiteral("veljača"), QStringLiteral("ožujak"),
-                                QStringLiteral("travanj"), QStringLiteral("svibanj"), QStringLiteral("lipanj"),
-                                QStringLiteral("srpanj"), QStringLiteral("kolovoz")}},
-                      DemoCase{app::Half::Second, "0912",
-                               {QStringLiteral("rujan"), QStringLiteral("listopad"), QStringLiteral("studeni"),
-                                QStringLiteral("prosinac")}}),
-    [](const ::testing::TestParamInfo<DemoCase>& p) { return std::string(p.param.sobr); });
+INSTANTIATE_TEST_SUITE_P(BothPeriods, EntryScreenOnTheDemoSchool,
+                         ::testing::Values(DemoCase{app::Half::First,
+                                                    "0108",
+                                                    {QStringLiteral("siječanj"), QStringLiteral("veljača"),
+                                                     QStringLiteral("ožujak"), QStringLiteral("travanj"),
+                                                     QStringLiteral("svibanj"), QStringLiteral("lipanj"),
+                                                     QStringLiteral("srpanj"), QStringLiteral("kolovoz")}},
+                                           DemoCase{app::Half::Second,
+                                                    "0912",
+                                                    {QStringLiteral("rujan"), QStringLiteral("listopad"),
+                                                     QStringLiteral("studeni"), QStringLiteral("prosinac")}}),
+                         [](const ::testing::TestParamInfo<DemoCase>& p) {
+                             return std::string(p.param.sobr);
+                         });
 
 }  // namespace

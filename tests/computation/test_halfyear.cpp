@@ -46,34 +46,49 @@ struct HalfYear : ::testing::Test {
     }
     store::Table& promet() { return f.table(QStringLiteral("promet")); }
     // A row as adding pupils makes it: the class and names copied beside the code.
-    int row(const QString& period, const QString& code, const QString& cls, const QString& surname, const QString& first,
-            std::initializer_list<std::pair<int, int>> days)
+    int row(const QString& period, const QString& code, const QString& cls, const QString& surname,
+            const QString& first, std::initializer_list<std::pair<int, int>> days)
     {
-        QVariantMap v{{QStringLiteral("sobr"), period}, {QStringLiteral("scov"), code},   {QStringLiteral("razred"), cls},
-                      {QStringLiteral("prezcov"), surname}, {QStringLiteral("imecov"), first}, {QStringLiteral("svp"), QStringLiteral("20")}};
+        QVariantMap v{{QStringLiteral("sobr"), period},  {QStringLiteral("scov"), code},
+                      {QStringLiteral("razred"), cls},   {QStringLiteral("prezcov"), surname},
+                      {QStringLiteral("imecov"), first}, {QStringLiteral("svp"), QStringLiteral("20")}};
         for (const auto& [month, n] : days)
             v[QStringLiteral("dana%1").arg(month)] = n;
         return promet().append(v);
     }
     void fixture()
     {
-        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral(" Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"));
-        f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Čulić"), QStringLiteral("1.A"));
-        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Đurđa"), QStringLiteral("Kos & Kosić"), QStringLiteral("1.B"));
-        f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić "), QStringLiteral("2.A"));
-        f.addPupil(cov2, QStringLiteral("4"), QStringLiteral("Zoran"), QStringLiteral("Žic"), QStringLiteral("2.A"));
-        const int gone = f.addPupil(cov2, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Erić"), QStringLiteral("2.B"));
+        f.addPupil(cov1, QStringLiteral("1"), QStringLiteral(" Ana"), QStringLiteral("Babić"),
+                   QStringLiteral("1.A"));
+        f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Čulić"),
+                   QStringLiteral("1.A"));
+        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Đurđa"), QStringLiteral("Kos & Kosić"),
+                   QStringLiteral("1.B"));
+        f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić "),
+                   QStringLiteral("2.A"));
+        f.addPupil(cov2, QStringLiteral("4"), QStringLiteral("Zoran"), QStringLiteral("Žic"),
+                   QStringLiteral("2.A"));
+        const int gone = f.addPupil(cov2, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Erić"),
+                                    QStringLiteral("2.B"));
         f.table(cov2).remove(gone);
 
-        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{1, 10}, {2, 7}});
-        row(QStringLiteral("0108"), QStringLiteral("2"), QStringLiteral("1.A"), QStringLiteral("Čulić"), QStringLiteral("Ivo"), {});
-        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{3, 2}});
-        row(QStringLiteral("0108"), QStringLiteral("99"), QStringLiteral("1.B"), QString(), QString(), {{8, 5}});
-        row(QStringLiteral("0108"), QStringLiteral("3"), QStringLiteral("1.B"), QStringLiteral("Kos & Kosić"), QStringLiteral("Đurđa"), {{2, 1}, {8, 20}});
+        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"),
+            QStringLiteral("Ana"), {{1, 10}, {2, 7}});
+        row(QStringLiteral("0108"), QStringLiteral("2"), QStringLiteral("1.A"), QStringLiteral("Čulić"),
+            QStringLiteral("Ivo"), {});
+        row(QStringLiteral("0108"), QStringLiteral("1"), QStringLiteral("1.A"), QStringLiteral("Babić"),
+            QStringLiteral("Ana"), {{3, 2}});
+        row(QStringLiteral("0108"), QStringLiteral("99"), QStringLiteral("1.B"), QString(), QString(),
+            {{8, 5}});
+        row(QStringLiteral("0108"), QStringLiteral("3"), QStringLiteral("1.B"), QStringLiteral("Kos & Kosić"),
+            QStringLiteral("Đurđa"), {{2, 1}, {8, 20}});
         row(QStringLiteral("0108"), QString(), QString(), QString(), QString(), {{1, 1}});
-        row(QStringLiteral("0912"), QStringLiteral("1"), QStringLiteral("2.A"), QStringLiteral("Babić"), QStringLiteral("Ana"), {{9, 22}, {12, 3}});
-        row(QStringLiteral("0912"), QStringLiteral("4"), QStringLiteral("2.A"), QStringLiteral("Žic"), QStringLiteral("Zoran"), {{10, 1}});
-        row(QStringLiteral("0912"), QStringLiteral("5"), QStringLiteral("2.B"), QStringLiteral("Erić"), QStringLiteral("Eva"), {{10, 4}});
+        row(QStringLiteral("0912"), QStringLiteral("1"), QStringLiteral("2.A"), QStringLiteral("Babić"),
+            QStringLiteral("Ana"), {{9, 22}, {12, 3}});
+        row(QStringLiteral("0912"), QStringLiteral("4"), QStringLiteral("2.A"), QStringLiteral("Žic"),
+            QStringLiteral("Zoran"), {{10, 1}});
+        row(QStringLiteral("0912"), QStringLiteral("5"), QStringLiteral("2.B"), QStringLiteral("Erić"),
+            QStringLiteral("Eva"), {{10, 4}});
     }
     // Opens the period as the main menu does, stands the entry screen on a row and prints.
     void printFromEntryScreen(app::Half half, int standOn)
@@ -128,7 +143,8 @@ TEST_F(HalfYear, SecondHalfWithSurnamesFirst)
     printFromEntryScreen(app::Half::Second, 8);
     EXPECT_EQ(caption, QStringLiteral("ispis")) << "the twins keep one caption";
     EXPECT_TRUE(halfShown.startsWith(QStringLiteral("9-12 mj."))) << halfShown.toStdString();
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0912/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0912.html")));
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0912/ispisplace.html")),
+                             QStringLiteral("computation/golden/ispisplace_0912.html")));
     EXPECT_EQ(promet().recno(), 8);
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("0108/ispisplace.html"))));
 }
@@ -202,7 +218,8 @@ TEST_F(HalfYear, EntryScreenButtonPrintsAndTheScreenStaysOnItsRow)
     });
     QTest::mouseClick(screen.button(QStringLiteral("ispis obračuna")), Qt::LeftButton);
 
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0108/ispisplace.html")), QStringLiteral("computation/golden/ispisplace_0108.html")));
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("0108/ispisplace.html")),
+                             QStringLiteral("computation/golden/ispisplace_0108.html")));
     EXPECT_EQ(screen.model()->recnoAt(screen.grid()->currentIndex().row()), standOn);
     EXPECT_EQ(screen.grid()->currentIndex().column(), 2);
     EXPECT_EQ(promet().recno(), standOn);

@@ -37,13 +37,17 @@ struct ComputationWithoutTable : ::testing::TestWithParam<Case> {
         for (const char* c : {"1.A", "2.B"})
             f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
         for (const char* reg : {"cov1", "cov2"}) {
-            f.addPupil(QString::fromLatin1(reg), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
-            f.addPupil(QString::fromLatin1(reg), QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"), QStringLiteral("2.B"));
+            f.addPupil(QString::fromLatin1(reg), QStringLiteral("1"), QStringLiteral("Ana"),
+                       QStringLiteral("Horvat"), QStringLiteral("1.A"));
+            f.addPupil(QString::fromLatin1(reg), QStringLiteral("2"), QStringLiteral("Ivo"),
+                       QStringLiteral("Babić"), QStringLiteral("2.B"));
         }
         for (const char* code : {"1", "2"})
             f.table(QStringLiteral("promet"))
-                .append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QString::fromLatin1(code)},
-                         {QStringLiteral("svp"), QStringLiteral("20")}, {QStringLiteral("dana1"), 3}});
+                .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                         {QStringLiteral("scov"), QString::fromLatin1(code)},
+                         {QStringLiteral("svp"), QStringLiteral("20")},
+                         {QStringLiteral("dana1"), 3}});
         f.ui().clear();
     }
     QString dropped() const { return QString::fromLatin1(GetParam().dropped); }
@@ -70,8 +74,8 @@ TEST_P(ComputationWithoutTable, EveryActionOfTheEntryScreenTellsTheUser)
     computation::EntryScreen screen(f.app(), app::Half::First);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    const QStringList untouched{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("razredi"), QStringLiteral("grop"),
-                                QStringLiteral("ljudivp")};
+    const QStringList untouched{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("razredi"),
+                                QStringLiteral("grop"), QStringLiteral("ljudivp")};
     const QStringList before = others(untouched);
     testing_support::dropTable(f.dir(), dropped());
     CancelDialogs cancel({screen.objectName()});
@@ -85,7 +89,8 @@ TEST_P(ComputationWithoutTable, EveryActionOfTheEntryScreenTellsTheUser)
         };
     };
     const std::vector<std::pair<const char*, std::function<void()>>> actions{
-        {"days typed", [&] { model->setData(model->index(0, model->columnOf(1)), QStringLiteral("7"), Qt::EditRole); }},
+        {"days typed",
+         [&] { model->setData(model->index(0, model->columnOf(1)), QStringLiteral("7"), Qt::EditRole); }},
         {"another row", [&] { screen.grid()->setCurrentIndex(model->index(1, model->columnOf(2))); }},
         {"upiši", button("upiši")},
         {"izbor učenika", button("izbor učenika")},
@@ -132,6 +137,8 @@ TEST_P(ComputationWithoutTable, TheYearlyReportTellsTheUserAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Tables, ComputationWithoutTable,
                          ::testing::Values(Case{"promet"}, Case{"cov1"}, Case{"razredi"}),
-                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.dropped); });
+                         [](const ::testing::TestParamInfo<Case>& c) {
+                             return std::string(c.param.dropped);
+                         });
 
 }  // namespace

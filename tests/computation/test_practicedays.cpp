@@ -36,34 +36,49 @@ TEST_F(PracticeDays, NameLookupsFollowTheRegisterOfThePeriodAndTheNameOrderSetti
     const int gone = f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ena"), QStringLiteral("Kos"));
     t(cov1).remove(gone, f.app().today());
 
-    struct Case { app::Half half; int korimpr; QString code; QString name; };
+    struct Case {
+        app::Half half;
+        int korimpr;
+        QString code;
+        QString name;
+    };
     const Case cases[] = {
         {app::Half::First, 1, QStringLiteral("1"), QStringLiteral("Ana Horvat")},
-        {app::Half::First, 2, QStringLiteral("1"), QStringLiteral("Horvat   Ana")},  // the first name as stored
-        {app::Half::First, 1, QStringLiteral("10  "), s("Šime Šarić")},             // trailing blanks aside
-        {app::Half::Second, 1, QStringLiteral("1"), s("Ivo Babić")},                   // the other register
+        {app::Half::First, 2, QStringLiteral("1"),
+         QStringLiteral("Horvat   Ana")},                                // the first name as stored
+        {app::Half::First, 1, QStringLiteral("10  "), s("Šime Šarić")},  // trailing blanks aside
+        {app::Half::Second, 1, QStringLiteral("1"), s("Ivo Babić")},     // the other register
         {app::Half::Second, 2, QStringLiteral("1"), s("Babić Ivo")},
-        {app::Half::First, 1, QString(), QStringLiteral(" ")},                        // an empty code: one blank
+        {app::Half::First, 1, QString(), QStringLiteral(" ")},  // an empty code: one blank
         {app::Half::First, 1, QStringLiteral("   "), QStringLiteral(" ")},
-        {app::Half::First, 1, QStringLiteral("01"), QStringLiteral("01") + QString(100, QLatin1Char(' '))},  // never a prefix or a number
-        {app::Half::First, 1, QStringLiteral("7"), QStringLiteral("7") + QString(100, QLatin1Char(' '))},    // a deleted pupil is not found
-        {app::Half::Second, 1, QStringLiteral("10"), QStringLiteral("10") + QString(100, QLatin1Char(' '))},  // not in cov2
+        {app::Half::First, 1, QStringLiteral("01"),
+         QStringLiteral("01") + QString(100, QLatin1Char(' '))},  // never a prefix or a number
+        {app::Half::First, 1, QStringLiteral("7"),
+         QStringLiteral("7") + QString(100, QLatin1Char(' '))},  // a deleted pupil is not found
+        {app::Half::Second, 1, QStringLiteral("10"),
+         QStringLiteral("10") + QString(100, QLatin1Char(' '))},  // not in cov2
     };
     for (const Case& c : cases) {
         f.app().settings.set(QStringLiteral("korimpr"), c.korimpr);
         EXPECT_EQ(pupilDisplayName(f.app(), c.half, c.code), c.name)
-            << "half " << app::halfYear(c.half).number << ", korimpr " << c.korimpr << ", code '" << c.code.toStdString() << "'";
+            << "half " << app::halfYear(c.half).number << ", korimpr " << c.korimpr << ", code '"
+            << c.code.toStdString() << "'";
     }
 }
 
 TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
 {
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.A"));
-    const int ivo = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("1.A"));
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Eva"), QStringLiteral("Kos"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("2.A"));
+    const int ivo =
+        f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Eva"), QStringLiteral("Kos"),
+               QStringLiteral("1.A"));
     store::Table& reg = t(cov1);
     reg.setOrder(QStringLiteral("porecov"));
-    reg.setFilter(QStringLiteral("razred=\"1.A\""), [](const store::Row& r) { return r.text(QStringLiteral("razred")) == QLatin1String("1.A"); });
+    reg.setFilter(QStringLiteral("razred=\"1.A\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("razred")) == QLatin1String("1.A");
+    });
     reg.go(ivo);
     f.app().store.select(promet);
     const std::vector<int> visibleBefore = reg.visible();
@@ -71,7 +86,8 @@ TEST_F(PracticeDays, NameLookupsLeaveTheRegisterAndTheSelectedTableAsFound)
     // The filter hides Ana; the lookup still finds her, as the register holds her.
     EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("3")), QStringLiteral("Ana Horvat"));
     EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("1")), QStringLiteral("Eva Kos"));
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("99")).trimmed(), QStringLiteral("99"));
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("99")).trimmed(),
+              QStringLiteral("99"));
 
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.filterText(), QStringLiteral("razred=\"1.A\""));
@@ -87,19 +103,24 @@ TEST_F(PracticeDays, NameLookupsSeeEveryChangeOfTheRegister)
     EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ana Horvat"));
 
     reg.replace(ana, {{QStringLiteral("prezcov"), s("Horvatić")}});
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), s("Ana Horvatić")) << "a renamed pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), s("Ana Horvatić"))
+        << "a renamed pupil";
 
     reg.replace(ana, {{QStringLiteral("scov"), QStringLiteral("6")}});
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")).trimmed(), QStringLiteral("5")) << "a changed code";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")).trimmed(), QStringLiteral("5"))
+        << "a changed code";
     EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("6")), s("Ana Horvatić"));
 
     const int second = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Kos"));
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "an appended pupil";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos"))
+        << "an appended pupil";
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ida"), QStringLiteral("Lah"));
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos")) << "the first in record order";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Eva Kos"))
+        << "the first in record order";
 
     reg.remove(second);
-    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ida Lah")) << "the first one deleted";
+    EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ida Lah"))
+        << "the first one deleted";
 
     f.restart();  // the tables are opened again
     EXPECT_EQ(pupilDisplayName(f.app(), app::Half::First, QStringLiteral("5")), QStringLiteral("Ida Lah"));
@@ -108,9 +129,15 @@ TEST_F(PracticeDays, NameLookupsSeeEveryChangeOfTheRegister)
 
 TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
 {
-    struct Case { const char* what; QString sobr, scov, svp; bool deleted; bool restorable; };
+    struct Case {
+        const char* what;
+        QString sobr, scov, svp;
+        bool deleted;
+        bool restorable;
+    };
     const Case cases[] = {
-        {"deleted, code and kind", QStringLiteral("0108"), QStringLiteral("4"), QStringLiteral("20"), true, true},
+        {"deleted, code and kind", QStringLiteral("0108"), QStringLiteral("4"), QStringLiteral("20"), true,
+         true},
         {"live", QStringLiteral("0108"), QStringLiteral("4"), QStringLiteral("20"), false, false},
         {"blank row", QStringLiteral("0108"), QString(), QStringLiteral("20"), true, false},
         {"no kind", QStringLiteral("0108"), QStringLiteral("4"), QString(), true, false},
@@ -118,7 +145,9 @@ TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
     };
     store::Table& p = t(promet);
     for (const Case& c : cases) {
-        const int r = row({{QStringLiteral("sobr"), c.sobr}, {QStringLiteral("scov"), c.scov}, {QStringLiteral("svp"), c.svp}});
+        const int r = row({{QStringLiteral("sobr"), c.sobr},
+                           {QStringLiteral("scov"), c.scov},
+                           {QStringLiteral("svp"), c.svp}});
         if (c.deleted)
             p.remove(r);
         EXPECT_EQ(restorable(p.row(r), QStringLiteral("0108")), c.restorable) << c.what;
@@ -128,7 +157,8 @@ TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
     TestFolder g;
     g.start();
     store::Table& q = g.table(promet);
-    q.append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")}});
+    q.append(
+        {{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")}});
     EXPECT_FALSE(hasDeletedRows(q, QStringLiteral("0108")));
     q.remove(q.append({{QStringLiteral("sobr"), QStringLiteral("0912")}}));
     EXPECT_FALSE(hasDeletedRows(q, QStringLiteral("0108")));
@@ -138,10 +168,16 @@ TEST_F(PracticeDays, RestorableRowsAreThePeriodsDeletedRowsWithCodeAndKind)
 
 TEST_F(PracticeDays, TotalsCountTheLiveRowsOfThePeriodWhateverTheFilter)
 {
-    row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("dana1"), 10}, {QStringLiteral("dana8"), 3}});
-    row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("dana1"), 5}, {QStringLiteral("dana2"), 99}});
+    row({{QStringLiteral("sobr"), QStringLiteral("0108")},
+         {QStringLiteral("dana1"), 10},
+         {QStringLiteral("dana8"), 3}});
+    row({{QStringLiteral("sobr"), QStringLiteral("0108")},
+         {QStringLiteral("dana1"), 5},
+         {QStringLiteral("dana2"), 99}});
     t(promet).remove(row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("dana1"), 40}}));
-    row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("dana9"), 22}, {QStringLiteral("dana12"), 1}});
+    row({{QStringLiteral("sobr"), QStringLiteral("0912")},
+         {QStringLiteral("dana9"), 22},
+         {QStringLiteral("dana12"), 1}});
     t(promet).setFilter(periodFilter(QStringLiteral("0912")));
 
     const Totals first = periodTotals(t(promet), app::halfYear(app::Half::First));
@@ -167,7 +203,8 @@ TEST_F(PracticeDays, FreshNamesAreTenCharactersAndNeverRepeat)
         for (int i = 0; i < 1000; ++i) {
             const QString n = names.next();
             ASSERT_TRUE(form.match(n).hasMatch()) << n.toStdString();
-            ASSERT_FALSE(seen.contains(n.right(8))) << "the last eight characters repeat: " << n.toStdString();
+            ASSERT_FALSE(seen.contains(n.right(8)))
+                << "the last eight characters repeat: " << n.toStdString();
             seen.insert(n.right(8));
         }
     }
@@ -176,7 +213,8 @@ TEST_F(PracticeDays, FreshNamesAreTenCharactersAndNeverRepeat)
 TEST_F(PracticeDays, OpeningAPeriodFiltersOrdersAndMakesOneBlankRow)
 {
     row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("2")}});
-    t(promet).remove(row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("3")}}));
+    t(promet).remove(row(
+        {{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("3")}}));
     shell::prepareComputation(f.app(), app::Half::First);
     store::Table& p = t(promet);
     ASSERT_EQ(p.count(), 1) << "a deleted row does not count: one blank row";
@@ -202,15 +240,19 @@ struct AddingPupils : PracticeDays {
         f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), s("1.Č"));
         f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), s("Babić"), QStringLiteral("1.C"));
         f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), s("Čolić"), QStringLiteral("1.C"));
-        f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ema"), QStringLiteral("Cvek"), QStringLiteral("1.C"));
-        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Tin"), QStringLiteral("Lah"), QStringLiteral("1.D"),
+        f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ema"), QStringLiteral("Cvek"),
+                   QStringLiteral("1.C"));
+        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Tin"), QStringLiteral("Lah"),
+                   QStringLiteral("1.D"),
                    {{QStringLiteral("statuscov"), false}});  // not working: its class is not offered
-        f.addPupil(cov1, QStringLiteral("6"), QStringLiteral("Una"), QStringLiteral("Mak"), QStringLiteral("1.E"),
-                   {{QStringLiteral("pobrisan"), true}});
-        f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Lea"), QStringLiteral("Pap"), QStringLiteral("1.C"),
-                   {{QStringLiteral("statuscov"), false}});
-        t(cov1).remove(f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ira"), QStringLiteral("Rak"), QStringLiteral("1.F")));
-        f.addPupil(cov2, QStringLiteral("9"), QStringLiteral("Jan"), QStringLiteral("Vuk"), QStringLiteral("2.G"));
+        f.addPupil(cov1, QStringLiteral("6"), QStringLiteral("Una"), QStringLiteral("Mak"),
+                   QStringLiteral("1.E"), {{QStringLiteral("pobrisan"), true}});
+        f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Lea"), QStringLiteral("Pap"),
+                   QStringLiteral("1.C"), {{QStringLiteral("statuscov"), false}});
+        t(cov1).remove(f.addPupil(cov1, QStringLiteral("8"), QStringLiteral("Ira"), QStringLiteral("Rak"),
+                                  QStringLiteral("1.F")));
+        f.addPupil(cov2, QStringLiteral("9"), QStringLiteral("Jan"), QStringLiteral("Vuk"),
+                   QStringLiteral("2.G"));
         shell::prepareComputation(f.app(), app::Half::First);
     }
     std::vector<QString> column(const QString& table, const QString& field)
@@ -224,10 +266,14 @@ struct AddingPupils : PracticeDays {
 TEST_F(AddingPupils, ClassListHoldsTheClassesOfWorkingPupilsInCroatianOrder)
 {
     EXPECT_EQ(writeClassList(f.app(), app::halfYear(app::Half::First)), 2);
-    EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")), (std::vector<QString>{QStringLiteral("1.C"), s("1.Č")}));
-    t(QStringLiteral("iisraz")).forEach([](const store::Row& r) { EXPECT_TRUE(r.flag(QStringLiteral("dali"))); });
+    EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")),
+              (std::vector<QString>{QStringLiteral("1.C"), s("1.Č")}));
+    t(QStringLiteral("iisraz")).forEach([](const store::Row& r) {
+        EXPECT_TRUE(r.flag(QStringLiteral("dali")));
+    });
     EXPECT_EQ(writeClassList(f.app(), app::halfYear(app::Half::Second)), 1) << "the other register";
-    EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")), (std::vector<QString>{QStringLiteral("2.G")}))
+    EXPECT_EQ(column(QStringLiteral("iisraz"), QStringLiteral("razred")),
+              (std::vector<QString>{QStringLiteral("2.G")}))
         << "each list replaces the last";
 }
 
@@ -235,16 +281,19 @@ TEST_F(AddingPupils, PupilListHoldsTheWorkingPupilsOfTheMarkedClasses)
 {
     writeClassList(f.app(), app::halfYear(app::Half::First));
     store::Table& iisraz = t(QStringLiteral("iisraz"));
-    iisraz.replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("razred")) == QLatin1String("1.C"); },
-                        QVariantMap{{QStringLiteral("dali"), false}});
+    iisraz.replaceWhere(
+        [](const store::Row& r) { return r.text(QStringLiteral("razred")) == QLatin1String("1.C"); },
+        QVariantMap{{QStringLiteral("dali"), false}});
     EXPECT_EQ(writePupilList(f.app(), app::halfYear(app::Half::First)), 1);
-    EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("scov")), (std::vector<QString>{QStringLiteral("1")}));
+    EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("scov")),
+              (std::vector<QString>{QStringLiteral("1")}));
 
     iisraz.replaceWhere({}, QVariantMap{{QStringLiteral("dali"), true}});
     EXPECT_EQ(writePupilList(f.app(), app::halfYear(app::Half::First)), 4);
     // By class, then surname (Babić, Cvek, Čolić), then the other class.
     EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("scov")),
-              (std::vector<QString>{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("1")}));
+              (std::vector<QString>{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("3"),
+                                    QStringLiteral("1")}));
     EXPECT_EQ(column(QStringLiteral("iis"), QStringLiteral("ime")).front(), s("(1.C) 2         Ivo Babić"));
     EXPECT_EQ(pupilListText(t(cov1).row(1)), s("(1.Č) 1         Ana Horvat") + QString(30, QLatin1Char(' ')));
 }
@@ -253,21 +302,29 @@ TEST_F(AddingPupils, MarkedPupilsGetFreshRowsAndAnOlderRowIsDeletedWithoutADate)
 {
     store::Table& p = t(promet);
     const int blank = p.visible().front();
-    const int old = row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("2")},
-                         {QStringLiteral("svp"), QStringLiteral("20")}, {QStringLiteral("dana3"), 12}});
-    const int otherPeriod = row({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("2")}});
-    const int typed = row({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("77")},
+    const int old = row({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                         {QStringLiteral("scov"), QStringLiteral("2")},
+                         {QStringLiteral("svp"), QStringLiteral("20")},
+                         {QStringLiteral("dana3"), 12}});
+    const int otherPeriod = row(
+        {{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("2")}});
+    const int typed = row({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                           {QStringLiteral("scov"), QStringLiteral("77")},
                            {QStringLiteral("dana1"), 4}});  // a typed row without a kind
     writeClassList(f.app(), app::halfYear(app::Half::First));
     writePupilList(f.app(), app::halfYear(app::Half::First));
-    t(QStringLiteral("iis")).replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("4"); },
-                                          QVariantMap{{QStringLiteral("dali"), false}});
+    t(QStringLiteral("iis"))
+        .replaceWhere(
+            [](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("4"); },
+            QVariantMap{{QStringLiteral("dali"), false}});
     QStringList said;
-    const AddResult result = addMarkedPupils(f.app(), app::halfYear(app::Half::First), [&](const QString& text) { said << text; });
+    const AddResult result =
+        addMarkedPupils(f.app(), app::halfYear(app::Half::First), [&](const QString& text) { said << text; });
     EXPECT_EQ(result.marked, 3);
     EXPECT_EQ(result.made, 3);
     EXPECT_TRUE(result.complete());
-    EXPECT_EQ(said, (QStringList{QStringLiteral("upisujem 2"), QStringLiteral("upisujem 3"), QStringLiteral("upisujem 1")}));
+    EXPECT_EQ(said, (QStringList{QStringLiteral("upisujem 2"), QStringLiteral("upisujem 3"),
+                                 QStringLiteral("upisujem 1")}));
     EXPECT_EQ(f.app().scov, QStringLiteral("1"));
 
     EXPECT_TRUE(p.row(old).deleted());
@@ -293,7 +350,8 @@ TEST_F(AddingPupils, MarkedPupilsGetFreshRowsAndAnOlderRowIsDeletedWithoutADate)
 
 TEST_F(AddingPupils, TwoPupilsWithOneCodeLeaveOneRowAndTheAddIsIncomplete)
 {
-    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), s("Babić"), QStringLiteral("1.C"));  // the code again
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), s("Babić"),
+               QStringLiteral("1.C"));  // the code again
     writeClassList(f.app(), app::halfYear(app::Half::First));
     writePupilList(f.app(), app::halfYear(app::Half::First));
     const AddResult result = addMarkedPupils(f.app(), app::halfYear(app::Half::First), [](const QString&) {});

@@ -7,11 +7,11 @@
 #include "testfolder.h"
 
 #include "computation/reportdialog.h"
-#include "workbook/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/mainmenu.h"
 #include "shell/program.h"
 #include "shell/screens.h"
+#include "workbook/workbookfill.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -65,7 +65,9 @@ struct Report : ::testing::Test {
     }
     void row(const QString& period, const QString& code, std::initializer_list<std::pair<int, int>> days)
     {
-        QVariantMap v{{QStringLiteral("sobr"), period}, {QStringLiteral("scov"), code}, {QStringLiteral("svp"), QStringLiteral("20")}};
+        QVariantMap v{{QStringLiteral("sobr"), period},
+                      {QStringLiteral("scov"), code},
+                      {QStringLiteral("svp"), QStringLiteral("20")}};
         for (const auto& [month, n] : days)
             v[QStringLiteral("dana%1").arg(month)] = n;
         f.table(QStringLiteral("promet")).append(v);
@@ -74,11 +76,16 @@ struct Report : ::testing::Test {
     // without days, a name that holds markup characters.
     void schoolYear()
     {
-        pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("01234567890"));
-        pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("2.A"), QStringLiteral("01234567890"));
-        pupil(cov2, QStringLiteral("2"), QStringLiteral("Đuro"), QStringLiteral("Žic <Kovač>"), QStringLiteral("2.B"), QStringLiteral("98765432109"));
-        pupil(cov1, QStringLiteral("3"), QStringLiteral("Ivan"), QStringLiteral("Čop"), QStringLiteral("1.B"), QStringLiteral("11111111111"));
-        pupil(cov1, QStringLiteral("4"), QStringLiteral("Mia"), QStringLiteral("Anić"), QStringLiteral("1.B"), QStringLiteral("22222222222"));
+        pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
+              QStringLiteral("1.A"), QStringLiteral("01234567890"));
+        pupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
+              QStringLiteral("2.A"), QStringLiteral("01234567890"));
+        pupil(cov2, QStringLiteral("2"), QStringLiteral("Đuro"), QStringLiteral("Žic <Kovač>"),
+              QStringLiteral("2.B"), QStringLiteral("98765432109"));
+        pupil(cov1, QStringLiteral("3"), QStringLiteral("Ivan"), QStringLiteral("Čop"), QStringLiteral("1.B"),
+              QStringLiteral("11111111111"));
+        pupil(cov1, QStringLiteral("4"), QStringLiteral("Mia"), QStringLiteral("Anić"), QStringLiteral("1.B"),
+              QStringLiteral("22222222222"));
         row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 10}, {2, 7}});
         row(QStringLiteral("0912"), QStringLiteral("1"), {{9, 22}});
         row(QStringLiteral("0912"), QStringLiteral("2"), {{11, 20}, {12, 99}});
@@ -93,7 +100,9 @@ struct Report : ::testing::Test {
 TEST_F(Report, WriteButtonWritesThePageOpensItAndCloses)
 {
     schoolYear();
-    promet().setFilter(QStringLiteral("sobr=\"0108\""), [](const store::Row& r) { return r.text(QStringLiteral("sobr")) == QLatin1String("0108"); });
+    promet().setFilter(QStringLiteral("sobr=\"0108\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("sobr")) == QLatin1String("0108");
+    });
     promet().setOrder(QStringLiteral("porecov"));
     bool closed = false;
     onDialog([&](PrintDialog& d) {
@@ -117,7 +126,8 @@ TEST_F(Report, WriteButtonWritesThePageOpensItAndCloses)
 
 TEST_F(Report, PageWithNobodyListed)
 {
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("1"));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
+          QStringLiteral("1"));
     row(QStringLiteral("0108"), QStringLiteral("1"), {});
     row(QStringLiteral("0108"), QStringLiteral("9"), {{3, 3}});  // a code in neither register
     const QString page = computation::writeYearlyReport(f.app());
@@ -144,7 +154,8 @@ TEST_F(Report, PageIsReplacedAndFollowsTheMinimumBasis)
 
 TEST_F(Report, MonthOfMoreThan99DaysOverTwoRows)
 {
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("1"));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
+          QStringLiteral("1"));
     row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 60}, {2, 99}});
     row(QStringLiteral("0108"), QStringLiteral("1"), {{1, 60}});
     computation::writeYearlyReport(f.app());
@@ -175,7 +186,8 @@ TEST_F(Report, OptionsAreBoundToTheirSettingsAndTheViewerIsUsed)
         for (QAbstractButton* b : d.viewers()->buttons())
             captions << b->text();
         EXPECT_EQ(captions.join(QLatin1Char('|')).toStdString(),
-                  "mreža|vodoravne crte|okomite crte|bez crta|stisnuto|default browser|word|excel|k-meleon|firefox");
+                  "mreža|vodoravne crte|okomite crte|bez crta|stisnuto|default "
+                  "browser|word|excel|k-meleon|firefox");
         d.lineStyles()->button(5)->click();
         d.viewers()->button(5)->click();
         EXPECT_EQ(s.integer(QStringLiteral("korcrte")), 5);
@@ -187,9 +199,11 @@ TEST_F(Report, OptionsAreBoundToTheirSettingsAndTheViewerIsUsed)
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].what, QStringLiteral("start"));
     EXPECT_EQ(f.os().calls[0].program, firefox.fileName());
-    EXPECT_EQ(f.os().calls[0].arguments, QStringList{QDir::toNativeSeparators(f.path(QStringLiteral("ispis.html")))});
+    EXPECT_EQ(f.os().calls[0].arguments,
+              QStringList{QDir::toNativeSeparators(f.path(QStringLiteral("ispis.html")))});
     // The page is drawn fully ruled whatever the line style.
-    EXPECT_TRUE(readFile(f.path(QStringLiteral("ispis.html"))).contains("CELLPADDING=4 CELLSPACING=0 FRAME=BOX RULES=ALL>"));
+    EXPECT_TRUE(readFile(f.path(QStringLiteral("ispis.html")))
+                    .contains("CELLPADDING=4 CELLSPACING=0 FRAME=BOX RULES=ALL>"));
 }
 
 TEST_F(Report, CloseBoxWritesNothing)
@@ -211,7 +225,8 @@ TEST_F(Report, MainMenuButtonOpensTheDialog)
     onDialog([&](PrintDialog& d) {
         caption = d.windowTitle();
         background = d.palette().color(QPalette::Window);
-        hasWorkbookButton = d.workbookButton() && d.workbookButton()->text() == QStringLiteral("popuni excel obrazac");
+        hasWorkbookButton =
+            d.workbookButton() && d.workbookButton()->text() == QStringLiteral("popuni excel obrazac");
     });
     program.menu()->button(QStringLiteral("ispis obračuna"))->click();
     EXPECT_EQ(caption, QStringLiteral("ispis"));
@@ -248,7 +263,8 @@ struct WorkbookStep : Report {
 
 TEST_F(WorkbookStep, RefusedWhileTheWorkbookIsOpen)
 {
-    f.os().titles = {QStringLiteral("Pregled - Firefox"), QStringLiteral("osiguranjepraksa_ucenici_2026.xlsx - Excel")};
+    f.os().titles = {QStringLiteral("Pregled - Firefox"),
+                     QStringLiteral("osiguranjepraksa_ucenici_2026.xlsx - Excel")};
     clickWorkbook();
     ASSERT_EQ(f.ui().asked.size(), 1u);
     const app::Asked& a = f.ui().asked[0];
@@ -266,8 +282,9 @@ TEST_F(WorkbookStep, ChooserStartsInTheRememberedFolderAndCancelWritesNothing)
         QString remembered;
         QString start;
     } cases[] = {
-        {QStringLiteral("  ") + f.dir() + QStringLiteral("/0108  "), f.path(QStringLiteral("0108"))},  // trimmed
-        {f.path(QStringLiteral("nema")), f.dir()},                                                  // missing: the working folder
+        {QStringLiteral("  ") + f.dir() + QStringLiteral("/0108  "),
+         f.path(QStringLiteral("0108"))},           // trimmed
+        {f.path(QStringLiteral("nema")), f.dir()},  // missing: the working folder
         {QString(), f.dir()},
     };
     QDir().mkpath(f.path(QStringLiteral("0108")));
@@ -279,7 +296,8 @@ TEST_F(WorkbookStep, ChooserStartsInTheRememberedFolderAndCancelWritesNothing)
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->text, c.start + QStringLiteral("|Excel (*.xls*)")) << c.remembered.toStdString();
         EXPECT_EQ(f.ui().asked.size(), 1u);
-        EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")), c.remembered) << "cancel keeps the folder";
+        EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")), c.remembered)
+            << "cancel keeps the folder";
         EXPECT_TRUE(f.os().calls.empty());
         EXPECT_TRUE(captionAfter.isEmpty());
     }
@@ -301,9 +319,11 @@ TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedGoesToGrjeskaAndStaysAsItWas)
     clickWorkbook();
 
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.obrazac."))) << f.ui().messages()[0].toStdString();
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.obrazac.")))
+        << f.ui().messages()[0].toStdString();
     EXPECT_EQ(readFile(path), QByteArray("not a workbook"));
-    EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")), QDir::toNativeSeparators(folder) + QDir::separator());
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")),
+              QDir::toNativeSeparators(folder) + QDir::separator());
     EXPECT_EQ(promet().order(), QStringLiteral("porecov")) << "the workbook leaves the order as it was";
     EXPECT_TRUE(captionAfter.isEmpty());
     // The steps go on: the workbook is handed to its program as it is.
@@ -322,13 +342,16 @@ TEST_F(WorkbookStep, ChosenWorkbookIsFilledInPlaceAndOpened)
 
     EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('\n')).toStdString();
     const QByteArray sheet = firstSheet(path);
-    EXPECT_TRUE(sheet.contains(R"(<c r="B13" t="inlineStr"><is><t>01234567890</t></is></c>)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<c r="B13" t="inlineStr"><is><t>01234567890</t></is></c>)"))
+        << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(R"(<c r="C13" t="inlineStr"><is><t>Ana</t></is></c>)"));
     EXPECT_TRUE(sheet.contains(R"(<c r="G13"><v>4338.14</v></c>)"));
-    EXPECT_TRUE(sheet.contains(QStringLiteral(R"(<c r="D15" t="inlineStr"><is><t>Žic &lt;Kovač&gt;</t></is></c>)").toUtf8()));
+    EXPECT_TRUE(sheet.contains(
+        QStringLiteral(R"(<c r="D15" t="inlineStr"><is><t>Žic &lt;Kovač&gt;</t></is></c>)").toUtf8()));
     EXPECT_FALSE(sheet.contains(R"(r="B16")")) << "three listed pupils, three rows";
     EXPECT_TRUE(sheet.contains(R"(<c r="B12" t="inlineStr"><is><t>OIB</t></is></c>)"));
-    EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")), QDir::toNativeSeparators(f.dir()) + QDir::separator());
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")),
+              QDir::toNativeSeparators(f.dir()) + QDir::separator());
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].what, QStringLiteral("open"));
     EXPECT_EQ(f.os().calls[0].program, path);
@@ -337,7 +360,8 @@ TEST_F(WorkbookStep, ChosenWorkbookIsFilledInPlaceAndOpened)
 
 TEST_F(WorkbookStep, NobodyListedLeavesTheRowsAndStillOpensTheWorkbook)
 {
-    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"), QStringLiteral("1"));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
+          QStringLiteral("1"));
     row(QStringLiteral("0108"), QStringLiteral("1"), {});
     const QString path = f.path(QStringLiteral("obrazac.xlsx"));
     ASSERT_TRUE(writeSmallWorkbook(path));
@@ -354,10 +378,12 @@ TEST_F(WorkbookStep, NobodyListedLeavesTheRowsAndStillOpensTheWorkbook)
 TEST_F(WorkbookStep, LinesAreTheListedPupilsWithTrimmedNames)
 {
     schoolYear();
-    pupil(cov1, QStringLiteral("5"), QStringLiteral("  Iva "), QStringLiteral(" Lučić"), QStringLiteral("1.A"), QStringLiteral("00000000001"));
+    pupil(cov1, QStringLiteral("5"), QStringLiteral("  Iva "), QStringLiteral(" Lučić"),
+          QStringLiteral("1.A"), QStringLiteral("00000000001"));
     row(QStringLiteral("0108"), QStringLiteral("5"), {{1, 1}});
     QStringList progress;
-    const auto lines = computation::workbookLines(computation::computeYear(f.app(), [&](const QString& c) { progress << c; }));
+    const auto lines = computation::workbookLines(
+        computation::computeYear(f.app(), [&](const QString& c) { progress << c; }));
     QStringList got;
     for (const auto& l : lines)
         got << QStringLiteral("%1|%2|%3|%4").arg(l.oib, l.firstName, l.surname).arg(l.basisCents);

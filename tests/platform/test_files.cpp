@@ -40,9 +40,10 @@ TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
         ADD_FAILURE() << "a write past the limit passed for success";
     } catch (const SaveError& e) {
         EXPECT_EQ(e.failure(), SaveFailure::DiskFull);
-        EXPECT_EQ(e.message(), QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
-                                              "ostao je nepromijenjen.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
+                                 "ostao je nepromijenjen.")
+                      .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(contentOf(path), QByteArray("old page"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ispis.html")})
@@ -90,7 +91,8 @@ TEST(ReadWhole, AFileIsReadToItsLimitAndNoFurther)
         {"one byte too many", path, 999, ReadFailure::TooLarge, "datoteka je veća od 999 bajtova"},
         {"endless, of no told size", QStringLiteral("/dev/zero"), 1024 * 1024, ReadFailure::TooLarge,
          "datoteka je veća od 1 MB"},
-        {"missing", dir.filePath(QStringLiteral("nema.mem")), 1000, ReadFailure::Missing, "datoteka ne postoji"},
+        {"missing", dir.filePath(QStringLiteral("nema.mem")), 1000, ReadFailure::Missing,
+         "datoteka ne postoji"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,8 @@ namespace {
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -78,7 +79,8 @@ TEST(LinuxPlatform, StartsAProgramWithItsArgumentsAsGiven)
     const QString argument = QStringLiteral("C:\\Moji dokumenti\\ispis \"1\"; rm -rf $(x) & č.html");
     auto os = makeSystemPlatform();
     ASSERT_TRUE(os->startDetached(QStringLiteral("/bin/sh"),
-                                  {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\""),
+                                  {QStringLiteral("-c"),
+                                   QStringLiteral("printf '%s' \"$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\""),
                                    QStringLiteral("sh"), argument, out}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 30000));
     QFile f(out);
@@ -137,14 +139,38 @@ TEST(LinuxPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
         int exitCode;
         QByteArray output, errors;
     } cases[] = {
-        {"exit code and outputs", QStringLiteral("/bin/sh"), QStringLiteral("echo van; echo greska >&2; exit 3"), {},
-         End::Finished, 3, "van\n", "greska\n"},
-        {"its environment", QStringLiteral("/bin/sh"), QStringLiteral("printf %s \"$VESKORA_PROBA\""),
-         {QStringLiteral("VESKORA_PROBA=a=b č")}, End::Finished, 0, "a=b č", ""},
-        {"killed by a signal", QStringLiteral("/bin/sh"), QStringLiteral("echo prije; kill -ABRT $$"), {}, End::Crashed, -1,
-         "prije\n", ""},
-        {"hangs with a child", QStringLiteral("/bin/sh"),
-         QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(childPid), {}, End::TimedOut, -1, "", ""},
+        {"exit code and outputs",
+         QStringLiteral("/bin/sh"),
+         QStringLiteral("echo van; echo greska >&2; exit 3"),
+         {},
+         End::Finished,
+         3,
+         "van\n",
+         "greska\n"},
+        {"its environment",
+         QStringLiteral("/bin/sh"),
+         QStringLiteral("printf %s \"$VESKORA_PROBA\""),
+         {QStringLiteral("VESKORA_PROBA=a=b č")},
+         End::Finished,
+         0,
+         "a=b č",
+         ""},
+        {"killed by a signal",
+         QStringLiteral("/bin/sh"),
+         QStringLiteral("echo prije; kill -ABRT $$"),
+         {},
+         End::Crashed,
+         -1,
+         "prije\n",
+         ""},
+        {"hangs with a child",
+         QStringLiteral("/bin/sh"),
+         QStringLiteral("sleep 30 & echo $! > '%1'; wait").arg(childPid),
+         {},
+         End::TimedOut,
+         -1,
+         "",
+         ""},
         {"not there", dir.filePath(QStringLiteral("nema")), QString(), {}, End::NotStarted, -1, "", ""},
     };
     for (const auto& c : cases) {
@@ -156,12 +182,14 @@ TEST(LinuxPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
         run.environment = c.environment;
         const ProgramResult result = os->runAndWait(run);
         EXPECT_EQ(int(result.end), int(c.end));
-        if (c.end == End::Finished)
+        if (c.end == End::Finished) {
             EXPECT_EQ(result.exitCode, c.exitCode);
+        }
         EXPECT_EQ(result.output, c.output);
         EXPECT_EQ(result.errors, c.errors);
-        if (c.end == End::NotStarted)
+        if (c.end == End::NotStarted) {
             EXPECT_FALSE(result.problem.isEmpty());
+        }
     }
     // The child of the program that hung went with it.
     QFile pidFile(childPid);
@@ -182,8 +210,10 @@ TEST(LinuxPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
 TEST(LinuxPlatform, RemovableMediaAreToldBySysfs)
 {
     FakeSysfs sys;
-    EXPECT_TRUE(isRemovableBlockDevice(QStringLiteral("/dev/sdb1"), sys.root())) << "a partition of a memory stick";
-    EXPECT_FALSE(isRemovableBlockDevice(QStringLiteral("/dev/sda2"), sys.root())) << "a partition of a fixed disk";
+    EXPECT_TRUE(isRemovableBlockDevice(QStringLiteral("/dev/sdb1"), sys.root()))
+        << "a partition of a memory stick";
+    EXPECT_FALSE(isRemovableBlockDevice(QStringLiteral("/dev/sda2"), sys.root()))
+        << "a partition of a fixed disk";
     EXPECT_TRUE(isRemovableBlockDevice(QStringLiteral("/dev/sr0"), sys.root())) << "a whole removable device";
     EXPECT_FALSE(isRemovableBlockDevice(QStringLiteral("/dev/mapper/nema"), sys.root()));
     EXPECT_FALSE(isRemovableBlockDevice(QString(), sys.root()));
@@ -196,9 +226,11 @@ TEST(LinuxPlatform, NetworkFileSystemsAreToldByTheirType)
         bool network;
         const char* name;
     };
-    for (const Case& c : {Case{0x6969, true, "nfs"}, Case{0xFF534D42, true, "cifs"}, Case{0xFE534D42, true, "smb2"},
-                          Case{0x517B, true, "smbfs"}, Case{static_cast<long long>(0xFFFFFFFFFF534D42LL), true, "cifs as a signed word"},
-                          Case{0xEF53, false, "ext4"}, Case{0x01021994, false, "tmpfs"}, Case{0x58465342, false, "xfs"}})
+    for (const Case& c :
+         {Case{0x6969, true, "nfs"}, Case{0xFF534D42, true, "cifs"}, Case{0xFE534D42, true, "smb2"},
+          Case{0x517B, true, "smbfs"},
+          Case{static_cast<long long>(0xFFFFFFFFFF534D42LL), true, "cifs as a signed word"},
+          Case{0xEF53, false, "ext4"}, Case{0x01021994, false, "tmpfs"}, Case{0x58465342, false, "xfs"}})
         EXPECT_EQ(isNetworkFileSystemType(c.type), c.network) << c.name;
     // This machine's temporary folder is on a local disk.
     QTemporaryDir local;
@@ -249,7 +281,8 @@ protected:
 
     xcb_atom_t atom(const char* name)
     {
-        auto* reply = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+        auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
         const xcb_atom_t a = reply->atom;
         free(reply);
         return a;
@@ -261,8 +294,8 @@ protected:
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 50, 50, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         if (!utf8Title.isEmpty())
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
-                                uint32_t(utf8Title.size()), utf8Title.constData());
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"),
+                                atom("UTF8_STRING"), 8, uint32_t(utf8Title.size()), utf8Title.constData());
         if (!latin1Title.isEmpty())
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                                 uint32_t(latin1Title.size()), latin1Title.constData());
@@ -274,8 +307,8 @@ protected:
 
     void rootWindows(const char* property, const std::vector<xcb_window_t>& windows)
     {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, atom(property), XCB_ATOM_WINDOW, 32,
-                            uint32_t(windows.size()), windows.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, screen->root, atom(property), XCB_ATOM_WINDOW,
+                            32, uint32_t(windows.size()), windows.data());
         sync();
     }
 
@@ -299,8 +332,9 @@ TEST_F(VirtualDisplay, TitlesComeActiveFirstThenFromTheTopDown)
     rootWindows("_NET_ACTIVE_WINDOW", {menu});
 
     const QStringList titles = x11WindowTitles(display);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("VESKORA 03/09/2012"), QStringLiteral("Café (stari naslov)"),
-                                   QStringLiteral("OsiguranjePraksa_Ucenici.xlsx – Učenici")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("VESKORA 03/09/2012"), QStringLiteral("Café (stari naslov)"),
+                           QStringLiteral("OsiguranjePraksa_Ucenici.xlsx – Učenici")}));
 
     ScopedEnv env("DISPLAY", display);
     EXPECT_EQ(makeSystemPlatform()->windowTitles(), titles) << "the system platform reads $DISPLAY";

@@ -32,7 +32,8 @@ TEST_F(SecretsTest, TheKeyIsMadeOnceReadableByTheUserOnly)
     QFile key(secrets.keyFile());
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
     const QByteArray keyBytes = key.readAll();
-    EXPECT_EQ(key.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(key.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(QFile::permissions(keyDir()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(keyDir()).entryList(QDir::Files), QStringList{QStringLiteral("key")});
@@ -59,7 +60,8 @@ TEST_F(SecretsTest, ProtectedTextComesBackOnlyWithTheSameKeyAndUntouched)
     QString untouched = QStringLiteral("unchanged");
     EXPECT_FALSE(Secrets(keyDir(QStringLiteral("other"))).unprotect(stored, untouched));
     QString tampered = stored;
-    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    tampered[tampered.size() - 3] =
+        tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     EXPECT_FALSE(secrets.unprotect(tampered, untouched));
     EXPECT_FALSE(secrets.unprotect(QStringLiteral("sb1:not base64!"), untouched));
     EXPECT_FALSE(secrets.unprotect(QStringLiteral("plain text"), untouched));
@@ -79,7 +81,8 @@ TEST_F(SecretsTest, ADamagedKeyIsReportedAndNeverReplaced)
     const Secrets secrets(keyDir());
     EXPECT_THROW(secrets.protect(QStringLiteral("x")), SecretsError);
     QString plain;
-    EXPECT_FALSE(secrets.unprotect(QStringLiteral("sb1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), plain));
+    EXPECT_FALSE(secrets.unprotect(
+        QStringLiteral("sb1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"), plain));
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
     EXPECT_EQ(key.readAll(), QByteArray("short"));
 }

@@ -13,9 +13,6 @@ using testing_support::click;
 using testing_support::type;
 using testing_support::WhenModal;
 
-inline QLineEdit* lineOf(QWidget* dialog, const QString& name)
-{
-    return dialog->findChild<QLineEdit*>(name);
-}
+inline QLineEdit* lineOf(QWidget* dialog, const QString& name) { return dialog->findChild<QLineEdit*>(name); }
 
 }  // namespace pupils_test

@@ -33,7 +33,8 @@ struct DaysEntryListTest : ::testing::Test {
                bool selected, bool works = true)
     {
         f.addPupil(reg, QString::fromUtf8(code), QString::fromUtf8(first), QString::fromUtf8(surname),
-                   QString::fromUtf8(cls), {{QStringLiteral("selekt"), selected}, {QStringLiteral("statuscov"), works}});
+                   QString::fromUtf8(cls),
+                   {{QStringLiteral("selekt"), selected}, {QStringLiteral("statuscov"), works}});
     }
 };
 
@@ -42,9 +43,9 @@ TEST_F(DaysEntryListTest, FirstHalfHasABlockPerClassOfTheSelectedPupilsInRegiste
     pupil(cov1, "3", "Ana", "Horvat", "2.B", true);
     pupil(cov1, "1", "Đuro", "Šarić", "1.A", true);
     pupil(cov1, "12", "Luka", "Babić", "1.A", true);
-    pupil(cov1, "4", "Ivo", "Ivić", "1.A", false);          // not selected
-    pupil(cov1, "5", "Tea", "Tomić", "3.C", false);          // a class without a selected pupil
-    pupil(cov1, "7", "Mia", "Mi<ić", "1.A", true, false);    // hidden by the display filter
+    pupil(cov1, "4", "Ivo", "Ivić", "1.A", false);         // not selected
+    pupil(cov1, "5", "Tea", "Tomić", "3.C", false);        // a class without a selected pupil
+    pupil(cov1, "7", "Mia", "Mi<ić", "1.A", true, false);  // hidden by the display filter
     pupil(cov1, "8", "Eva", "Obrisana", "4.D", true);
     store::Table& reg = f.table(cov1);
     reg.remove(reg.findEqual(QStringLiteral("scov"), QStringLiteral("8")), f.app().today());
@@ -68,26 +69,29 @@ TEST_F(DaysEntryListTest, SecondHalfHasFourMonthsAndATotal)
     pupil(cov2, "20", "Sara", "Perić", "3.A", true);
     pupil(cov2, "21", "Josip", "Jurić", "3.A", true);
     pupil(cov1, "22", "Ivan", "Prvi", "3.A", true);  // the other register
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::Second), QStringLiteral("pupils/golden/duivjp2.html")));
+    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::Second),
+                             QStringLiteral("pupils/golden/duivjp2.html")));
 }
 
 TEST_F(DaysEntryListTest, NoSelectedPupilGivesTheHeadWithoutABlock)
 {
     pupil(cov1, "1", "Ana", "Horvat", "1.A", false);
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::First), QStringLiteral("pupils/golden/duivjp_empty.html")));
+    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::First),
+                             QStringLiteral("pupils/golden/duivjp_empty.html")));
 }
 
 TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)
 {
     pupil(cov2, "20", "Sara", "Perić", "3.A", true);
     pupil(cov2, "21", "Josip", "Jurić", "3.A", true);
-    f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Ivan"), QStringLiteral("Prvi"), QStringLiteral("3.A"),
-               {{QStringLiteral("selekt"), true}});
+    f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Ivan"), QStringLiteral("Prvi"),
+               QStringLiteral("3.A"), {{QStringLiteral("selekt"), true}});
     f.app().settings.set(QStringLiteral("korcrte"), 5);
     pupils::PupilList list(f.app(), app::Half::Second);
     list.show();
     QTest::mouseClick(list.button(QStringLiteral("lista za upis broja dana")), Qt::LeftButton);
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("pupils/golden/duivjp2.html")));
+    EXPECT_TRUE(
+        sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("pupils/golden/duivjp2.html")));
     EXPECT_FALSE(QFile::exists(f.path(QStringLiteral("duivjp1.html"))));
     EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('\n')).toStdString();
 }

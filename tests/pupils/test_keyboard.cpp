@@ -76,7 +76,8 @@ TEST_F(Keyboard, CtrlTabLeavesTheGridForTheButtonsAndShiftTabComesBack)
         // From there Shift+Tab leads back into the grid as in any dialog.
         QTest::keyClick(reached, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()))
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
         screen->hide();
     }
 }

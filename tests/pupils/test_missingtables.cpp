@@ -33,10 +33,13 @@ struct MissingTableTest : ::testing::Test {
         f.start();
         for (const char* c : {"1.A", "2.B"})
             f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
-        ana = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
-                         {{QStringLiteral("sgrop"), QStringLiteral("1")}});
-        ivo = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"), QStringLiteral("2.B"));
-        f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")}});
+        ana = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                         QStringLiteral("1.A"), {{QStringLiteral("sgrop"), QStringLiteral("1")}});
+        ivo = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"),
+                         QStringLiteral("2.B"));
+        f.table(QStringLiteral("promet"))
+            .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                     {QStringLiteral("scov"), QStringLiteral("1")}});
         f.table(QStringLiteral("ljudivp")).append({{QStringLiteral("scov"), QStringLiteral("1")}});
         f.ui().clear();
     }
@@ -69,8 +72,8 @@ class ListWithoutTable : public MissingTableTest, public ::testing::WithParamInt
 TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
 {
     const QString dropped = QString::fromLatin1(GetParam().dropped);
-    QStringList others{QStringLiteral("cov2"), QStringLiteral("promet"), QStringLiteral("ljudivp"), QStringLiteral("razredi"),
-                       QStringLiteral("grop")};
+    QStringList others{QStringLiteral("cov2"), QStringLiteral("promet"), QStringLiteral("ljudivp"),
+                       QStringLiteral("razredi"), QStringLiteral("grop")};
     others.removeAll(dropped);
     pupils::PupilList list(f.app(), app::Half::First);
     list.show();
@@ -89,7 +92,10 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
     std::vector<std::pair<QString, std::function<void()>>> actions{
         {QStringLiteral("a row clicked"), [&] { clickRow(ana); }},
         {QStringLiteral("a class typed"),
-         [&] { model->setData(model->index(model->rowOf(ana), PupilModel::Class), QStringLiteral("2.b"), Qt::EditRole); }},
+         [&] {
+             model->setData(model->index(model->rowOf(ana), PupilModel::Class), QStringLiteral("2.b"),
+                            Qt::EditRole);
+         }},
         {QStringLiteral("traži"),
          [&] {
              QTimer::singleShot(0, [] {  // the search for code 1, answered as the user answers it
@@ -103,7 +109,10 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
              QTest::mouseClick(list.button(QStringLiteral("traži")), Qt::LeftButton);
          }},
         {QStringLiteral("a name typed"),
-         [&] { model->setData(model->index(model->rowOf(ana), PupilModel::Name2), QStringLiteral("Kos"), Qt::EditRole); }},
+         [&] {
+             model->setData(model->index(model->rowOf(ana), PupilModel::Name2), QStringLiteral("Kos"),
+                            Qt::EditRole);
+         }},
     };
     for (const char* caption : {"izbor razreda", "vrh", "dno", "označi sve", "odznači sve", "briši učenika",
                                 "briši označene", "novi", "promjeni", "oznaciRazred", "odznaciRazred"}) {
@@ -120,7 +129,8 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
         f.ui().answer(QStringLiteral("Da"));  // briši: yes, so that the delete runs
         testing_support::touchFile(f.dir());
         act();
-        EXPECT_TRUE(toldAbout(dropped)) << name.toStdString() << ": " << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(toldAbout(dropped))
+            << name.toStdString() << ": " << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(list.isVisible()) << name.toStdString();
         clickRow(ivo);  // the cursor back where the next action expects it
     }
@@ -132,7 +142,9 @@ TEST_P(ListWithoutTable, EveryActionTellsTheUserAndTheListGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Tables, ListWithoutTable,
                          ::testing::Values(ListCase{"razredi"}, ListCase{"cov1"}, ListCase{"promet"}),
-                         [](const ::testing::TestParamInfo<ListCase>& c) { return std::string(c.param.dropped); });
+                         [](const ::testing::TestParamInfo<ListCase>& c) {
+                             return std::string(c.param.dropped);
+                         });
 
 // The edit form: the choices read the tables, and so do entering and leaving the municipality
 // code when its table is closed (missing since the start). OK stores what it can.
@@ -146,7 +158,8 @@ TEST_F(MissingTableTest, TheEditFormTellsTheUserWhenMunicipalitiesOrClassesAreGo
         if (sinceStart)
             f.restart();  // the tables that are gone stay closed
         const QStringList before = files(untouched);
-        pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(f.table(cov1), ana), ana);
+        pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit,
+                               pupils::entryOf(f.table(cov1), ana), ana);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         CancelDialogs cancel({form.objectName()});
@@ -183,7 +196,8 @@ TEST_F(MissingTableTest, TheEditFormTellsTheUserWhenMunicipalitiesOrClassesAreGo
         type(surname, QStringLiteral("Horvatić"));
         click(&form, QStringLiteral("OK"));
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(f.table(cov1).row(ana).text(QStringLiteral("prezcov")), QStringLiteral("Horvatić")) << "the register is there";
+        EXPECT_EQ(f.table(cov1).row(ana).text(QStringLiteral("prezcov")), QStringLiteral("Horvatić"))
+            << "the register is there";
         EXPECT_EQ(files(untouched), before);
     }
 }

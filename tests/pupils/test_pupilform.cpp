@@ -69,15 +69,18 @@ struct PupilFormTest : ::testing::Test {
 
 TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("2.B"));
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("2");
     open(app::Half::First, FormKind::New, e);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("novi"));
-    EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja4"))));
-    for (const char* label : {"šifra:", "ime:", "prezime:", "ime roditelja:", "jmbg:", "OIB:", "datum rođenja:", "spol:",
-                              "razred:", "grad/općina:", "napomena:", "pošta (broj i naziv):", "ulica i broj:", "naselje:",
-                              "(popunite samo\nako je različito\nod prebivališta)", "boravak od:", "do:", "naziv"})
+    EXPECT_EQ(form->palette().color(QPalette::Window),
+              app::colourOf(f.app().settings.number(QStringLiteral("boja4"))));
+    for (const char* label :
+         {"šifra:", "ime:", "prezime:", "ime roditelja:", "jmbg:", "OIB:", "datum rođenja:", "spol:",
+          "razred:", "grad/općina:", "napomena:", "pošta (broj i naziv):", "ulica i broj:", "naselje:",
+          "(popunite samo\nako je različito\nod prebivališta)", "boravak od:", "do:", "naziv"})
         EXPECT_TRUE(labels().contains(QString::fromUtf8(label))) << label;
     EXPECT_EQ(field("jmbgcov")->maxLength(), 13);
     EXPECT_EQ(field("oib")->maxLength(), 11);
@@ -92,8 +95,10 @@ TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
     retype("jmbgcov", QStringLiteral("0101008330001"));
     retype("oib", QStringLiteral("12345678903"));
     retype("datrod", QStringLiteral("1/1/08"));
-    QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("spol1")), Qt::LeftButton, {}, QPoint(8, 8));
-    QTest::mouseClick(form->findChild<QCheckBox*>(QStringLiteral("statuscov")), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("spol1")), Qt::LeftButton, {},
+                      QPoint(8, 8));
+    QTest::mouseClick(form->findChild<QCheckBox*>(QStringLiteral("statuscov")), Qt::LeftButton, {},
+                      QPoint(8, 8));
     retype("razred", QStringLiteral("3.C"));
     retype("sgrop", QStringLiteral("03735"));
     EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
@@ -116,11 +121,22 @@ TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
     ASSERT_NE(r, 0);
     EXPECT_EQ(reg.recno(), r) << "the new pupil is current";
     const store::Row p = reg.row(r);
-    const std::pair<const char*, const char*> texts[] = {
-        {"imecov", "Željko"}, {"prezcov", "Čačić"}, {"roditelj", "Đuro i Mara"}, {"jmbgcov", "0101008330001"},
-        {"oib", "12345678903"}, {"razred", "3.C"}, {"sgrop", "03735"}, {"napomenaco", "ponavlja"},
-        {"zip", "51000"}, {"a1", "Rijeka"}, {"a2", "Krešimirova 3"}, {"a6", "Rijeka"},
-        {"zipb", "10000"}, {"a1b", "Zagreb"}, {"a2b", "Ilica 1"}, {"a6b", "Zagreb"}};
+    const std::pair<const char*, const char*> texts[] = {{"imecov", "Željko"},
+                                                         {"prezcov", "Čačić"},
+                                                         {"roditelj", "Đuro i Mara"},
+                                                         {"jmbgcov", "0101008330001"},
+                                                         {"oib", "12345678903"},
+                                                         {"razred", "3.C"},
+                                                         {"sgrop", "03735"},
+                                                         {"napomenaco", "ponavlja"},
+                                                         {"zip", "51000"},
+                                                         {"a1", "Rijeka"},
+                                                         {"a2", "Krešimirova 3"},
+                                                         {"a6", "Rijeka"},
+                                                         {"zipb", "10000"},
+                                                         {"a1b", "Zagreb"},
+                                                         {"a2b", "Ilica 1"},
+                                                         {"a6b", "Zagreb"}};
     for (const auto& [name, value] : texts)
         EXPECT_EQ(p.text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
     EXPECT_EQ(p.date(QStringLiteral("datrod")), QDate(2008, 1, 1));
@@ -145,7 +161,8 @@ TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutA
     open(app::Half::First, FormKind::New, e);
     retype("imecov", QStringLiteral("Ema"));  // leaving the code field: 12 is free
     ASSERT_TRUE(f.ui().asked.empty());
-    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Ema"), QStringLiteral("Prva"));  // another list took it meanwhile
+    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Ema"),
+               QStringLiteral("Prva"));  // another list took it meanwhile
     ok();
     ASSERT_EQ(f.ui().asked.size(), 1u);
     EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Šifra 12 već postoji."));
@@ -192,7 +209,8 @@ TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
 
     openEdit(app::Half::Second, second);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("izmjena"));
-    EXPECT_EQ(form->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja3"))));
+    EXPECT_EQ(form->palette().color(QPalette::Window),
+              app::colourOf(f.app().settings.number(QStringLiteral("boja3"))));
     retype("scov", QStringLiteral("9"));
     ok();
     ASSERT_EQ(f.ui().asked.size(), 2u) << "once for each register that holds the code";
@@ -228,8 +246,9 @@ TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
 
 TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
 {
-    const int pupil = f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
-                                 {{QStringLiteral("pet"), true}, {QStringLiteral("selekt"), true}});
+    const int pupil =
+        f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                   QStringLiteral("1.A"), {{QStringLiteral("pet"), true}, {QStringLiteral("selekt"), true}});
     const int gone = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
     f.table(cov1).remove(gone, f.app().today());
 
@@ -240,7 +259,8 @@ TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
     ASSERT_EQ(f.ui().asked.size(), 1u);
     EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Prazna šifra."));
     EXPECT_EQ(f.ui().asked[0].title, QStringLiteral(" "));
-    EXPECT_EQ(f.table(cov1).row(pupil).text(QStringLiteral("prezcov")), QStringLiteral("Horvat")) << "nothing stored";
+    EXPECT_EQ(f.table(cov1).row(pupil).text(QStringLiteral("prezcov")), QStringLiteral("Horvat"))
+        << "nothing stored";
 
     f.ui().clear();
     openEdit(app::Half::First, pupil);
@@ -258,8 +278,8 @@ TEST_F(PupilFormTest, EditRefusesAnEmptyCodeAndKeepsTheFieldsWithoutControls)
 
 TEST_F(PupilFormTest, MunicipalityLabelFollowsTheCodeAndTheChoice)
 {
-    const int known = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
-                                 {{QStringLiteral("sgrop"), QStringLiteral("03735")}});
+    const int known = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                                 QStringLiteral("1.A"), {{QStringLiteral("sgrop"), QStringLiteral("03735")}});
     const int none = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
     openEdit(app::Half::First, known);
     EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
@@ -288,12 +308,14 @@ TEST_F(PupilFormTest, MunicipalityLabelFollowsTheCodeAndTheChoice)
     openEdit(app::Half::First, none);
     retype("sgrop", QStringLiteral("77777"));
     ok();
-    EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("77777")) << "stored as typed";
+    EXPECT_EQ(f.table(cov1).row(none).text(QStringLiteral("sgrop")), QStringLiteral("77777"))
+        << "stored as typed";
 }
 
 TEST_F(PupilFormTest, ClassChoiceOpensOnTheClassOfTheRegistersCurrentPupil)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("2.B"));
     f.table(cov1).first();
     pupils::PupilEntry e = pupils::blankEntry();
     e.code = QStringLiteral("2");
@@ -330,7 +352,11 @@ TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
 
 TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
 {
-    struct Case { const char* typed; const char* shown; QDate stored; };
+    struct Case {
+        const char* typed;
+        const char* shown;
+        QDate stored;
+    };
     const Case cases[] = {
         {"05032009", "05/03/2009", QDate(2009, 3, 5)},
         {"5.3.09", "05/03/2009", QDate(2009, 3, 5)},
@@ -345,18 +371,21 @@ TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
             e.code = QString::number(++code);
             open(app::Half::First, FormKind::New, e);
             retype(name, QString::fromLatin1(c.typed));
-            EXPECT_EQ(field(name)->text(), QString::fromLatin1(c.shown)) << name << " " << c.typed << ": shown back on leaving";
+            EXPECT_EQ(field(name)->text(), QString::fromLatin1(c.shown))
+                << name << " " << c.typed << ": shown back on leaving";
             ok();
             const int stored = f.table(cov1).findEqual(scov, e.code);
             if (c.stored.isValid()) {
                 EXPECT_FALSE(form->isVisible());
                 ASSERT_NE(stored, 0) << name << " " << c.typed;
-                EXPECT_EQ(f.table(cov1).row(stored).date(QString::fromLatin1(name)), c.stored) << name << " " << c.typed;
+                EXPECT_EQ(f.table(cov1).row(stored).date(QString::fromLatin1(name)), c.stored)
+                    << name << " " << c.typed;
                 EXPECT_TRUE(f.ui().messages().isEmpty());
             } else {
                 EXPECT_TRUE(form->isVisible()) << name;
                 EXPECT_EQ(stored, 0) << name;
-                EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")}) << name;
+                EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")})
+                    << name;
             }
             form.reset();
         }
@@ -370,12 +399,13 @@ TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
     QStringList order{QStringLiteral("scov")};
     for (int i = 0; i < 40 && order.size() < 21; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && line->objectName() != order.last())
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            line && line->objectName() != order.last())
             order << line->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"scov", "imecov", "prezcov", "roditelj", "jmbgcov", "oib", "datrod", "razred", "sgrop",
-                                  "napomenaco", "zip", "a1", "a2", "a6", "zipb", "a1b", "a2b", "a6b", "borod", "bordo",
-                                  "scov"}));
+    EXPECT_EQ(order, (QStringList{"scov",   "imecov", "prezcov",    "roditelj", "jmbgcov", "oib",   "datrod",
+                                  "razred", "sgrop",  "napomenaco", "zip",      "a1",      "a2",    "a6",
+                                  "zipb",   "a1b",    "a2b",        "a6b",      "borod",   "bordo", "scov"}));
 }
 
 TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)

@@ -43,12 +43,16 @@ struct PupilListTest : ::testing::Test {
         f.ui().clear();
         for (const char* c : {"1.A", "2.B"})
             f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
-        ana = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"));
-        ivo = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"), QStringLiteral("1.A"),
-                         {{QStringLiteral("statuscov"), false}});
-        luka = f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Luka"), QStringLiteral("Šarić"), QStringLiteral("2.B"));
-        mia = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Mia"), QStringLiteral("Kovač"), QStringLiteral("2.B"));
-        f.addPupil(cov2, QStringLiteral("3"), QStringLiteral("Luka"), QStringLiteral("Šarić"), QStringLiteral("3.B"));
+        ana = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                         QStringLiteral("1.A"));
+        ivo = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"),
+                         QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
+        luka = f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Luka"), QStringLiteral("Šarić"),
+                          QStringLiteral("2.B"));
+        mia = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Mia"), QStringLiteral("Kovač"),
+                         QStringLiteral("2.B"));
+        f.addPupil(cov2, QStringLiteral("3"), QStringLiteral("Luka"), QStringLiteral("Šarić"),
+                   QStringLiteral("3.B"));
         promet(QStringLiteral("0108"), QStringLiteral("3"));
         promet(QStringLiteral("0912"), QStringLiteral("3"));
         ljudivp(QStringLiteral("3"));
@@ -56,17 +60,15 @@ struct PupilListTest : ::testing::Test {
         store::setRegisterOrder(reg(), store::RegisterOrder::ByCode, 1);
         reg().first();
     }
-    void TearDown() override
-    {
-        list.reset();
-    }
+    void TearDown() override { list.reset(); }
     int promet(const QString& period, const QString& code)
     {
         return f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), period}, {scov, code}});
     }
     int ljudivp(const QString& code)
     {
-        return f.table(QStringLiteral("ljudivp")).append({{scov, code}, {QStringLiteral("svp"), QStringLiteral("20")}});
+        return f.table(QStringLiteral("ljudivp"))
+            .append({{scov, code}, {QStringLiteral("svp"), QStringLiteral("20")}});
     }
     store::Table& reg() { return f.table(cov1); }
     void open(app::Half half = app::Half::First, pupils::PupilListLinks links = {})
@@ -152,14 +154,18 @@ TEST_F(PupilListTest, OpensOnTheRegistersCurrentPupilWithItsColumnsAndCaption)
     QStringList headers;
     for (int c = 0; c < model()->columnCount(); ++c)
         headers << model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(headers, (QStringList{"sel.", "šifra", "ime", "prezime", "razred", "radi?", "datum rođenja", "oib"}));
+    EXPECT_EQ(headers,
+              (QStringList{"sel.", "šifra", "ime", "prezime", "razred", "radi?", "datum rođenja", "oib"}));
     EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(model()->recnoAt(grid()->currentIndex().row()), luka);
     EXPECT_EQ(f.app().brojreda, luka);
-    EXPECT_EQ(list->button(QStringLiteral("označi 2.B")), list->findChild<QPushButton*>(QStringLiteral("oznaciRazred")));
+    EXPECT_EQ(list->button(QStringLiteral("označi 2.B")),
+              list->findChild<QPushButton*>(QStringLiteral("oznaciRazred")));
     EXPECT_NE(list->button(QStringLiteral("odznači 2.B")), nullptr);
-    EXPECT_EQ(list->palette().color(QPalette::Window), app::colourOf(f.app().settings.number(QStringLiteral("boja1"))));
-    EXPECT_FALSE(model()->flags(cell(ana, PupilModel::Code)) & Qt::ItemIsEditable) << "the code is not typed here";
+    EXPECT_EQ(list->palette().color(QPalette::Window),
+              app::colourOf(f.app().settings.number(QStringLiteral("boja1"))));
+    EXPECT_FALSE(model()->flags(cell(ana, PupilModel::Code)) & Qt::ItemIsEditable)
+        << "the code is not typed here";
 }
 
 TEST_F(PupilListTest, ModelKeepsTheContractOfAnItemModel)
@@ -177,11 +183,13 @@ TEST_F(PupilListTest, NamesTypedIntoTheGridAreWrittenAtOnceAndFollowKorimpr)
     open();
     typeIntoCell(ana, PupilModel::Name1, QStringLiteral("Đurđica"));
     EXPECT_EQ(reg().row(ana).text(QStringLiteral("imecov")), QStringLiteral("Đurđica"));
-    EXPECT_EQ(model()->data(cell(ana, PupilModel::Name1), Qt::DisplayRole).toString(), QStringLiteral("Đurđica"));
+    EXPECT_EQ(model()->data(cell(ana, PupilModel::Name1), Qt::DisplayRole).toString(),
+              QStringLiteral("Đurđica"));
 
     f.app().settings.set(QStringLiteral("korimpr"), 2);
     list->activated();  // as when the screen becomes active again
-    EXPECT_EQ(model()->headerData(PupilModel::Name1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("prezime"));
+    EXPECT_EQ(model()->headerData(PupilModel::Name1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("prezime"));
     typeIntoCell(ivo, PupilModel::Name1, QStringLiteral("Babić-Horvat"));
     EXPECT_EQ(reg().row(ivo).text(QStringLiteral("prezcov")), QStringLiteral("Babić-Horvat"));
     EXPECT_EQ(reg().row(ivo).text(QStringLiteral("imecov")), QStringLiteral("Ivo"));
@@ -189,10 +197,12 @@ TEST_F(PupilListTest, NamesTypedIntoTheGridAreWrittenAtOnceAndFollowKorimpr)
     typeIntoCell(ivo, PupilModel::Born, QStringLiteral("3/9/08"));
     EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2008, 9, 3));
     typeIntoCell(ivo, PupilModel::Born, QStringLiteral("31/02/2008"));
-    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2008, 9, 3)) << "a date that does not exist is refused";
+    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2008, 9, 3))
+        << "a date that does not exist is refused";
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Neispravan datum: 31/02/2008")});
     typeIntoCell(ivo, PupilModel::Oib, QStringLiteral("123456789012345"));
-    EXPECT_EQ(reg().row(ivo).text(QStringLiteral("oib")), QStringLiteral("12345678901")) << "the field holds 11";
+    EXPECT_EQ(reg().row(ivo).text(QStringLiteral("oib")), QStringLiteral("12345678901"))
+        << "the field holds 11";
 }
 
 TEST_F(PupilListTest, ADateCellTakesTheDigitsAloneAndWithSeparators)
@@ -200,14 +210,16 @@ TEST_F(PupilListTest, ADateCellTakesTheDigitsAloneAndWithSeparators)
     open();
     typeIntoCell(ivo, PupilModel::Born, QStringLiteral("05032009"));
     EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2009, 3, 5));
-    EXPECT_EQ(model()->data(cell(ivo, PupilModel::Born), Qt::DisplayRole).toString(), QStringLiteral("05/03/2009"));
+    EXPECT_EQ(model()->data(cell(ivo, PupilModel::Born), Qt::DisplayRole).toString(),
+              QStringLiteral("05/03/2009"));
     typeIntoCell(ana, PupilModel::Born, QStringLiteral("5.3.09"));
     EXPECT_EQ(reg().row(ana).date(QStringLiteral("datrod")), QDate(2009, 3, 5));
     typeIntoCell(ana, PupilModel::Born, QStringLiteral("17.11.98"));
     EXPECT_EQ(reg().row(ana).date(QStringLiteral("datrod")), QDate(1998, 11, 17)) << "60 to 99 is 19yy";
     EXPECT_TRUE(messages().isEmpty());
     typeIntoCell(ivo, PupilModel::Born, QStringLiteral("31022009"));
-    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2009, 3, 5)) << "no such day: the old date stays";
+    EXPECT_EQ(reg().row(ivo).date(QStringLiteral("datrod")), QDate(2009, 3, 5))
+        << "no such day: the old date stays";
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")});
 }
 
@@ -244,8 +256,9 @@ TEST_F(PupilListTest, TickingSelPaintsTheRowPinkAtOnceAndMovingTheCursorPaintsTh
 
 TEST_F(PupilListTest, MarkAllUnderTheWorkingFilterMarksOnlyTheWorkingPupils)
 {
-    const int resting = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Ević"), QStringLiteral("2.B"),
-                                   {{QStringLiteral("statuscov"), false}, {selekt, true}});
+    const int resting =
+        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Eva"), QStringLiteral("Ević"),
+                   QStringLiteral("2.B"), {{QStringLiteral("statuscov"), false}, {selekt, true}});
     open();
     choose(QStringLiteral("prikaži samo koje rade"));
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korprikazcov")), 2);
@@ -319,7 +332,8 @@ TEST_F(PupilListTest, DeletingAPupilWithPracticeDaysIsRefusedAndOneWithoutGoesWi
     f.ui().answer(QStringLiteral("Da"));
     clickButton(QStringLiteral("briši učenika"));
     ASSERT_NE(f.ui().last(QStringLiteral("stopu")), nullptr);
-    EXPECT_EQ(f.ui().last(QStringLiteral("stopu"))->text, QStringLiteral("Zaista želite izbrisati Luka Šarić ?"));
+    EXPECT_EQ(f.ui().last(QStringLiteral("stopu"))->text,
+              QStringLiteral("Zaista želite izbrisati Luka Šarić ?"));
     const app::Asked* refusal = f.ui().last(QStringLiteral("message"));
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->text, QStringLiteral("Luka Šarić ne može se pobrisati jer ima promet."));
@@ -340,7 +354,9 @@ TEST_F(PupilListTest, DeletingAPupilWithPracticeDaysIsRefusedAndOneWithoutGoesWi
     EXPECT_TRUE(reg().row(mia).deleted());
     EXPECT_EQ(reg().row(mia).date(QStringLiteral("datdel")), QDate(2026, 12, 21));
     store::Table& links = f.table(QStringLiteral("ljudivp"));
-    EXPECT_EQ(links.count([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("4"); }), 0);
+    EXPECT_EQ(
+        links.count([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("4"); }),
+        0);
     EXPECT_EQ(links.count(), 1);
     EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(reg().recno(), luka) << "the cursor stays on the row where the pupil was, or the last one";
@@ -365,7 +381,8 @@ TEST_F(PupilListTest, DeleteSelectedAsksAboutEveryMarkedPupilAndTheCurrentOneFir
     QStringList asked;
     for (const auto& a : f.ui().asked)
         asked << a.kind + QLatin1Char(':') + a.text;
-    EXPECT_EQ(asked, (QStringList{"stopu:Zaista želite izbrisati Ana Horvat ?", "stopu:Zaista želite izbrisati Luka Šarić ?",
+    EXPECT_EQ(asked, (QStringList{"stopu:Zaista želite izbrisati Ana Horvat ?",
+                                  "stopu:Zaista želite izbrisati Luka Šarić ?",
                                   "message:Luka Šarić ne može se izbrisati jer ima promet.",
                                   "stopu:Zaista želite izbrisati Mia Kovač ?"}));
     EXPECT_FALSE(reg().row(ana).deleted());
@@ -429,7 +446,9 @@ TEST_F(PupilListTest, CodeChangedOnTheEditScreenIsCarriedIntoPrometAndLjudivp)
     ASSERT_TRUE(form.ran());
     EXPECT_EQ(reg().row(luka).text(scov), QStringLiteral("30"));
     store::Table& promet = f.table(QStringLiteral("promet"));
-    EXPECT_EQ(promet.count([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("30"); }), 2)
+    EXPECT_EQ(promet.count(
+                  [](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("30"); }),
+              2)
         << "rows of both periods";
     EXPECT_EQ(f.table(QStringLiteral("ljudivp")).findEqual(scov, QStringLiteral("30")) != 0, true);
     EXPECT_EQ(f.table(cov2).row(1).text(scov), QStringLiteral("3")) << "the other register keeps its code";
@@ -473,7 +492,8 @@ TEST_F(PupilListTest, ClassTypedIntoTheGridIsCheckedAgainstTheClassList)
     ASSERT_NE(f.ui().last(QStringLiteral("question")), nullptr);
     EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text,
               QStringLiteral("Nepoznat razred (8.Y). Želite li upisati novi razred?"));
-    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("2.B")) << "the old value comes back";
+    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("2.B"))
+        << "the old value comes back";
     EXPECT_EQ(model()->data(cell(ana, PupilModel::Class), Qt::DisplayRole).toString(), QStringLiteral("2.B"));
 
     f.ui().answer(QStringLiteral("yes"));
@@ -484,7 +504,8 @@ TEST_F(PupilListTest, ClassTypedIntoTheGridIsCheckedAgainstTheClassList)
     typeIntoCell(ana, PupilModel::Class, QStringLiteral("9.Z"));
     EXPECT_TRUE(added.ran());
     EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("9.Z"));
-    EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("9.Z")), 0);
+    EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("9.Z")),
+              0);
 }
 
 TEST_F(PupilListTest, AClassTypedInSmallLettersIsTheListsClassAndAnAddedOneIsThePupils)
@@ -493,7 +514,8 @@ TEST_F(PupilListTest, AClassTypedInSmallLettersIsTheListsClassAndAnAddedOneIsThe
     open();
     typeIntoCell(ana, PupilModel::Class, QStringLiteral("4.z"));
     EXPECT_TRUE(f.ui().asked.empty()) << "the list holds the class";
-    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.Z")) << "in the list's spelling";
+    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.Z"))
+        << "in the list's spelling";
     EXPECT_EQ(model()->data(cell(ana, PupilModel::Class), Qt::DisplayRole).toString(), QStringLiteral("4.Z"));
     typeIntoCell(ivo, PupilModel::Class, QStringLiteral(" 2.b"));
     EXPECT_EQ(reg().row(ivo).text(QStringLiteral("razred")), QStringLiteral("2.B"));
@@ -508,8 +530,10 @@ TEST_F(PupilListTest, AClassTypedInSmallLettersIsTheListsClassAndAnAddedOneIsThe
     ASSERT_TRUE(added.ran());
     EXPECT_EQ(f.ui().last(QStringLiteral("question"))->text,
               QStringLiteral("Nepoznat razred (4.q). Želite li upisati novi razred?"));
-    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.q")) << "the class agreed to be added";
-    EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("4.q")), 0);
+    EXPECT_EQ(reg().row(ana).text(QStringLiteral("razred")), QStringLiteral("4.q"))
+        << "the class agreed to be added";
+    EXPECT_NE(f.table(QStringLiteral("razredi")).findEqual(QStringLiteral("razred"), QStringLiteral("4.q")),
+              0);
 
     // Changed in the new-class screen before OK: the pupil takes the class as it was added.
     f.ui().answer(QStringLiteral("yes"));
@@ -549,7 +573,8 @@ TEST_F(PupilListTest, TopAndBottomButtonsAndTheSecondPageOfTheForm)
     clickButton(QStringLiteral("vrh"));
     EXPECT_EQ(reg().recno(), ana);
 
-    ASSERT_TRUE(QFile::remove(f.path(QStringLiteral("str2.pdf"))));  // init writes it; a folder may have lost it
+    ASSERT_TRUE(
+        QFile::remove(f.path(QStringLiteral("str2.pdf"))));  // init writes it; a folder may have lost it
     clickButton(QStringLiteral("tisk.5 str.2"));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("str2.pdf")));
@@ -603,7 +628,8 @@ TEST_F(PupilListTest, BecomingActiveAppliesTheDisplayFilterWithoutMovingTheRecor
 
 TEST_F(PupilListTest, SecondHalfListWorksOnCov2)
 {
-    f.addPupil(cov2, QStringLiteral("8"), QStringLiteral("Tea"), QStringLiteral("Tomić"), QStringLiteral("3.B"));
+    f.addPupil(cov2, QStringLiteral("8"), QStringLiteral("Tea"), QStringLiteral("Tomić"),
+               QStringLiteral("3.B"));
     f.table(cov2).first();
     open(app::Half::Second);
     EXPECT_EQ(list->objectName(), cov2);
@@ -611,7 +637,8 @@ TEST_F(PupilListTest, SecondHalfListWorksOnCov2)
     f.ui().answer(QStringLiteral("Da"));
     clickButton(QStringLiteral("briši učenika"));
     EXPECT_FALSE(f.table(cov2).row(1).deleted()) << "cov2's pupil 3 has practice days too";
-    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text, QStringLiteral("Luka Šarić ne može se pobrisati jer ima promet."));
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text,
+              QStringLiteral("Luka Šarić ne može se pobrisati jer ima promet."));
 }
 
 TEST_F(PupilListTest, MainMenuButtonsOpenTheListsOnTheFirstSelectedPupil)

@@ -22,11 +22,13 @@ struct RecordsTest : ::testing::Test {
     }
     int days(const QString& period, const QString& code)
     {
-        return f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), period}, {scov, code}, {QStringLiteral("dana1"), 5}});
+        return f.table(QStringLiteral("promet"))
+            .append({{QStringLiteral("sobr"), period}, {scov, code}, {QStringLiteral("dana1"), 5}});
     }
     int link(const QString& code)
     {
-        return f.table(QStringLiteral("ljudivp")).append({{scov, code}, {QStringLiteral("svp"), QStringLiteral("20")}});
+        return f.table(QStringLiteral("ljudivp"))
+            .append({{scov, code}, {QStringLiteral("svp"), QStringLiteral("20")}});
     }
 };
 
@@ -61,8 +63,8 @@ TEST_F(RecordsTest, NextCodeIsTheGreatestLeadingNumberOfTheLivePupilsPlusOne)
 TEST_F(RecordsTest, NextCodeSeesPupilsThatTheDisplayFilterHides)
 {
     f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
-    f.addPupil(cov1, QStringLiteral("9"), QStringLiteral("Ivo"), QStringLiteral("Babić"), QStringLiteral("1.A"),
-               {{QStringLiteral("statuscov"), false}});
+    f.addPupil(cov1, QStringLiteral("9"), QStringLiteral("Ivo"), QStringLiteral("Babić"),
+               QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
     store::Table& reg = f.table(cov1);
     pupils::applyDisplayFilter(reg, 2);
     ASSERT_EQ(reg.count(), 1);
@@ -75,7 +77,9 @@ TEST_F(RecordsTest, PupilWithPracticeDaysOfEitherPeriodIsNotDeleted)
     store::Table& promet = f.table(QStringLiteral("promet"));
     const int pupil = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     days(QStringLiteral("0912"), QStringLiteral("5"));  // a row of the cov2 pupil with the same code
-    promet.setFilter(QStringLiteral("sobr=\"0108\""), [](const store::Row& r) { return r.text(QStringLiteral("sobr")) == QLatin1String("0108"); });
+    promet.setFilter(QStringLiteral("sobr=\"0108\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("sobr")) == QLatin1String("0108");
+    });
 
     EXPECT_EQ(pupils::deletePupil(f.app(), reg, pupil, true), pupils::Removal::HasPracticeDays);
     EXPECT_FALSE(reg.row(pupil).deleted());
@@ -102,7 +106,9 @@ TEST_F(RecordsTest, SingleDeleteTakesTheLjudivpRowsAlongAndTheSelectedDeleteLeav
     const int second = f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Babić"));
     const int a1 = link(QStringLiteral("1")), a2 = link(QStringLiteral("1")), b = link(QStringLiteral("2")),
               other = link(QStringLiteral("12"));
-    ljudivp.setFilter(QStringLiteral("svp=\"99\""), [](const store::Row& r) { return r.text(QStringLiteral("svp")) == QLatin1String("99"); });
+    ljudivp.setFilter(QStringLiteral("svp=\"99\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("svp")) == QLatin1String("99");
+    });
 
     ASSERT_EQ(pupils::deletePupil(f.app(), reg, first, true), pupils::Removal::Deleted);
     EXPECT_FALSE(ljudivp.hasFilter());
@@ -123,10 +129,13 @@ TEST_F(RecordsTest, CodeChangeRenamesPracticeDaysOfBothPeriodsAndLjudivpButNotTh
     store::Table& ljudivp = f.table(QStringLiteral("ljudivp"));
     const int pupil = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     const int twin = f.addPupil(cov2, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
-    const int d1 = days(QStringLiteral("0108"), QStringLiteral("5")), d2 = days(QStringLiteral("0912"), QStringLiteral("5")),
+    const int d1 = days(QStringLiteral("0108"), QStringLiteral("5")),
+              d2 = days(QStringLiteral("0912"), QStringLiteral("5")),
               d3 = days(QStringLiteral("0108"), QStringLiteral("55"));
     const int l1 = link(QStringLiteral("5"));
-    promet.setFilter(QStringLiteral("sobr=\"0912\""), [](const store::Row& r) { return r.text(QStringLiteral("sobr")) == QLatin1String("0912"); });
+    promet.setFilter(QStringLiteral("sobr=\"0912\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("sobr")) == QLatin1String("0912");
+    });
 
     pupils::changeCode(f.app(), reg, pupil, QStringLiteral("7"));
 
@@ -151,7 +160,8 @@ TEST_F(RecordsTest, CodeChangeThatFailsHalfWayChangesNothing)
     const int d1 = days(QStringLiteral("0108"), QStringLiteral("5"));
     const int l1 = link(QStringLiteral("5"));
     // The last of the three tables refuses the change.
-    f.app().store.exec("CREATE TRIGGER refuse BEFORE UPDATE OF scov ON ljudivp BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    f.app().store.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF scov ON ljudivp BEGIN SELECT RAISE(ABORT, 'refused'); END");
 
     EXPECT_ANY_THROW(pupils::changeCode(f.app(), reg, pupil, QStringLiteral("7")));
 
@@ -166,8 +176,9 @@ TEST_F(RecordsTest, CodeChangeThatFailsHalfWayChangesNothing)
 TEST_F(RecordsTest, EditWritesEveryEntryFieldAndChangesTheCodeOnlyWhenItDiffers)
 {
     store::Table& reg = f.table(cov1);
-    const int pupil = f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("1.A"),
-                                 {{QStringLiteral("selekt"), true}, {QStringLiteral("pon"), true}});
+    const int pupil =
+        f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+                   QStringLiteral("1.A"), {{QStringLiteral("selekt"), true}, {QStringLiteral("pon"), true}});
     const int d1 = days(QStringLiteral("0108"), QStringLiteral("5"));
 
     pupils::PupilEntry e = pupils::entryOf(reg, pupil);
@@ -204,12 +215,13 @@ TEST_F(RecordsTest, LivePupilWithCodeIgnoresDeletedPupilsAndTheDisplayFilter)
     store::Table& reg = f.table(cov1);
     const int gone = f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     reg.remove(gone, f.app().today());
-    const int resting = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ivo"), QStringLiteral("Babić"), QStringLiteral("1.A"),
-                                   {{QStringLiteral("statuscov"), false}});
+    const int resting = f.addPupil(cov1, QStringLiteral("4"), QStringLiteral("Ivo"), QStringLiteral("Babić"),
+                                   QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
     pupils::applyDisplayFilter(reg, 2);
     EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral("3")), 0);
     EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral("4")), resting);
-    EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral(" 4")), 0) << "a leading blank makes another code";
+    EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral(" 4")), 0)
+        << "a leading blank makes another code";
     EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral(" 4"), true), resting);
     EXPECT_EQ(pupils::livePupilWithCode(reg, QStringLiteral("4"), false, resting), 0);
 }

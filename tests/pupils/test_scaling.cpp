@@ -11,10 +11,10 @@
 #include "computation/entryscreen.h"
 #include "computation/restore.h"
 #include "pupils/pupilform.h"
-#include "shell/mainmenu.h"
-#include "shell/screens.h"
 #include "pupils/pupillist.h"
 #include "settings/settingsscreen.h"
+#include "shell/mainmenu.h"
+#include "shell/screens.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -36,14 +36,23 @@ QStringList outside(QWidget& window)
     QStringList out;
     if (!screen.contains(frame))
         out << QStringLiteral("the window %1 on the screen %2")
-                   .arg(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()),
+                   .arg(QStringLiteral("%1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height()),
                         QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()));
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(&window) || b->window() != &window)
             continue;
         const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
         if (!screen.contains(r) || !frame.contains(r) || b->height() < b->fontMetrics().height())
-            out << QStringLiteral("\"%1\" at %2,%3 %4x%5").arg(b->text()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            out << QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                       .arg(b->text())
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
     }
     return out;
 }
@@ -54,7 +63,8 @@ void expectOnScreen(QWidget& window, const QString& picture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     const QStringList off = outside(window);
-    EXPECT_TRUE(off.isEmpty()) << picture.toStdString() << ": " << off.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(off.isEmpty()) << picture.toStdString() << ": "
+                               << off.join(QStringLiteral("; ")).toStdString();
     const QString folder = testing_support::screenshotFolder();
     if (!folder.isEmpty()) {
         EXPECT_TRUE(window.grab().save(QDir(folder).filePath(picture)));
@@ -76,12 +86,14 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     computation::EntryScreen entry(f.app(), app::Half::First);
     expectOnScreen(entry, QStringLiteral("obracun_2x.png"));
     // The names stay readable; the grid scrolls sideways rather than squeeze them.
-    EXPECT_GE(entry.grid()->columnWidth(computation::EntryModel::Name), entry.grid()->fontMetrics().averageCharWidth() * 20);
+    EXPECT_GE(entry.grid()->columnWidth(computation::EntryModel::Name),
+              entry.grid()->fontMetrics().averageCharWidth() * 20);
     computation::RestoreDialog restore(f.app(), app::halfYear(app::Half::First));
     expectOnScreen(restore, QStringLiteral("povratak_2x.png"));
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm form(f.app(), app::Half::First, pupils::FormKind::Edit,
+                           pupils::entryOf(reg, reg.recno()), reg.recno());
     expectOnScreen(form, QStringLiteral("izmjena_2x.png"));
     QMainWindow hidden;
     shell::MainMenu menu(f.app(), shell::programScreens(), &hidden);
@@ -106,7 +118,8 @@ TEST(Scaling, EveryButtonStaysOnTheScreenAtDoubleScale)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=Scaling.DISABLED_ScreensAtDoubleScale")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Scaling.DISABLED_ScreensAtDoubleScale")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();

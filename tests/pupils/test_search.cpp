@@ -62,17 +62,18 @@ TEST_F(SearchTest, RuleMatchesCodeNameOrBothAndOrdersByCode)
     } cases[] = {
         {"1", "", {"1", "10", "21", "100"}},
         {" 1 ", "", {"1", "10", "21", "100"}},
-        {"", "HORVAT", {"1", "2", "21"}},        // a surname, a longer surname and a first name
-        {"", "horvat", {"1", "2", "21"}},        // upper-cased first
-        {"", "šarić", {"5"}},                   // Croatian letters upper-case too
+        {"", "HORVAT", {"1", "2", "21"}},  // a surname, a longer surname and a first name
+        {"", "horvat", {"1", "2", "21"}},  // upper-cased first
+        {"", "šarić", {"5"}},              // Croatian letters upper-case too
         {"2", "horvat", {"2", "21"}},
         {"1", "NOVAK", {"10"}},
-        {"", "ANA ŠARIĆ", {}},                  // first name and surname at their stored widths
+        {"", "ANA ŠARIĆ", {}},  // first name and surname at their stored widths
         {"", "", {}},
         {"7", "", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(codes(pupils::searchPupils(reg, QString::fromUtf8(c.code), QString::fromUtf8(c.name))), c.found)
+        EXPECT_EQ(codes(pupils::searchPupils(reg, QString::fromUtf8(c.code), QString::fromUtf8(c.name))),
+                  c.found)
             << c.code << " / " << c.name;
 
     pupils::applyDisplayFilter(reg, 2);
@@ -86,7 +87,8 @@ TEST_F(SearchTest, OneMatchBecomesCurrentWithoutAList)
     f.app().trazi01 = QStringLiteral("2");
     f.app().trazi02 = QStringLiteral("Ivana");
     WhenModal dialog(QStringLiteral("trazicov"), [](QDialog* d) {
-        EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->text(), QStringLiteral("2")) << "the texts of the last search";
+        EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->text(), QStringLiteral("2"))
+            << "the texts of the last search";
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->maxLength(), 40);
         click(d, QStringLiteral("OK"));
     });
@@ -110,15 +112,16 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
     WhenModal list(QStringLiteral("trazi2"), [&](QDialog* d) {
         auto* rows = d->findChild<QTableWidget*>(QStringLiteral("list"));
         for (int r = 0; r < rows->rowCount(); ++r)
-            shown << rows->item(r, 0)->text() + QLatin1Char('|') + rows->item(r, 1)->text() + QLatin1Char('|') +
-                         rows->item(r, 2)->text();
+            shown << rows->item(r, 0)->text() + QLatin1Char('|') + rows->item(r, 1)->text() + QLatin1Char('|')
+                         + rows->item(r, 2)->text();
         EXPECT_EQ(rows->currentRow(), 0);
         QTest::keyClick(rows, Qt::Key_Down);
         QTest::keyClick(rows, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
     EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
-    EXPECT_EQ(shown, (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
+    EXPECT_EQ(shown,
+              (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_EQ(f.app().trazi01, QStringLiteral("1")) << "kept for the next search";
 }
@@ -186,7 +189,8 @@ TEST_F(SearchTest, MunicipalityChoiceIsOrderedByTheCollationKeyAndReturnsTheCode
     const auto rows = pupils::municipalityChoiceRows(f.app());
     ASSERT_GT(rows.size(), 500u);
     for (size_t i = 1; i < rows.size(); ++i)
-        ASSERT_LE(rows[i - 1][2], rows[i][2]) << rows[i - 1][0].toStdString() << " before " << rows[i][0].toStdString();
+        ASSERT_LE(rows[i - 1][2], rows[i][2])
+            << rows[i - 1][0].toStdString() << " before " << rows[i][0].toStdString();
     // Croatian order: Č after C, Š after S, Ž after Z.
     const auto at = [&](const QString& name) {
         for (size_t i = 0; i < rows.size(); ++i)
@@ -221,7 +225,8 @@ TEST_F(SearchTest, KojigropNamesTheMunicipalityAndLeavesTheCursorsAlone)
     f.app().store.select(cov1);
     const int grop = f.table(QStringLiteral("grop")).recno();
     EXPECT_EQ(pupils::municipalityName(f.app(), QStringLiteral("03735")), QStringLiteral("Rijeka"));
-    EXPECT_EQ(pupils::municipalityName(f.app(), QStringLiteral("0373")), QStringLiteral("***nepostojeća šifra***"));
+    EXPECT_EQ(pupils::municipalityName(f.app(), QStringLiteral("0373")),
+              QStringLiteral("***nepostojeća šifra***"));
     EXPECT_EQ(pupils::municipalityName(f.app(), QString()), QStringLiteral(" "));
     EXPECT_EQ(f.app().store.selectedName(), cov1);
     EXPECT_EQ(f.table(QStringLiteral("grop")).recno(), grop);
@@ -232,7 +237,8 @@ struct PickTest : SearchTest {
     {
         SearchTest::SetUp();
         f.app().settings.set(QStringLiteral("korporkom"), 1);
-        f.table(cov1).replace(f.table(cov1).findEqual(scov, QStringLiteral("100")), {{QStringLiteral("pobrisan"), true}});
+        f.table(cov1).replace(f.table(cov1).findEqual(scov, QStringLiteral("100")),
+                              {{QStringLiteral("pobrisan"), true}});
         f.app().arcov = f.app().choiceRows(cov1);
     }
     QStringList rowsShown(QDialog* d)
@@ -260,8 +266,11 @@ struct PickTest : SearchTest {
 TEST_F(PickTest, SwitchingToNamesRebuildsTheRowsWithoutRemovedPupilsAndKeepsThePupil)
 {
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
-        EXPECT_EQ(highlighted(d), QStringLiteral("21").leftJustified(10) + QStringLiteral(" Ivana Horvat")) << "opens on m.scov";
-        EXPECT_TRUE(rowsShown(d).contains(QStringLiteral("100").leftJustified(10) + QStringLiteral(" Marko Babić"))) << "the caller's rows as given";
+        EXPECT_EQ(highlighted(d), QStringLiteral("21").leftJustified(10) + QStringLiteral(" Ivana Horvat"))
+            << "opens on m.scov";
+        EXPECT_TRUE(
+            rowsShown(d).contains(QStringLiteral("100").leftJustified(10) + QStringLiteral(" Marko Babić")))
+            << "the caller's rows as given";
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
         EXPECT_EQ(rowsShown(d).size(), 5) << "the removed pupil is left out";
         EXPECT_EQ(rowsShown(d).first(), QStringLiteral("Ana Šarić").leftJustified(40) + QStringLiteral("5"));
@@ -272,7 +281,8 @@ TEST_F(PickTest, SwitchingToNamesRebuildsTheRowsWithoutRemovedPupilsAndKeepsTheP
     ASSERT_TRUE(pick.ran());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos1, QStringLiteral("21"));
-    EXPECT_EQ(chosen->prenos2, QStringLiteral("Ivana Horvat").leftJustified(40).mid(10) + QStringLiteral("21"));
+    EXPECT_EQ(chosen->prenos2,
+              QStringLiteral("Ivana Horvat").leftJustified(40).mid(10) + QStringLiteral("21"));
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korporkom")), 2);
     EXPECT_EQ(f.app().arcov.size(), 5u);
 }
@@ -282,7 +292,8 @@ TEST_F(PickTest, CancellingAfterSwitchingFormsReturnsNoPupil)
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
         QTest::mouseClick(radio(d, QStringLiteral("šifra")), Qt::LeftButton);
-        EXPECT_EQ(rowsShown(d).first(), QStringLiteral("1").leftJustified(10) + QStringLiteral(" Horvatka Jurić"));
+        EXPECT_EQ(rowsShown(d).first(),
+                  QStringLiteral("1").leftJustified(10) + QStringLiteral(" Horvatka Jurić"));
         click(d, QStringLiteral("X"));
     });
     EXPECT_FALSE(pupils::pickPupil(f.app(), nullptr, 26, QStringLiteral("5")).has_value());
@@ -293,7 +304,8 @@ TEST_F(PickTest, ByCodeTheTextAfterTheTenthCharacterIsTheNameWhateverTheCodesLen
 {
     f.addPupil(cov1, QStringLiteral("1234567890"), QStringLiteral("Dugi"), QStringLiteral("Kod"));
     f.app().arcov = f.app().choiceRows(cov1);
-    for (const auto& [code, name] : {std::pair{"1", " Horvatka Jurić"}, {"21", " Ivana Horvat"}, {"1234567890", " Dugi Kod"}}) {
+    for (const auto& [code, name] :
+         {std::pair{"1", " Horvatka Jurić"}, {"21", " Ivana Horvat"}, {"1234567890", " Dugi Kod"}}) {
         WhenModal pick(QStringLiteral("trazi2uni"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
         const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, QString::fromLatin1(code));
         ASSERT_TRUE(pick.ran());
@@ -310,7 +322,8 @@ TEST_F(PickTest, ListKind226RebuildsFromTheSecondRegister)
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
         EXPECT_TRUE(rowsShown(d).isEmpty());
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
-        EXPECT_EQ(rowsShown(d), QStringList{QStringLiteral("Zora Zorić").leftJustified(40) + QStringLiteral("300")});
+        EXPECT_EQ(rowsShown(d),
+                  QStringList{QStringLiteral("Zora Zorić").leftJustified(40) + QStringLiteral("300")});
         click(d, QStringLiteral("OK"));
     });
     const auto chosen = pupils::pickPupil(f.app(), nullptr, 226, QString());

@@ -9,7 +9,6 @@
 #include <QString>
 #include <ostream>
 
-
 namespace registration_test {
 
 inline QString txt(const char* text) { return QString::fromUtf8(text); }
@@ -48,7 +47,8 @@ struct School {
                           {QStringLiteral("a6"), QStringLiteral("51000")},
                           {QStringLiteral("napomenaco"), QStringLiteral("<prva>")}});
         ivo = f.addPupil(reg, QStringLiteral("2"), QStringLiteral("Ivo"), txt("Šarić"), QStringLiteral("1.B"),
-                         {{QStringLiteral("selekt"), true}, {QStringLiteral("oib"), QStringLiteral("12345")},
+                         {{QStringLiteral("selekt"), true},
+                          {QStringLiteral("oib"), QStringLiteral("12345")},
                           {QStringLiteral("spol"), 1}});
         mia = f.addPupil(reg, QStringLiteral("3"), QStringLiteral("Mia"), txt("Čović"), QStringLiteral("1.A"),
                          {{QStringLiteral("selekt"), true},
@@ -56,8 +56,9 @@ struct School {
                           {QStringLiteral("oib"), oibMia},
                           {QStringLiteral("datrod"), QDate(2009, 12, 31)},
                           {QStringLiteral("a1b"), QStringLiteral("Opatija")}});
-        luka = f.addPupil(reg, QStringLiteral("4"), QStringLiteral("Luka"), QStringLiteral("Horvat"), QStringLiteral("1.B"),
-                          {{QStringLiteral("oib"), oibIvo}, {QStringLiteral("spol"), 1}});
+        luka =
+            f.addPupil(reg, QStringLiteral("4"), QStringLiteral("Luka"), QStringLiteral("Horvat"),
+                       QStringLiteral("1.B"), {{QStringLiteral("oib"), oibIvo}, {QStringLiteral("spol"), 1}});
         tea = f.addPupil(reg, QStringLiteral("5"), QStringLiteral("Tea"), QStringLiteral("Novak"), QString(),
                          {{QStringLiteral("selekt"), true}, {QStringLiteral("oib"), oibIvo}});
     }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pdftext.h"
-#include "runveskora.h"
 #include "registrationschool.h"
+#include "runveskora.h"
 
 #include "app/cp1250.h"
 #include "registration/formlayout.h"
@@ -33,7 +33,8 @@ Outcome veskora(const QStringList& arguments, const QString& workdir)
 {
     testing_support::RunOptions options;
     options.workdir = workdir;
-    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};  // the command finds its own way to draw
+    options.unset = {QStringLiteral("DISPLAY"),
+                     QStringLiteral("QT_QPA_PLATFORM")};  // the command finds its own way to draw
     return testing_support::runVeskora(arguments, options);
 }
 
@@ -56,7 +57,8 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
     f.app().settings.set(QStringLiteral("kor13a3"), true);
     f.app().settings.set(QStringLiteral("kor13a12"), true);
     f.app().settings.set(QStringLiteral("korobv2"), QStringLiteral("00675361"));
-    const QString longStreet = QStringLiteral("Ulica Kneza Branimira i Hrvatskih branitelja Domovinskog rata 123");
+    const QString longStreet =
+        QStringLiteral("Ulica Kneza Branimira i Hrvatskih branitelja Domovinskog rata 123");
     reg().replace(school.ana, {{QStringLiteral("a2"), longStreet}});
     const QString pdf = f.path(QStringLiteral("forma.pdf"));
     registration::writeFormsPdf(f.app(), app::Half::First, pdf);
@@ -65,7 +67,9 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
         const char* surname;
         const char* first;
         QString oib;
-    } pupils[] = {{"Babić", "Ana", oibAna}, {"Šarić", "Ivo", QStringLiteral("12345")}, {"Čović", "Mia", oibMia},
+    } pupils[] = {{"Babić", "Ana", oibAna},
+                  {"Šarić", "Ivo", QStringLiteral("12345")},
+                  {"Čović", "Mia", oibMia},
                   {"Novak", "Tea", oibIvo}};
     ASSERT_EQ(pages.size(), 4) << "Luka is not marked";
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -76,12 +80,14 @@ TEST_F(Form, OnePagePerMarkedPupilWithTheSchoolThePupilAndTheTickedBoxes)
         EXPECT_TRUE(page.contains(txt("Strukovna škola & obrt")));
         EXPECT_TRUE(page.contains(oibSchool));
         EXPECT_TRUE(page.contains(QStringLiteral("00675361")));
-        EXPECT_TRUE(page.contains(QStringLiteral("07.09.2026")) == false) << "the form's own dates, not the file's";
+        EXPECT_TRUE(page.contains(QStringLiteral("07.09.2026")) == false)
+            << "the form's own dates, not the file's";
         for (int box = 1; box <= 12; ++box)
             EXPECT_EQ(ticked(page, box), box == 3 || box == 12) << "page " << i << " box " << box;
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("05.03.2008.")));
-    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Rijeka ") + longStreet + QStringLiteral(" 51000")))
+    EXPECT_TRUE(
+        pages[0].simplified().contains(QStringLiteral("Rijeka ") + longStreet + QStringLiteral(" 51000")))
         << "a long address stands whole in its box";
     EXPECT_TRUE(pages[0].contains(txt("Ž")));
 }
@@ -102,7 +108,8 @@ TEST_F(Form, CommandsWriteTheListFileLetterAndFormOnTheStoredMarks)
     saveSettings();
     const QString dir = f.dir();
 
-    Outcome r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("file")}, dir);
+    Outcome r =
+        veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("file")}, dir);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     const QString file = QDir::toNativeSeparators(f.path(oibSchool + QStringLiteral("_t5.txt")));
     EXPECT_EQ(r.out, file + QLatin1Char('\n'));
@@ -111,16 +118,19 @@ TEST_F(Form, CommandsWriteTheListFileLetterAndFormOnTheStoredMarks)
 
     r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("letter")}, dir);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html"))).contains("<b>         4</b>"));
+    EXPECT_TRUE(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html")))
+                    .contains("<b>         4</b>"));
 
     r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("list")}, dir);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    const QString list = app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popis_ucenika.html"))));
+    const QString list =
+        app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popis_ucenika.html"))));
     EXPECT_TRUE(list.contains(txt("Babić"))) << "active and marked";
     EXPECT_FALSE(list.contains(txt("Čović"))) << "inactive: only with korcovradi 2";
 
     const QString pdf = f.path(QStringLiteral("t5.pdf"));
-    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"),
+                 QStringLiteral("--pdf"), pdf},
                 dir);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(pdfPages(pdf).size(), 4);
@@ -128,7 +138,8 @@ TEST_F(Form, CommandsWriteTheListFileLetterAndFormOnTheStoredMarks)
 
     reg().replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
     QFile::remove(pdf);
-    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"),
+                 QStringLiteral("--pdf"), pdf},
                 dir);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(txt("nije označen nijedan učenik"))) << r.err.toStdString();
@@ -139,8 +150,8 @@ TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
 {
     saveSettings();
     const QString pdf = f.path(QStringLiteral("t5.pdf"));
-    const Outcome r = veskora({QStringLiteral("--workdir"), f.dir(), QStringLiteral("registration"), QStringLiteral("cov1"),
-                               QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
+    const Outcome r = veskora({QStringLiteral("--workdir"), f.dir(), QStringLiteral("registration"),
+                               QStringLiteral("cov1"), QStringLiteral("form"), QStringLiteral("--pdf"), pdf},
                               QDir::tempPath());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(pdfPages(pdf).size(), 4);
@@ -148,9 +159,10 @@ TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
 
 TEST_F(Form, WrongUseOfTheCommandExitsWithTwo)
 {
-    for (const QStringList& args : {QStringList{"registration"}, QStringList{"registration", "cov3", "list"},
-                                    QStringList{"registration", "cov1", "print"}, QStringList{"registration", "cov1", "form"},
-                                    QStringList{"registration", "cov1", "list", "--pdf", "x.pdf"}})
+    for (const QStringList& args :
+         {QStringList{"registration"}, QStringList{"registration", "cov3", "list"},
+          QStringList{"registration", "cov1", "print"}, QStringList{"registration", "cov1", "form"},
+          QStringList{"registration", "cov1", "list", "--pdf", "x.pdf"}})
         EXPECT_EQ(veskora(args, f.dir()).code, 2) << args.join(QLatin1Char(' ')).toStdString();
 }
 

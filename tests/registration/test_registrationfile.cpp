@@ -39,10 +39,10 @@ TEST(OibCheck, ElevenDigitsWithTheirCheckDigit)
         const char* oib;
         bool valid;
     } cases[] = {
-        {"12345678903", true},   {"69756902137", true},  {"00000000001", true}, {" 31502436003 ", true},
-        {"12345678904", false},  // wrong check digit
-        {"1234567890", false},   // ten digits
-        {"123456789031", false}, // twelve
+        {"12345678903", true},   {"69756902137", true}, {"00000000001", true},  {" 31502436003 ", true},
+        {"12345678904", false},   // wrong check digit
+        {"1234567890", false},    // ten digits
+        {"123456789031", false},  // twelve
         {"1234567890A", false},  {"", false},           {"12345 78903", false},
     };
     for (const auto& c : cases)
@@ -52,7 +52,8 @@ TEST(OibCheck, ElevenDigitsWithTheirCheckDigit)
 TEST_F(RegistrationFile, MarkedPupilsInRegisterOrderWithTheOfficesFieldForms)
 {
     // Ivo: no birth date and an OIB of five digits; Mia: inactive but marked; Luka: not marked.
-    reg().setFilter(QStringLiteral("statuscov"), [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
+    reg().setFilter(QStringLiteral("statuscov"),
+                    [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
     reg().go(school.luka);
     const QString path = written();
     EXPECT_EQ(QFileInfo(path).fileName(), oibSchool + QStringLiteral("_t5.txt"));
@@ -65,8 +66,10 @@ TEST_F(RegistrationFile, MarkedPupilsInRegisterOrderWithTheOfficesFieldForms)
     EXPECT_TRUE(reg().hasFilter()) << "the file changes no table";
     EXPECT_EQ(reg().recno(), school.luka);
 
-    store::setRegisterOrder(reg(), store::RegisterOrder::ByCodeDescending, school.luka);  // the register's order decides the order of lines
-    EXPECT_TRUE(app::cp1250::decode(testing_support::readFile(written())).startsWith(QStringLiteral("Novak:Tea")));
+    store::setRegisterOrder(reg(), store::RegisterOrder::ByCodeDescending,
+                            school.luka);  // the register's order decides the order of lines
+    EXPECT_TRUE(
+        app::cp1250::decode(testing_support::readFile(written())).startsWith(QStringLiteral("Novak:Tea")));
 }
 
 TEST_F(RegistrationFile, NoMarkedPupilGivesAnEmptyFileAndAnEmptyOibTheBareEnding)
@@ -106,7 +109,10 @@ struct RegistrationCopy : RegistrationFile {
         QDir().mkpath(p);
         return p;
     }
-    QString copied(const QString& inFolder) { return QDir(inFolder).filePath(oibSchool + QStringLiteral("_t5.txt")); }
+    QString copied(const QString& inFolder)
+    {
+        return QDir(inFolder).filePath(oibSchool + QStringLiteral("_t5.txt"));
+    }
 };
 
 TEST_F(RegistrationCopy, DesktopAndDriveCGoToThePlatformsFolders)
@@ -164,8 +170,8 @@ TEST_F(RegistrationCopy, TheDiscBurnerIsStartedWithAnArgumentListWhateverTheOibH
     const QStringList& a = f.os().calls[0].arguments;
     EXPECT_EQ(a.mid(0, 5), (QStringList{"/mode", "build", "/buildmode", "device", "/src"}));
     EXPECT_EQ(a[5], QDir::toNativeSeparators(path));
-    EXPECT_EQ(a.mid(6), (QStringList{"/start", "/eject", "yes", "/portable", "/overwrite", "yes", "/verify", "yes",
-                                     "/volumelabel", "hub", "/closesuccess", "/waitformedia"}));
+    EXPECT_EQ(a.mid(6), (QStringList{"/start", "/eject", "yes", "/portable", "/overwrite", "yes", "/verify",
+                                     "yes", "/volumelabel", "hub", "/closesuccess", "/waitformedia"}));
 
     f.os().calls.clear();
     f.os().windows = false;

@@ -45,10 +45,13 @@ TEST_F(RegistrationPrints, ListsByCodeOfTheActiveOrOfAllMarkedPupilsInBothNameOr
         set("korcovradi", c.korcovradi);
         set("korimpr", c.korimpr);
         set("korcrte", c.korcrte);
-        reg().setFilter(QStringLiteral("odd"), [](const store::Row& r) { return r.text(QStringLiteral("scov")) == "2"; });
+        reg().setFilter(QStringLiteral("odd"),
+                        [](const store::Row& r) { return r.text(QStringLiteral("scov")) == "2"; });
         reg().go(school.tea);
         const QString path = registration::writeRegistrationList(f.app(), app::Half::First);
-        EXPECT_TRUE(sameAsGolden(path, QStringLiteral("registration/golden/") + QString::fromLatin1(c.golden))) << c.golden;
+        EXPECT_TRUE(
+            sameAsGolden(path, QStringLiteral("registration/golden/") + QString::fromLatin1(c.golden)))
+            << c.golden;
         EXPECT_FALSE(reg().hasFilter()) << "the list leaves the register without a filter";
         EXPECT_EQ(reg().recno(), school.ana) << "at its first record";
     }
@@ -71,7 +74,8 @@ TEST_F(RegistrationPrints, TheLetterCarriesTheCountRightAlignedInTenCharacters)
     f.app().settings.set(QStringLiteral("kormin3"), QStringLiteral("Zagreb, Donje Svetice 38"));
     const QString path = registration::writeCoverLetter(f.app(), 12);
     EXPECT_TRUE(sameAsGolden(path, QStringLiteral("registration/golden/popratni_dopis.html")));
-    EXPECT_TRUE(testing_support::readFile(path).contains("<td width=33% align=\"center\"><b>        12</b></td>"));
+    EXPECT_TRUE(
+        testing_support::readFile(path).contains("<td width=33% align=\"center\"><b>        12</b></td>"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "pdftext.h"
-#include "registrationschool.h"
 #include "pupils/pupilscreens.h"
+#include "registrationschool.h"
 
 #include "app/cp1250.h"
 #include "app/fieldadvance.h"
@@ -65,7 +65,10 @@ struct Screens : ::testing::Test {
         f.ui().clear();
     }
     store::Table& reg() { return f.table(QStringLiteral("cov1")); }
-    QString fileIn(const QString& folder) const { return QDir(folder).filePath(oibSchool + QStringLiteral("_t5.txt")); }
+    QString fileIn(const QString& folder) const
+    {
+        return QDir(folder).filePath(oibSchool + QStringLiteral("_t5.txt"));
+    }
     static void click(QWidget* screen, const QString& caption)
     {
         QPushButton* b = app::buttonByCaption(screen, caption);
@@ -100,7 +103,8 @@ TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
     ASSERT_TRUE(kcov.ran());
 
     // The list: every marked pupil with "svi", in vertical lines.
-    const QString page = app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popis_ucenika.html"))));
+    const QString page =
+        app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popis_ucenika.html"))));
     EXPECT_TRUE(page.contains(QStringLiteral("RULES=COLS")));
     EXPECT_TRUE(page.contains(QStringLiteral("- - -")));
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korcovradi")), 2);
@@ -110,9 +114,11 @@ TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
     EXPECT_EQ(countShown, txt(" (označeno je 4 učenika-ca)"));
     EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 1));
     const QByteArray file = testing_support::readFile(f.path(oibSchool + QStringLiteral("_t5.txt")));
-    EXPECT_TRUE(file.startsWith(app::cp1250::encode(txt("Babić:Ana:05.03.2008:12345678903:01.09.2026:31.08.2027\r\n"))));
+    EXPECT_TRUE(file.startsWith(
+        app::cp1250::encode(txt("Babić:Ana:05.03.2008:12345678903:01.09.2026:31.08.2027\r\n"))));
     EXPECT_EQ(testing_support::readFile(fileIn(f.os().desktop)), file);
-    EXPECT_TRUE(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html"))).contains("<b>         4</b>"));
+    EXPECT_TRUE(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html")))
+                    .contains("<b>         4</b>"));
 
     // What the user was told: the OIB warning, "Gotovo"; and what was opened.
     const QStringList told = f.ui().messages();
@@ -123,7 +129,8 @@ TEST_F(Screens, KcovFromThePupilListWritesTheListTheFileAndTheLetter)
     QStringList opened;
     for (const auto& c : f.os().calls)
         opened << QFileInfo(c.program).fileName();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("popis_ucenika.html"), QStringLiteral("popratni_dopis.html")}));
+    EXPECT_EQ(opened,
+              (QStringList{QStringLiteral("popis_ucenika.html"), QStringLiteral("popratni_dopis.html")}));
 }
 
 TEST_F(Screens, TheCountLineSaysUcenikCaForCountsEndingInOne)
@@ -131,8 +138,11 @@ TEST_F(Screens, TheCountLineSaysUcenikCaForCountsEndingInOne)
     const struct {
         int marked;
         const char* line;
-    } cases[] = {{1, " (označeno je 1 učenik-ca)"}, {11, " (označeno je 11 učenik-ca)"}, {12, " (označeno je 12 učenika-ca)"},
-                 {21, " (označeno je 21 učenik-ca)"}, {0, " (označeno je 0 učenika-ca)"}};
+    } cases[] = {{1, " (označeno je 1 učenik-ca)"},
+                 {11, " (označeno je 11 učenik-ca)"},
+                 {12, " (označeno je 12 učenika-ca)"},
+                 {21, " (označeno je 21 učenik-ca)"},
+                 {0, " (označeno je 0 učenika-ca)"}};
     for (const auto& c : cases) {
         RegistrationScreen screen(f.app(), app::Half::First, c.marked);
         screen.show();
@@ -164,7 +174,8 @@ TEST_F(Screens, EachCopyTargetOfTheFile)
     EXPECT_EQ(f.ui().messages().last(), QStringLiteral("Gotovo"));
 
     save(QStringLiteral("..."));  // the chooser cancelled
-    EXPECT_EQ(f.ui().messages().mid(1), (QStringList{QStringLiteral("datoteka NIJE snimljena."), QStringLiteral("Gotovo")}));
+    EXPECT_EQ(f.ui().messages().mid(1),
+              (QStringList{QStringLiteral("datoteka NIJE snimljena."), QStringLiteral("Gotovo")}));
 
     f.os().programsOnPath = {QStringLiteral("xfburn")};
     save(QStringLiteral("CD/DVD"));
@@ -205,7 +216,8 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
     EXPECT_TRUE(f.app().settings.flag(QStringLiteral("kor13a2")));
     EXPECT_EQ(f.app().settings.date(QStringLiteral("kordpro")), QDate(2027, 6, 30));
     EXPECT_FALSE(f.app().settings.date(QStringLiteral("kordpo1")).isValid());
-    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordattp")), f.app().today().addDays(15 - f.app().today().day()));
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordattp")),
+              f.app().today().addDays(15 - f.app().today().day()));
     EXPECT_EQ(pdfPageCount(pdf), 4);
 }
 
@@ -241,7 +253,8 @@ TEST_F(Screens, WithNoPupilMarkedTheFormPrintsTheCurrentOneWhoStaysMarked)
     // Marked pupils that the filter hides: the current one is marked too, so the list shows one.
     reg().replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
     reg().replace(school.mia, {{QStringLiteral("selekt"), true}});
-    reg().setFilter(QStringLiteral("statuscov"), [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
+    reg().setFilter(QStringLiteral("statuscov"),
+                    [](const store::Row& r) { return r.flag(QStringLiteral("statuscov")); });
     reg().go(school.ana);
     EXPECT_FALSE(registration::printRegistrationForms(f.app(), app::Half::First));  // cancelled
     EXPECT_TRUE(reg().row(school.ana).flag(QStringLiteral("selekt")));

@@ -26,13 +26,14 @@ QString text(const store::Row& r, const char* field) { return r.text(QString::fr
 // whose letters came as YUSCII and as UTF-8 read in windows-1250, a quoted field holding ";".
 QByteArray classList()
 {
-    return QByteArray("\xEF\xBB\xBF") +
-           cp1250(QStringLiteral("sifra;OIB;prezime;ime;datum rodjenja;spol;otac ime;otac prezime;majka ime;majka prezime\r\n"
-                                 "2001;11111111111;Horvat;[ime;2008-05-14;m;Ivan;Horvat;Marija;Kova~\r\n"
-                                 "2002;22222222222;\"Perić; Kos\";Ana;2023-02-30;Ž;Marko;Perić;;\r\n"
-                                 "\"\";33333333333;Bez;Koda;2008-01-01;M;;;;\r\n"
-                                 "1;44444444444;Drugi;Novi;2008-01-01;M;;;;\r\n")) +
-           QByteArray("2003;55555555555;Babi\xC4\x87;\xC4\x86iro;2007-12-31;M;;;Ana;Babi\xC4\x87\r\n");
+    return QByteArray("\xEF\xBB\xBF")
+           + cp1250(QStringLiteral(
+               "sifra;OIB;prezime;ime;datum rodjenja;spol;otac ime;otac prezime;majka ime;majka prezime\r\n"
+               "2001;11111111111;Horvat;[ime;2008-05-14;m;Ivan;Horvat;Marija;Kova~\r\n"
+               "2002;22222222222;\"Perić; Kos\";Ana;2023-02-30;Ž;Marko;Perić;;\r\n"
+               "\"\";33333333333;Bez;Koda;2008-01-01;M;;;;\r\n"
+               "1;44444444444;Drugi;Novi;2008-01-01;M;;;;\r\n"))
+           + QByteArray("2003;55555555555;Babi\xC4\x87;\xC4\x86iro;2007-12-31;M;;;Ana;Babi\xC4\x87\r\n");
 }
 
 struct ClassImportTest : ::testing::Test {
@@ -54,8 +55,8 @@ struct ClassImportTest : ::testing::Test {
 TEST_F(ClassImportTest, NewCodesComeIntoTheCurrentClassAndExistingPupilsStayAsTheyWere)
 {
     selectClass(QStringLiteral("2.B"));
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Stari"), QStringLiteral("Učenik"), QStringLiteral("4.D"),
-               {{QStringLiteral("oib"), QStringLiteral("99999999999")}});
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Stari"), QStringLiteral("Učenik"),
+               QStringLiteral("4.D"), {{QStringLiteral("oib"), QStringLiteral("99999999999")}});
     f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
     f.addPupil(cov2, QStringLiteral("2001"), QStringLiteral("Drugo"), QStringLiteral("Polugodište"));
     const QString file = writeExport(f, QStringLiteral("razred.csv"), classList());
@@ -101,7 +102,8 @@ TEST_F(ClassImportTest, NewCodesComeIntoTheCurrentClassAndExistingPupilsStayAsTh
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->title, QStringLiteral("import iz CSV"));
     EXPECT_TRUE(chooser->text.startsWith(f.app().lcmydoc + QLatin1Char('|')));
-    EXPECT_TRUE(chooser->text.endsWith(QStringLiteral("|CSV datoteka:|Otvori"))) << chooser->text.toStdString();
+    EXPECT_TRUE(chooser->text.endsWith(QStringLiteral("|CSV datoteka:|Otvori")))
+        << chooser->text.toStdString();
     const app::Asked* done = f.ui().last(QStringLiteral("message"));
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->text, QStringLiteral("Import završen."));

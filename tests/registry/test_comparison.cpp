@@ -37,7 +37,8 @@ QString line(std::initializer_list<QString> values)
 
 QByteArray report(const std::vector<QString>& lines)
 {
-    QString out = QStringLiteral("Popis učenika po razrednim odjelima\r\nRazred,Odjel,Učenik\r\nGroup1,Razred\r\n");
+    QString out =
+        QStringLiteral("Popis učenika po razrednim odjelima\r\nRazred,Odjel,Učenik\r\nGroup1,Razred\r\n");
     for (const QString& l : lines)
         out += l + QStringLiteral("\r\n");
     return cp1250(out);
@@ -48,9 +49,11 @@ struct ComparisonTest : ::testing::Test {
     void SetUp() override { f.start(); }
     store::Table& classes() { return f.table(QStringLiteral("razredi")); }
     void addClass(const QString& name) { classes().append({{QStringLiteral("razred"), name}}); }
-    registry::ImportCounts compare(const std::vector<QString>& lines, const registry::ComparisonProgress& progress = {})
+    registry::ImportCounts compare(const std::vector<QString>& lines,
+                                   const registry::ComparisonProgress& progress = {})
     {
-        return registry::compareFile(f.app(), app::Half::First, writeExport(f, QStringLiteral("e-matica.csv"), report(lines)), progress);
+        return registry::compareFile(f.app(), app::Half::First,
+                                     writeExport(f, QStringLiteral("e-matica.csv"), report(lines)), progress);
     }
     QStringList classNames()
     {
@@ -71,10 +74,12 @@ TEST_F(ComparisonTest, PupilsFoundByOibOrByCodeTakeTheRegistryDataAndTheOthersAr
     QVariantMap byOib = kept;
     byOib.insert(QStringLiteral("oib"), QStringLiteral("11111111111"));
     byOib.insert(QStringLiteral("statuscov"), false);
-    f.addPupil(cov1, QStringLiteral("77"), QStringLiteral("Staro"), QStringLiteral("Ime"), QStringLiteral("1.A"), byOib);
+    f.addPupil(cov1, QStringLiteral("77"), QStringLiteral("Staro"), QStringLiteral("Ime"),
+               QStringLiteral("1.A"), byOib);
     QVariantMap byCode = kept;
     byCode.insert(QStringLiteral("statuscov"), false);
-    f.addPupil(cov1, QStringLiteral("2002"), QStringLiteral("Staro"), QStringLiteral("Drugo"), QStringLiteral("1.A"), byCode);
+    f.addPupil(cov1, QStringLiteral("2002"), QStringLiteral("Staro"), QStringLiteral("Drugo"),
+               QStringLiteral("1.A"), byCode);
     // A pupil with an empty OIB is never matched by a line with an empty OIB.
     f.addPupil(cov1, QStringLiteral("55"), QStringLiteral("Prazan"), QStringLiteral("Oib"));
     f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
@@ -82,15 +87,16 @@ TEST_F(ComparisonTest, PupilsFoundByOibOrByCodeTakeTheRegistryDataAndTheOthersAr
 
     const registry::ImportCounts counts = compare({
         line({QStringLiteral("\"2001\""), QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("[ime"),
-             QStringLiteral("Kova~"), QStringLiteral("11111111111"), QStringLiteral("14.05.2008."), QStringLiteral("m"),
-             QStringLiteral("Ulica 1"), QStringLiteral("51000"), QStringLiteral("Rijeka"), QStringLiteral("Ivan"),
-             QStringLiteral("Kovač"), QStringLiteral("Marija"), QStringLiteral("Kovač")}),
+              QStringLiteral("Kova~"), QStringLiteral("11111111111"), QStringLiteral("14.05.2008."),
+              QStringLiteral("m"), QStringLiteral("Ulica 1"), QStringLiteral("51000"),
+              QStringLiteral("Rijeka"), QStringLiteral("Ivan"), QStringLiteral("Kovač"),
+              QStringLiteral("Marija"), QStringLiteral("Kovač")}),
         line({QStringLiteral("2002"), QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("Ana"),
-             QStringLiteral("Horvat"), QStringLiteral("22222222222"), QStringLiteral("30.02.2023."), QStringLiteral("Ž"),
-             QStringLiteral("Put 2"), QStringLiteral("10000"), QStringLiteral("Zagreb"), QString(), QString(),
-             QStringLiteral("Ana"), QStringLiteral("Kos")}),
+              QStringLiteral("Horvat"), QStringLiteral("22222222222"), QStringLiteral("30.02.2023."),
+              QStringLiteral("Ž"), QStringLiteral("Put 2"), QStringLiteral("10000"), QStringLiteral("Zagreb"),
+              QString(), QString(), QStringLiteral("Ana"), QStringLiteral("Kos")}),
         line({QStringLiteral("3003"), QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("Novi"),
-             QStringLiteral("Učenik"), QString(), QStringLiteral("01.09.2009."), QStringLiteral("M")}),
+              QStringLiteral("Učenik"), QString(), QStringLiteral("01.09.2009."), QStringLiteral("M")}),
         QStringLiteral("ukupno,3"),
     });
     EXPECT_EQ(counts.added, 1);
@@ -136,16 +142,23 @@ TEST_F(ComparisonTest, PupilsFoundByOibOrByCodeTakeTheRegistryDataAndTheOthersAr
 TEST_F(ComparisonTest, ConsecutiveLinesOfOnePupilAreTakenOnceSeparatedLinesTwice)
 {
     const auto pupilLine = [](const char* code, const char* first) {
-        return line({QString::fromLatin1(code), QStringLiteral("1"), QStringLiteral("A"), QString::fromUtf8(first)});
+        return line(
+            {QString::fromLatin1(code), QStringLiteral("1"), QStringLiteral("A"), QString::fromUtf8(first)});
     };
     const registry::ImportCounts counts = compare({
-        pupilLine("5", "Prvi"), pupilLine("5", "Drugi"),                         // once: the first line holds
-        pupilLine("7", "Prvi"), pupilLine("8", "Osmi"), pupilLine("7", "Treći"),  // twice: the last one holds
-        pupilLine("0", "Nula"), pupilLine("abc", "Slova"), pupilLine("007", "Sedmica"),
+        pupilLine("5", "Prvi"),
+        pupilLine("5", "Drugi"),  // once: the first line holds
+        pupilLine("7", "Prvi"),
+        pupilLine("8", "Osmi"),
+        pupilLine("7", "Treći"),  // twice: the last one holds
+        pupilLine("0", "Nula"),
+        pupilLine("abc", "Slova"),
+        pupilLine("007", "Sedmica"),
     });
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("5")), "imecov"), QStringLiteral("Prvi"));
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("7")), "imecov"), QStringLiteral("Treći"));
-    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("007")), "imecov"), QStringLiteral("Sedmica"));  // its digits count
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("007")), "imecov"),
+              QStringLiteral("Sedmica"));  // its digits count
     EXPECT_EQ(f.table(cov1).count(), 4);
     EXPECT_EQ(counts.added, 4);
     EXPECT_EQ(counts.changed, 0);  // a pupil added by this file is counted once, as added
@@ -157,7 +170,8 @@ TEST_F(ComparisonTest, ClassesTakeTheUpperCaseFormOfTheListAndMissingOnesAreAdde
     addClass(QStringLiteral("1.A"));
     addClass(QString());
     addClass(QStringLiteral("3.c"));
-    f.addPupil(cov1, QStringLiteral("9"), QStringLiteral("Bez"), QStringLiteral("Promjene"), QStringLiteral("4.D"));
+    f.addPupil(cov1, QStringLiteral("9"), QStringLiteral("Bez"), QStringLiteral("Promjene"),
+               QStringLiteral("4.D"));
     compare({
         line({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("a")}),  // "1.A" is listed: taken
         line({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("b")}),  // no "2.B": stays "2.b"
@@ -173,13 +187,15 @@ TEST_F(ComparisonTest, ClassesTakeTheUpperCaseFormOfTheListAndMissingOnesAreAdde
 
 TEST_F(ComparisonTest, AShortLineWritesOnlyTheFieldsItHas)
 {
-    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Staro"), QStringLiteral("Ime"), QStringLiteral("1.A"),
+    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Staro"), QStringLiteral("Ime"),
+               QStringLiteral("1.A"),
                {{QStringLiteral("oib"), QStringLiteral("12121212121")},
                 {QStringLiteral("a1"), QStringLiteral("Ulica")},
                 {QStringLiteral("roditelj"), QStringLiteral("Roditelji")},
                 {QStringLiteral("datrod"), QDate(2008, 1, 2)},
                 {QStringLiteral("spol"), 1}});
-    const registry::ImportCounts counts = compare({QStringLiteral("12,2,B,,Novo"), QStringLiteral("13,2,B,,Kratki,Red")});
+    const registry::ImportCounts counts =
+        compare({QStringLiteral("12,2,B,,Novo"), QStringLiteral("13,2,B,,Kratki,Red")});
     EXPECT_EQ(counts.added, 1);
     EXPECT_EQ(counts.changed, 1);
     const store::Row old = pupil(f, cov1, QStringLiteral("12"));
@@ -234,7 +250,8 @@ TEST_F(ComparisonTest, TheStatusShowsEachLineAndTheFolderIsKeptWithoutASave)
     const QString longLine = QStringLiteral("4,1,A,,") + QString(300, QLatin1Char('x'));
     f.ui().answer(writeExport(f, QStringLiteral("e.csv"), report({QStringLiteral("3,1,A"), longLine})));
     QStringList shown;
-    registry::compareWithRegistry(f.app(), app::Half::First, [&](const QString& head, int, int) { shown << head; });
+    registry::compareWithRegistry(f.app(), app::Half::First,
+                                  [&](const QString& head, int, int) { shown << head; });
     ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], QStringLiteral("Group1,Razred"));
     EXPECT_EQ(shown[1], QStringLiteral("3,1,A"));
@@ -252,16 +269,19 @@ TEST_F(ComparisonTest, TheStatusShowsEachLineAndTheFolderIsKeptWithoutASave)
 
 TEST_F(ComparisonTest, AFailureHalfwayLeavesTheRegisterAndTheClassesAsBefore)
 {
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Staro"), QStringLiteral("Ime"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Staro"), QStringLiteral("Ime"),
+               QStringLiteral("1.A"));
     f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
     addClass(QString());
     std::vector<QString> lines;
     for (int i = 1; i <= 200; ++i)
-        lines.push_back(line({QString::number(i), QStringLiteral("5"), QStringLiteral("E"), QStringLiteral("Novo")}));
-    EXPECT_THROW(compare(lines, [](const QString&, int done, int) {
-                     if (done == 150)
-                         throw store::StoreError(QStringLiteral("disk je pun"));
-                 }),
+        lines.push_back(
+            line({QString::number(i), QStringLiteral("5"), QStringLiteral("E"), QStringLiteral("Novo")}));
+    EXPECT_THROW(compare(lines,
+                         [](const QString&, int done, int) {
+                             if (done == 150)
+                                 throw store::StoreError(QStringLiteral("disk je pun"));
+                         }),
                  store::StoreError);
     EXPECT_EQ(f.table(cov1).count(), 2);
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("1")), "imecov"), QStringLiteral("Staro"));
@@ -276,8 +296,17 @@ TEST(ComparisonPupilLine, Field1MustStartWithDigitsThatAreNotAllZero)
     const struct {
         const char* field;
         bool pupil;
-    } cases[] = {{"1", true}, {"007", true}, {"  12", true}, {"12abc", true}, {"0", false}, {"000", false},
-                 {"", false}, {"abc", false}, {"-5", false}, {"0x1", false}, {"99999999999999999999999", true}};
+    } cases[] = {{"1", true},
+                 {"007", true},
+                 {"  12", true},
+                 {"12abc", true},
+                 {"0", false},
+                 {"000", false},
+                 {"", false},
+                 {"abc", false},
+                 {"-5", false},
+                 {"0x1", false},
+                 {"99999999999999999999999", true}};
     for (const auto& c : cases)
         EXPECT_EQ(registry::isPupilLine(QString::fromLatin1(c.field)), c.pupil) << c.field;
 }

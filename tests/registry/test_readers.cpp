@@ -26,7 +26,8 @@ TEST(ClassFileReader, FieldsSplitAtSemicolonsWithQuotesCutToTheirWidths)
 {
     const QByteArray file = cp1250("1001;\"12;45\";\"Horvat \"\"Mali\"\"\";Ana;2008-05-14;M;otac;o2;majka;m2;"
                                    "Rijeka;51000;Hrvatska;n1;n2;b1;b2;b3;b4;dvadeseto\r\n"
-                                   "12345678901234;\"neprekinuto;dugo\";" + QByteArray(60, 'x') + ";Šime\n");
+                                   "12345678901234;\"neprekinuto;dugo\";"
+                                   + QByteArray(60, 'x') + ";Šime\n");
     const auto rows = readClassFile(file);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][registry::sifracov], QStringLiteral("1001"));
@@ -45,7 +46,9 @@ TEST(ClassFileReader, FieldsSplitAtSemicolonsWithQuotesCutToTheirWidths)
 TEST(ClassFileReader, ByteOrderMarksAndLineEnds)
 {
     // A UTF-8 mark is not part of the first code, and takes none of its ten characters.
-    auto rows = readClassFile(QByteArray("\xEF\xBB\xBF" "1234567890;OIB\r1002\n\n\xEF\xBB\xBF" "1003"));
+    auto rows = readClassFile(QByteArray("\xEF\xBB\xBF"
+                                         "1234567890;OIB\r1002\n\n\xEF\xBB\xBF"
+                                         "1003"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0][registry::sifracov], QStringLiteral("1234567890"));
     EXPECT_EQ(rows[1][registry::sifracov], QStringLiteral("1002"));
@@ -113,8 +116,10 @@ TEST(ComparisonFileReader, LinesFromTheFirstGroup1LineWithTheirFields)
 {
     QByteArray file = "Izvjestaj o ucenicima\r\nSkola,Group,x\r\nzaglavlje Group1 ovdje\r\n"
                       "\"1001\",1,a,,Ana,Horvat\r"
-                      "1002,2,b" + QByteArray(",f").repeated(30) + "\n"
-                      "1003\n";
+                      "1002,2,b"
+                      + QByteArray(",f").repeated(30)
+                      + "\n"
+                        "1003\n";
     const auto lines = readComparisonFile(file);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].head, QStringLiteral("zaglavlje Group1 ovdje"));
@@ -158,10 +163,13 @@ TEST(RegistryFile, UnreadableAndOversizedFilesAreRefusedInCroatian)
     ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
     binary.write(QByteArray("PK\x03\x04\x14\x00\x06\x00", 8));
     binary.close();
-    EXPECT_TRUE(messageOf(binary.fileName()).contains(QStringLiteral("nije tekstualna"))) << messageOf(binary.fileName()).toStdString();
+    EXPECT_TRUE(messageOf(binary.fileName()).contains(QStringLiteral("nije tekstualna")))
+        << messageOf(binary.fileName()).toStdString();
     QFile utf16(dir.filePath(QStringLiteral("unicode.csv")));
     ASSERT_TRUE(utf16.open(QIODevice::WriteOnly));
-    utf16.write(QByteArray("\xFF\xFE" "1\0;\0", 6));
+    utf16.write(QByteArray("\xFF\xFE"
+                           "1\0;\0",
+                           6));
     utf16.close();
     EXPECT_EQ(registry::readRegistryFile(utf16.fileName()).size(), 6);
     QFile fits(dir.filePath(QStringLiteral("mala.csv")));

@@ -3,8 +3,8 @@
 // it was.
 #include <gtest/gtest.h>
 
-#include "runveskora.h"
 #include "registryfixture.h"
+#include "runveskora.h"
 
 #include "app/app.h"
 #include "registry/registryimport.h"
@@ -37,16 +37,19 @@ TEST(RegistryCommands, ImportClassAndCompareReportWhatTheyDid)
 {
     TestFolder f;
     f.start();
-    f.addPupil(cov2, QStringLiteral("601"), QStringLiteral("Već"), QStringLiteral("Upisan"), QStringLiteral("2.A"));
+    f.addPupil(cov2, QStringLiteral("601"), QStringLiteral("Već"), QStringLiteral("Upisan"),
+               QStringLiteral("2.A"));
     writeExport(f, QStringLiteral("razred.csv"),
-                cp1250(QStringLiteral("sifra;OIB;prezime;ime\r\n601;1;Kos;Ivo\r\n602;2;Kos;Eva\r\n603;3;Kos;Ana\r\n")));
-    writeExport(f, QStringLiteral("e-matica.csv"),
-                cp1250(QStringLiteral("Group1\r\n602,3,b,,Eva,Kos\r\n602,3,b,,Eva,Kos\r\n700,3,b,,Novi,Kos\r\n")));
+                cp1250(QStringLiteral(
+                    "sifra;OIB;prezime;ime\r\n601;1;Kos;Ivo\r\n602;2;Kos;Eva\r\n603;3;Kos;Ana\r\n")));
+    writeExport(
+        f, QStringLiteral("e-matica.csv"),
+        cp1250(QStringLiteral("Group1\r\n602,3,b,,Eva,Kos\r\n602,3,b,,Eva,Kos\r\n700,3,b,,Novi,Kos\r\n")));
     f.restart();
     const int before = f.table(cov2).count();
 
-    Outcome r = veskora({QStringLiteral("import-class"), cov2, QStringLiteral("razred.csv"), QStringLiteral("--class"),
-                         QStringLiteral("3.B")},
+    Outcome r = veskora({QStringLiteral("import-class"), cov2, QStringLiteral("razred.csv"),
+                         QStringLiteral("--class"), QStringLiteral("3.B")},
                         f.dir());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("dodano učenika: 2, promijenjeno učenika: 0, preskočeno redaka: 2\n"));
@@ -100,14 +103,15 @@ TEST(RegistryKill, DISABLED_Child)
     const QString dir = qEnvironmentVariable("VESKORA_KILL_DIR");
     ASSERT_FALSE(dir.isEmpty());
     const std::unique_ptr<app::App> a = shell::startWithoutWindows(dir);
-    registry::compareFile(*a, app::Half::First, dir + QStringLiteral("/e-matica.csv"), [&](const QString&, int done, int total) {
-        if (done == total / 2) {
-            QFile marker(dir + QStringLiteral("/halfway"));
-            marker.open(QIODevice::WriteOnly);
-            marker.close();
-            QThread::sleep(60);  // the parent kills us here
-        }
-    });
+    registry::compareFile(*a, app::Half::First, dir + QStringLiteral("/e-matica.csv"),
+                          [&](const QString&, int done, int total) {
+                              if (done == total / 2) {
+                                  QFile marker(dir + QStringLiteral("/halfway"));
+                                  marker.open(QIODevice::WriteOnly);
+                                  marker.close();
+                                  QThread::sleep(60);  // the parent kills us here
+                              }
+                          });
 }
 
 TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
@@ -117,7 +121,8 @@ TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
     {
         store::Transaction tx(f.app().store);
         for (int i = 1; i <= registerSize; ++i)
-            f.addPupil(cov1, QString::number(i), QStringLiteral("Staro"), QStringLiteral("Ime"), QStringLiteral("1.A"));
+            f.addPupil(cov1, QString::number(i), QStringLiteral("Staro"), QStringLiteral("Ime"),
+                       QStringLiteral("1.A"));
         f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
         f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QStringLiteral("1.A")}});
         tx.commit();
@@ -133,7 +138,8 @@ TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
     env.insert(QStringLiteral("VESKORA_KILL_DIR"), f.dir());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=RegistryKill.DISABLED_Child")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=RegistryKill.DISABLED_Child")});
     ASSERT_TRUE(child.waitForStarted());
     for (int i = 0; i < 600 && !QFile::exists(f.path(QStringLiteral("halfway"))); ++i)
         QThread::msleep(50);
@@ -144,7 +150,9 @@ TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
     f.restart();
     store::Table& reg = f.table(cov1);
     EXPECT_EQ(reg.count(), registerSize + 1);
-    EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("imecov")) == QLatin1String("Staro"); }),
+    EXPECT_EQ(reg.count([](const store::Row& r) {
+        return r.text(QStringLiteral("imecov")) == QLatin1String("Staro");
+    }),
               registerSize);
     EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("scov")).isEmpty(); }), 1);
     EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 1);

@@ -48,13 +48,17 @@ TEST(RegistryButtons, ClassImportFromThePageRazrediTakesTheCurrentRowsClass)
     settings::SettingsScreen screen(f.app(), shell::settingsLinks());
     screen.pages()->setCurrentIndex(6);
     screen.show();
-    f.ui().answer(writeExport(f, QStringLiteral("r.csv"), cp1250(QStringLiteral("501;1;Kos;Ivo\r\n502;2;Kos;Eva\r\n"))));
+    f.ui().answer(writeExport(f, QStringLiteral("r.csv"),
+                              cp1250(QStringLiteral("501;1;Kos;Ivo\r\n502;2;Kos;Eva\r\n"))));
     QPushButton* import2 = button(screen, "import2");
     ASSERT_TRUE(import2->isEnabled());
     import2->click();
     store::Table& reg = f.table(QStringLiteral("cov2"));
     EXPECT_EQ(reg.count(), 2);
-    EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("razred")) == QLatin1String("3.C"); }), 2);
+    EXPECT_EQ(reg.count([](const store::Row& r) {
+        return r.text(QStringLiteral("razred")) == QLatin1String("3.C");
+    }),
+              2);
     EXPECT_EQ(f.table(QStringLiteral("cov1")).count(), 0);
     EXPECT_TRUE(f.ui().messages().contains(QStringLiteral("Import završen.")));
 }

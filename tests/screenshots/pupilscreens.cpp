@@ -26,12 +26,14 @@ TEST(Screenshots, PupilListsAndFormsOnTheDemoSchool)
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         QCoreApplication::processEvents();
-        const QString file = QDir(folder).filePath(QStringLiteral("ucenici_%1.png").arg(app::halfYear(half).number));
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("ucenici_%1.png").arg(app::halfYear(half).number));
         EXPECT_TRUE(list.grab().save(file)) << file.toStdString();
     }
     store::Table& reg = f.table(QStringLiteral("cov1"));
     reg.first();
-    pupils::PupilForm edit(f.app(), app::Half::First, pupils::FormKind::Edit, pupils::entryOf(reg, reg.recno()), reg.recno());
+    pupils::PupilForm edit(f.app(), app::Half::First, pupils::FormKind::Edit,
+                           pupils::entryOf(reg, reg.recno()), reg.recno());
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     EXPECT_TRUE(edit.grab().save(QDir(folder).filePath(QStringLiteral("izmjena.png"))));

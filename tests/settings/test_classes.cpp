@@ -18,9 +18,9 @@
 #include <QTableView>
 
 using settings::SettingsScreen;
-using testing_support::type;
-using testing_support::TestFolder;
 using testing_support::sameAsGolden;
+using testing_support::TestFolder;
+using testing_support::type;
 
 namespace {
 
@@ -225,17 +225,24 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
 TEST_F(ClassesTest, DeletingAClassWithPupilsInBothRegistersAsksTwiceAndRemovesThem)
 {
     addClasses({QStringLiteral("1.A"), QStringLiteral("2.B")});
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("2.B"));
-    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), QStringLiteral("Ivić"), QStringLiteral("1.A"));
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Erić"), QStringLiteral("2.b"));
-    f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("2.B"));
-    f.addPupil(cov2, QStringLiteral("4"), QStringLiteral("Tea"), QStringLiteral("Tić"), QStringLiteral("2.B"));
-    f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), QStringLiteral("0108")},
-                                              {QStringLiteral("scov"), QStringLiteral("1")},
-                                              {QStringLiteral("razred"), QStringLiteral("2.B")}});
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"),
+               QStringLiteral("2.B"));
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), QStringLiteral("Ivić"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Eva"), QStringLiteral("Erić"),
+               QStringLiteral("2.b"));
+    f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"),
+               QStringLiteral("2.B"));
+    f.addPupil(cov2, QStringLiteral("4"), QStringLiteral("Tea"), QStringLiteral("Tić"),
+               QStringLiteral("2.B"));
+    f.table(QStringLiteral("promet"))
+        .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                 {QStringLiteral("scov"), QStringLiteral("1")},
+                 {QStringLiteral("razred"), QStringLiteral("2.B")}});
     // A filter left by another screen does not hide pupils from the count.
-    f.table(cov2).setFilter(QStringLiteral("scov=\"1\""),
-                            [](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("1"); });
+    f.table(cov2).setFilter(QStringLiteral("scov=\"1\""), [](const store::Row& r) {
+        return r.text(QStringLiteral("scov")) == QLatin1String("1");
+    });
     openPage();
     goRow(1);
     f.ui().answer(QStringLiteral("Da"));
@@ -244,7 +251,8 @@ TEST_F(ClassesTest, DeletingAClassWithPupilsInBothRegistersAsksTwiceAndRemovesTh
 
     ASSERT_EQ(f.ui().asked.size(), 2u);
     EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Zaista želite poništiti razred 2.B ?"));
-    EXPECT_EQ(f.ui().asked[1].text, QStringLiteral("Razred ima upisano 3 učenica/učenika. Da li ga svejedno želite izbrisati?"));
+    EXPECT_EQ(f.ui().asked[1].text,
+              QStringLiteral("Razred ima upisano 3 učenica/učenika. Da li ga svejedno želite izbrisati?"));
     EXPECT_EQ(names(), QStringList{QStringLiteral("1.A")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("1.A")});
     EXPECT_EQ(f.table(cov1).count(), 2) << "1.A and 2.b stay";
@@ -284,7 +292,9 @@ TEST_F(ClassesTest, DeletionAnswersAndTheClassWithoutPupils)
         settings::deleteClass(g.app(), 1);
         EXPECT_EQ(int(g.ui().asked.size()), c.questions);
         QStringList left;
-        g.table(QStringLiteral("razredi")).forEach([&](const store::Row& r) { left << r.text(QStringLiteral("razred")); });
+        g.table(QStringLiteral("razredi")).forEach([&](const store::Row& r) {
+            left << r.text(QStringLiteral("razred"));
+        });
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(g.table(cov1).count(), c.pupilsLeft);
     }
@@ -294,12 +304,14 @@ TEST_F(ClassesTest, DeletingAnEmptyNamedClassDeletesThePupilsWithoutAClass)
 {
     addClasses({QString(), QStringLiteral("1.A")});
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QString());
-    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), QStringLiteral("Ivić"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Iva"), QStringLiteral("Ivić"),
+               QStringLiteral("1.A"));
     f.ui().answer(QStringLiteral("Da"));
     f.ui().answer(QStringLiteral("Da"));
     EXPECT_TRUE(settings::deleteClass(f.app(), 1));
     EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("Zaista želite poništiti razred  ?"));
-    EXPECT_EQ(f.ui().asked[1].text, QStringLiteral("Razred ima upisano 1 učenica/učenika. Da li ga svejedno želite izbrisati?"));
+    EXPECT_EQ(f.ui().asked[1].text,
+              QStringLiteral("Razred ima upisano 1 učenica/učenika. Da li ga svejedno želite izbrisati?"));
     EXPECT_EQ(f.table(cov1).count(), 1);
 }
 
@@ -311,7 +323,8 @@ TEST_F(ClassPrintTest, TheListOfClassesWithNoneAndWithSome)
 {
     openPage();
     click(QStringLiteral("pisi"));
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("razredi.html")), QStringLiteral("settings/golden/razredi_none.html")));
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("razredi.html")),
+                             QStringLiteral("settings/golden/razredi_none.html")));
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].what, QStringLiteral("open"));
     EXPECT_EQ(f.os().calls[0].program, f.path(QStringLiteral("razredi.html")));
@@ -320,19 +333,24 @@ TEST_F(ClassPrintTest, TheListOfClassesWithNoneAndWithSome)
     addClasses({QStringLiteral("2.B"), QStringLiteral("1.A"), QStringLiteral("R&D<1>")});
     f.app().settings.set(QStringLiteral("korcrte"), 3);
     settings::printClassList(f.app());
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("razredi.html")), QStringLiteral("settings/golden/razredi.html")));
+    EXPECT_TRUE(
+        sameAsGolden(f.path(QStringLiteral("razredi.html")), QStringLiteral("settings/golden/razredi.html")));
 }
 
 TEST_F(ClassPrintTest, AClassWithoutPupilsPrintsOnlyTheHeadingRow)
 {
     addClasses({QStringLiteral("3.C")});
-    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"));
-    f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov2, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"),
+               QStringLiteral("1.A"));
     openPage();
     click(QStringLiteral("ispisp1"));
     click(QStringLiteral("ispisp2"));
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp.html")), QStringLiteral("settings/golden/duivjp_empty.html")));
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("settings/golden/duivjp2_empty.html")));
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp.html")),
+                             QStringLiteral("settings/golden/duivjp_empty.html")));
+    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")),
+                             QStringLiteral("settings/golden/duivjp2_empty.html")));
     ASSERT_EQ(f.os().calls.size(), 2u);
     EXPECT_EQ(f.os().calls[1].program, f.path(QStringLiteral("duivjp2.html")));
     const app::Asked* flash = f.ui().last(QStringLiteral("flash"));
@@ -344,24 +362,32 @@ TEST_F(ClassPrintTest, AClassWithoutPupilsPrintsOnlyTheHeadingRow)
 TEST_F(ClassPrintTest, ThePupilsOfAClassInRegisterOrderWithAnEmptyBirthDate)
 {
     addClasses({QStringLiteral("1.A")});
-    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Željka"), QStringLiteral("Šarić"), QStringLiteral("1.A"),
+    f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Željka"), QStringLiteral("Šarić"),
+               QStringLiteral("1.A"),
                {{QStringLiteral("datrod"), QDate(2010, 3, 9)},
                 {QStringLiteral("a1"), QStringLiteral("Rijeka")},
                 {QStringLiteral("a2"), QStringLiteral("Ulica Ružica 12")},
                 {QStringLiteral("a6"), QStringLiteral("51000")}});
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ivo"), QStringLiteral("Ivić"), QStringLiteral("1.A"));
-    f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Other"), QStringLiteral("Class"), QStringLiteral("1.AB"));
-    f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Gone"), QStringLiteral("Gone"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Ivo"), QStringLiteral("Ivić"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("Other"), QStringLiteral("Class"),
+               QStringLiteral("1.AB"));
+    f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Gone"), QStringLiteral("Gone"),
+               QStringLiteral("1.A"));
     f.table(cov1).remove(4);
-    f.addPupil(cov2, QStringLiteral("3"), QStringLiteral("Ivo"), QStringLiteral("Ivić"), QStringLiteral("1.A"));
-    f.addPupil(cov2, QStringLiteral("12"), QStringLiteral("Željka"), QStringLiteral("Šarić"), QStringLiteral("1.A "));
+    f.addPupil(cov2, QStringLiteral("3"), QStringLiteral("Ivo"), QStringLiteral("Ivić"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov2, QStringLiteral("12"), QStringLiteral("Željka"), QStringLiteral("Šarić"),
+               QStringLiteral("1.A "));
     f.table(cov1).setOrder(QStringLiteral("scov"));
     f.table(cov2).setOrder(QStringLiteral("scovd"));
     f.app().settings.set(QStringLiteral("korcrte"), 5);
     settings::printClassPupils(f.app(), app::Half::First, QStringLiteral("1.A"));
     settings::printClassPupils(f.app(), app::Half::Second, QStringLiteral("1.A"));
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp.html")), QStringLiteral("settings/golden/duivjp.html")));
-    EXPECT_TRUE(sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("settings/golden/duivjp2.html")));
+    EXPECT_TRUE(
+        sameAsGolden(f.path(QStringLiteral("duivjp.html")), QStringLiteral("settings/golden/duivjp.html")));
+    EXPECT_TRUE(
+        sameAsGolden(f.path(QStringLiteral("duivjp2.html")), QStringLiteral("settings/golden/duivjp2.html")));
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 #include <QDialog>
 #include <QLineEdit>
-#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 using settings::SettingsScreen;
 using testing_support::CancelDialogs;
@@ -31,8 +31,10 @@ struct ClassPageWithoutTable : ::testing::Test {
         f.start();
         for (const char* c : {"1.A", "2.B", "3.C"})
             f.table(QStringLiteral("razredi")).append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
-        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
-        f.addPupil(QStringLiteral("cov2"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"), QStringLiteral("2.B"));
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"),
+                   QStringLiteral("Horvat"), QStringLiteral("2.B"));
+        f.addPupil(QStringLiteral("cov2"), QStringLiteral("1"), QStringLiteral("Ana"),
+                   QStringLiteral("Horvat"), QStringLiteral("2.B"));
         f.ui().clear();
     }
     QStringList registers()
@@ -85,12 +87,15 @@ TEST_F(ClassPageWithoutTable, EveryActionOfThePageTellsTheUserAndTheScreenGoesOn
         };
         const std::vector<Action> actions{
             {"a row chosen", true, [&] { view->setCurrentIndex(model->index(1, 0)); }},
-            {"a name typed", true, [&] { model->setData(model->index(0, 0), QStringLiteral("1.Z"), Qt::EditRole); }},
-            {"down below the last row", false, [&] {
+            {"a name typed", true,
+             [&] { model->setData(model->index(0, 0), QStringLiteral("1.Z"), Qt::EditRole); }},
+            {"down below the last row", false,
+             [&] {
                  view->setCurrentIndex(model->index(model->rowCount() - 1, 0));
                  QTest::keyClick(view, Qt::Key_Down);
              }},
-            {"novi", false, [&] {
+            {"novi", false,
+             [&] {
                  // The new class typed and "Spremi" pressed; the dialog stays open on failure.
                  QTimer::singleShot(0, [] {
                      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -108,7 +113,8 @@ TEST_F(ClassPageWithoutTable, EveryActionOfThePageTellsTheUserAndTheScreenGoesOn
             {"popis razreda", false, button("pisi")},
             {"piši 1-8", true, button("ispisp1")},
             {"piši 9-12", true, button("ispisp2")},
-            {"the page shown again", false, [&] {
+            {"the page shown again", false,
+             [&] {
                  screen.pages()->setCurrentIndex(0);
                  screen.pages()->setCurrentWidget(screen.findChild<QWidget*>(QStringLiteral("razredi")));
              }},
@@ -121,7 +127,8 @@ TEST_F(ClassPageWithoutTable, EveryActionOfThePageTellsTheUserAndTheScreenGoesOn
             a.act();
             QCoreApplication::processEvents();  // the list sorts itself after a rename, later
             if (!a.onARow || rowsShown) {
-                EXPECT_TRUE(told()) << a.name << ": " << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(told()) << a.name << ": "
+                                    << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
             }
             EXPECT_TRUE(screen.isVisible()) << a.name;
         }

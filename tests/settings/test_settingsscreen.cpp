@@ -24,8 +24,8 @@
 
 using settings::SettingsScreen;
 using testing_support::retype;
-using testing_support::type;
 using testing_support::TestFolder;
+using testing_support::type;
 
 namespace {
 
@@ -57,7 +57,10 @@ struct SettingsScreenTest : ::testing::Test {
         screen->pages()->setCurrentWidget(screen->findChild<QWidget*>(caption));
         QCoreApplication::processEvents();  // the page's layout
     }
-    void click(const QString& objectName) { QTest::mouseClick(field<QPushButton>(objectName), Qt::LeftButton); }
+    void click(const QString& objectName)
+    {
+        QTest::mouseClick(field<QPushButton>(objectName), Qt::LeftButton);
+    }
     // Clicks an option on its round mark: only the mark and its caption take the click.
     void option(const QString& objectName)
     {
@@ -90,8 +93,8 @@ TEST_F(SettingsScreenTest, OpensFromTheMainMenuOnItsFirstPageWithTheEightPagesIn
     QTest::mouseClick(menu.button(QStringLiteral("postavke")), Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("postavke"));
     EXPECT_EQ(page, 0);
-    EXPECT_EQ(captions, (QStringList{"ustanova", "ministarstvo", "veze", "zaštita podataka", "alati", "lozinka",
-                                     "razredi", "boje"}));
+    EXPECT_EQ(captions, (QStringList{"ustanova", "ministarstvo", "veze", "zaštita podataka", "alati",
+                                     "lozinka", "razredi", "boje"}));
     EXPECT_EQ(tip, QStringLiteral("Kraj"));
 }
 
@@ -101,7 +104,8 @@ TEST_F(SettingsScreenTest, SchoolDataTypedAndClosedWithXAreThereAfterARestart)
     retype(field(QStringLiteral("korime1")), QStringLiteral("Srednja škola Žrnovo"));
     type(field(QStringLiteral("korime2a")), QStringLiteral("Put Čikata 7"));
     type(field(QStringLiteral("koroib")), QStringLiteral("12345678903"));
-    EXPECT_EQ(setting(QStringLiteral("korime1")), QStringLiteral("Srednja škola Žrnovo")) << "an edit changes the setting at once";
+    EXPECT_EQ(setting(QStringLiteral("korime1")), QStringLiteral("Srednja škola Žrnovo"))
+        << "an edit changes the setting at once";
     click(QStringLiteral("kraj"));
     EXPECT_FALSE(screen->isVisible());
 
@@ -147,8 +151,8 @@ TEST_F(SettingsScreenTest, FieldLimitsAndOptionGroups)
 {
     open();
     const std::pair<const char*, int> limits[] = {
-        {"korime1", 240}, {"korime2a", 240}, {"korsgrop", 4}, {"korrkdp", 5}, {"korprilog2", 4},
-        {"korpwd1", 10}, {"korpwd2", 10}, {"korpwd3", 10},
+        {"korime1", 240},  {"korime2a", 240}, {"korsgrop", 4}, {"korrkdp", 5},
+        {"korprilog2", 4}, {"korpwd1", 10},   {"korpwd2", 10}, {"korpwd3", 10},
     };
     for (const auto& [name, max] : limits)
         EXPECT_EQ(field(QString::fromLatin1(name))->maxLength(), max) << name;
@@ -183,8 +187,8 @@ TEST_F(SettingsScreenTest, AnAmountIsTakenAsACroatianUserTypesItAndShownBackAsUn
 {
     struct Case {
         const char* typed;
-        const char* shown;  // after Enter
-        double value;       // the setting then
+        const char* shown;    // after Enter
+        double value;         // the setting then
         const char* message;  // the refusal, empty when taken
     };
     // Each case starts from 3.321,96.
@@ -229,8 +233,10 @@ TEST_F(SettingsScreenTest, TheYearlyBasesFollowAnAmountTypedWithAPoint)
 {
     f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"));
     f.table(QStringLiteral("promet"))
-        .append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")},
-                 {QStringLiteral("dana1"), 10}, {QStringLiteral("dana2"), 4}});
+        .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                 {QStringLiteral("scov"), QStringLiteral("1")},
+                 {QStringLiteral("dana1"), 10},
+                 {QStringLiteral("dana2"), 4}});
     open();
     auto* amount = field<app::AmountField>(QStringLiteral("korosnovica2"));
     amount->setFocus();
@@ -244,8 +250,10 @@ TEST_F(SettingsScreenTest, TheYearlyBasesFollowAnAmountTypedWithAPoint)
     ASSERT_EQ(year.pupils.size(), 1u);
     EXPECT_EQ(year.pupils[0].bases[0], 107130);
     EXPECT_EQ(year.pupils[0].yearlyBasis, 107130 + 4 * 11861);
-    const QString page = QString::fromLatin1(testing_support::readFile(computation::writeYearlyReport(f.app())));
-    EXPECT_TRUE(page.contains(QStringLiteral("osnovica po danu (3.321,15"))) << "the page names the basis as typed";
+    const QString page =
+        QString::fromLatin1(testing_support::readFile(computation::writeYearlyReport(f.app())));
+    EXPECT_TRUE(page.contains(QStringLiteral("osnovica po danu (3.321,15")))
+        << "the page names the basis as typed";
 }
 
 TEST_F(SettingsScreenTest, BrowseReplacesAPathAndCancellingChangesNothing)
@@ -371,7 +379,8 @@ TEST_F(SettingsScreenTest, AThemeIsWrittenToTheColoursFileAtOnce)
     EXPECT_EQ(stored.number(QStringLiteral("boja2")), 255 + 256 * 51 + 65536 * 51);
     EXPECT_EQ(stored.number(QStringLiteral("boja3")), 255 + 256 * 128 + 65536 * 147);
     EXPECT_EQ(stored.number(QStringLiteral("boja4")), 220 + 256 * 163 + 65536 * 179);
-    EXPECT_TRUE(field<QPushButton>(QStringLiteral("boja1"))->styleSheet().contains(QColor(242, 77, 135).name()));
+    EXPECT_TRUE(
+        field<QPushButton>(QStringLiteral("boja1"))->styleSheet().contains(QColor(242, 77, 135).name()));
 
     click(QStringLiteral("veggie"));
     stored.loadColours(f.path(app::coloursFile()));
@@ -387,7 +396,8 @@ TEST_F(SettingsScreenTest, ASwatchTakesTheChosenColourAndCancellingLeavesEveryth
     const QByteArray before = testing_support::readFile(f.path(app::coloursFile()));
 
     click(QStringLiteral("boja2"));  // cancelled
-    EXPECT_EQ(f.ui().last(QStringLiteral("colour"))->text, QColor(255, 128, 0).name()) << "preset to the swatch";
+    EXPECT_EQ(f.ui().last(QStringLiteral("colour"))->text, QColor(255, 128, 0).name())
+        << "preset to the swatch";
     EXPECT_EQ(f.app().settings.number(QStringLiteral("boja2")), 33023);
     EXPECT_EQ(testing_support::readFile(f.path(app::coloursFile())), before);
 
@@ -397,7 +407,8 @@ TEST_F(SettingsScreenTest, ASwatchTakesTheChosenColourAndCancellingLeavesEveryth
     app::Settings stored;
     stored.loadColours(f.path(app::coloursFile()));
     EXPECT_EQ(stored.number(QStringLiteral("boja2")), 0x10 + 256 * 0x20 + 65536 * 0x30);
-    EXPECT_TRUE(field<QPushButton>(QStringLiteral("boja2"))->styleSheet().contains(QStringLiteral("#102030")));
+    EXPECT_TRUE(
+        field<QPushButton>(QStringLiteral("boja2"))->styleSheet().contains(QStringLiteral("#102030")));
 }
 
 TEST_F(SettingsScreenTest, TheBackupTargetShowsOnlyItsOwnFields)

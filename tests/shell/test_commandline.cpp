@@ -46,15 +46,20 @@ TEST(CommandLine, HelpVersionAndWrongUseNeedNoDisplay)
         {{QStringLiteral("--workdir")}, 2, "^$", "opciji --workdir nedostaje vrijednost"},
         {{QStringLiteral("frob")}, 2, "^$", "nepoznata naredba frob"},
         {{QStringLiteral("init")}, 2, "^$", "upotreba: veskora init MAPA"},
-        {{QStringLiteral("--workdir"), tmp.filePath(QStringLiteral("nema")), QStringLiteral("report")}, 1, "^$", "."},
+        {{QStringLiteral("--workdir"), tmp.filePath(QStringLiteral("nema")), QStringLiteral("report")},
+         1,
+         "^$",
+         "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         const Outcome o = veskora(c.arguments, tmp.path());
         EXPECT_EQ(o.code, c.code) << o.err.toStdString();
         const auto dotAll = QRegularExpression::DotMatchesEverythingOption;
-        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.out), dotAll).match(o.out).hasMatch()) << o.out.toStdString();
-        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.err), dotAll).match(o.err).hasMatch()) << o.err.toStdString();
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.out), dotAll).match(o.out).hasMatch())
+            << o.out.toStdString();
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.err), dotAll).match(o.err).hasMatch())
+            << o.err.toStdString();
     }
 
     // Qt's own English texts never show: the help is Croatian throughout.
@@ -84,16 +89,19 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Qt's own options of the window system are no wrong use.
-    const Outcome started = veskora({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--quit-after-start")},
-                                    tmp.filePath(QStringLiteral("home")), env);
+    const Outcome started = veskora(
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--quit-after-start")},
+        tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 
     // Without a school to find, a check of the folder has nobody to ask: it says why and fails.
     QFile::remove(config + QStringLiteral("/veskora/veskora.conf"));
-    const Outcome lost = veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
+    const Outcome lost =
+        veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(lost.code, 1);
-    EXPECT_TRUE(lost.err.contains(QStringLiteral("nema podataka programa Veskora"))) << lost.err.toStdString();
+    EXPECT_TRUE(lost.err.contains(QStringLiteral("nema podataka programa Veskora")))
+        << lost.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }
 

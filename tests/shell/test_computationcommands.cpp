@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runveskora.h"
 #include "filesizelimit.h"
+#include "runveskora.h"
 #include "smallworkbook.h"
 #include "testfolder.h"
 
@@ -36,10 +36,14 @@ struct Commands : ::testing::Test {
     void SetUp() override
     {
         f.start();
-        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
+        f.addPupil(QStringLiteral("cov1"), QStringLiteral("1"), QStringLiteral("Ana"),
+                   QStringLiteral("Babić"), QStringLiteral("1.A"),
                    {{QStringLiteral("oib"), QStringLiteral("01234567890")}});
-        f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("1")},
-                                                  {QStringLiteral("dana1"), 10}, {QStringLiteral("dana2"), 7}});
+        f.table(QStringLiteral("promet"))
+            .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                     {QStringLiteral("scov"), QStringLiteral("1")},
+                     {QStringLiteral("dana1"), 10},
+                     {QStringLiteral("dana2"), 7}});
     }
     QString native(const QString& file) const { return QDir::toNativeSeparators(f.path(file)); }
 };
@@ -52,8 +56,12 @@ TEST_F(Commands, ReportAndBothPeriodsPrintThePathTheyWrote)
         QByteArray holds;
     } cases[] = {
         {{QStringLiteral("report")}, QStringLiteral("ispis.html"), "<td align=right><b>1.902,08</b></td>"},
-        {{QStringLiteral("period"), QStringLiteral("0108")}, QStringLiteral("0108/ispisplace.html"), "<td align=right>17</td>"},
-        {{QStringLiteral("period"), QStringLiteral("0912")}, QStringLiteral("0912/ispisplace.html"), "<td align=right><b>0</b></td>"},
+        {{QStringLiteral("period"), QStringLiteral("0108")},
+         QStringLiteral("0108/ispisplace.html"),
+         "<td align=right>17</td>"},
+        {{QStringLiteral("period"), QStringLiteral("0912")},
+         QStringLiteral("0912/ispisplace.html"),
+         "<td align=right><b>0</b></td>"},
     };
     for (const auto& c : cases) {
         const Outcome r = veskora(c.arguments, f.dir());
@@ -65,7 +73,8 @@ TEST_F(Commands, ReportAndBothPeriodsPrintThePathTheyWrote)
     }
     // --workdir from another folder gives the same page.
     QFile::remove(f.path(QStringLiteral("ispis.html")));
-    const Outcome r = veskora({QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()}, QDir::tempPath());
+    const Outcome r =
+        veskora({QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()}, QDir::tempPath());
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(f.path(QStringLiteral("ispis.html"))));
 }
@@ -78,9 +87,11 @@ TEST_F(Commands, WorkbookIsFilledInPlace)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QDir::toNativeSeparators(path) + QLatin1Char('\n'));
     const QByteArray sheet = testing_support::firstSheet(path);
-    EXPECT_TRUE(sheet.contains(R"(<c r="B13" t="inlineStr"><is><t>01234567890</t></is></c>)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<c r="B13" t="inlineStr"><is><t>01234567890</t></is></c>)"))
+        << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(R"(<c r="G13"><v>1902.08</v></c>)"));
-    EXPECT_TRUE(sheet.contains(R"(<c r="B14" t="inlineStr"><is><t>staro</t></is></c>)")) << "the earlier run's row stays";
+    EXPECT_TRUE(sheet.contains(R"(<c r="B14" t="inlineStr"><is><t>staro</t></is></c>)"))
+        << "the earlier run's row stays";
 }
 
 TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
@@ -99,9 +110,15 @@ TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
         {{QStringLiteral("period")}, 2, QStringLiteral("veskora period 0108|0912")},
         {{QStringLiteral("report"), QStringLiteral("x")}, 2, QStringLiteral("veskora report")},
         {{QStringLiteral("workbook")}, 2, QStringLiteral("veskora workbook")},
-        {{QStringLiteral("workbook"), f.path(QStringLiteral("obrazac.xlsx"))}, 1, QStringLiteral("obrazac.xlsx")},
-        {{QStringLiteral("report"), QStringLiteral("--workdir"), missingFolder}, 1, QStringLiteral("ne postoji")},
-        {{QStringLiteral("report"), QStringLiteral("--workdir"), QDir::tempPath()}, 1, QStringLiteral("veskora.db")},
+        {{QStringLiteral("workbook"), f.path(QStringLiteral("obrazac.xlsx"))},
+         1,
+         QStringLiteral("obrazac.xlsx")},
+        {{QStringLiteral("report"), QStringLiteral("--workdir"), missingFolder},
+         1,
+         QStringLiteral("ne postoji")},
+        {{QStringLiteral("report"), QStringLiteral("--workdir"), QDir::tempPath()},
+         1,
+         QStringLiteral("veskora.db")},
     };
     for (const auto& c : cases) {
         const Outcome r = veskora(c.arguments, f.dir());
@@ -121,9 +138,12 @@ TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
         store::Transaction tx(f.app().store);
         for (int n = 2; n <= 300; ++n) {
             const QString code = QString::number(n);
-            f.addPupil(QStringLiteral("cov1"), code, QStringLiteral("Ivana"), QStringLiteral("Horvat-Kovačević"));
-            f.table(QStringLiteral("promet")).append({{QStringLiteral("sobr"), QStringLiteral("0108")},
-                                                      {QStringLiteral("scov"), code}, {QStringLiteral("dana1"), 3}});
+            f.addPupil(QStringLiteral("cov1"), code, QStringLiteral("Ivana"),
+                       QStringLiteral("Horvat-Kovačević"));
+            f.table(QStringLiteral("promet"))
+                .append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                         {QStringLiteral("scov"), code},
+                         {QStringLiteral("dana1"), 3}});
         }
         tx.commit();
     }
@@ -183,7 +203,10 @@ TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 
     for (const QString& folder : {fresh, used}) {
         SCOPED_TRACE(folder.toStdString());
-        const QStringList before = QFileInfo(folder).isDir() ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) : QStringList();
+        const QStringList before =
+            QFileInfo(folder).isDir()
+                ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                : QStringList();
         const Outcome r = veskora({QStringLiteral("init"), folder}, dir.path(), 40 * 1024);
         EXPECT_NE(r.code, 0);
         EXPECT_FALSE(r.err.isEmpty());

@@ -64,7 +64,8 @@ TEST_F(NetTest, WhatEscapesAHandlerIsShownAndTheProgramGoesOn)
 
     EXPECT_EQ(screen.keys, 3) << "the screen takes keys after the errors";
     EXPECT_EQ(net->caught() - before, 3);
-    EXPECT_EQ(caught, (QStringList{"Tablica razredi ne postoji u bazi podataka.", "Nepoznata greška.", "iz brojila"}));
+    EXPECT_EQ(caught, (QStringList{"Tablica razredi ne postoji u bazi podataka.", "Nepoznata greška.",
+                                   "iz brojila"}));
     const QStringList shown = f.ui().messages();
     ASSERT_EQ(shown.size(), 3) << "each shown to the user";
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COV1.activate."))) << "with the trace of grjeska";
@@ -83,15 +84,16 @@ TEST_F(NetTest, TheMainMenusButtonsTellTheUserWhenARegisterIsGone)
     testing_support::dropTable(f.dir(), QStringLiteral("cov1"));
     testing_support::CancelDialogs cancel;
     // "ispis obračuna" reads nothing before its dialog's "piši" (the report's own test).
-    for (const char* caption : {"učenici (1-8 mj.)", "obračun (1-8 mj.)", "učenici (9-12 mj.)", "obračun (9-12 mj.)",
-                                "postavke"}) {
+    for (const char* caption :
+         {"učenici (1-8 mj.)", "obračun (1-8 mj.)", "učenici (9-12 mj.)", "obračun (9-12 mj.)", "postavke"}) {
         f.ui().clear();
         testing_support::touchFile(f.dir());
         QPushButton* b = menu.button(QString::fromUtf8(caption));
         ASSERT_NE(b, nullptr) << caption;
         QTest::mouseClick(b, Qt::LeftButton);
         const QStringList shown = f.ui().messages();
-        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& m) { return m.contains(QStringLiteral("cov1")); }))
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [](const QString& m) { return m.contains(QStringLiteral("cov1")); }))
             << caption << ": " << shown.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(menu.isVisible());
     }

@@ -37,10 +37,14 @@ struct FirstStart : ::testing::Test {
         QDir().mkpath(dir(name));
         return dir(name);
     }
-    StartRequest in(const QString& folder, bool given = false) const { return {folder, given, dir(QStringLiteral("demo"))}; }
+    StartRequest in(const QString& folder, bool given = false) const
+    {
+        return {folder, given, dir(QStringLiteral("demo"))};
+    }
     int asked(const QString& kind) const
     {
-        return int(std::count_if(ui.asked.begin(), ui.asked.end(), [&](const app::Asked& a) { return a.kind == kind; }));
+        return int(std::count_if(ui.asked.begin(), ui.asked.end(),
+                                 [&](const app::Asked& a) { return a.kind == kind; }));
     }
 };
 
@@ -69,7 +73,8 @@ TEST_F(FirstStart, EmptyFolderWalksToANewSchoolThatStartsWithoutMessagesAndIsRem
 
     EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home)), school);
     ASSERT_EQ(asked(QStringLiteral("choose")), 3);
-    EXPECT_TRUE(ui.asked.front().text.contains(QDir::toNativeSeparators(home))) << "the question names the folder";
+    EXPECT_TRUE(ui.asked.front().text.contains(QDir::toNativeSeparators(home)))
+        << "the question names the folder";
     for (const QString& option : {firststart::newHere(), firststart::newElsewhere(), firststart::openOther(),
                                   firststart::demo(), firststart::end()})
         EXPECT_TRUE(ui.asked.front().text.contains(option)) << option.toStdString();
@@ -81,7 +86,8 @@ TEST_F(FirstStart, EmptyFolderWalksToANewSchoolThatStartsWithoutMessagesAndIsRem
 
     // The new school's first start: every file it reads is there, so no message at all.
     {
-        app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        app::App a(school, std::make_unique<platform::RecordingPlatform>(),
+                   std::make_unique<app::ScriptedInteraction>());
         startUp(a);
         EXPECT_EQ(static_cast<app::ScriptedInteraction&>(a.ui()).messages(), QStringList());
         EXPECT_TRUE(a.store.isOpen(QStringLiteral("cov1")));
@@ -159,7 +165,8 @@ TEST_F(FirstStart, ANewSchoolStartsCleanButRemovedFilesAreStillReported)
             QFile::remove(QDir(school).filePath(file));
         removed << more;
         SCOPED_TRACE(removed.join(QLatin1Char(' ')).toStdString());
-        app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+        app::App a(school, std::make_unique<platform::RecordingPlatform>(),
+                   std::make_unique<app::ScriptedInteraction>());
         startUp(a);
         const QStringList messages = static_cast<app::ScriptedInteraction&>(a.ui()).messages();
         ASSERT_EQ(messages.size(), removed.size()) << messages.join(QStringLiteral("\n---\n")).toStdString();
@@ -172,7 +179,8 @@ void foreignDatabase(const QString& path)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE racuni(broj INTEGER, iznos REAL); INSERT INTO racuni VALUES(1, 2.5);", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE racuni(broj INTEGER, iznos REAL); INSERT INTO racuni VALUES(1, 2.5);",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -207,7 +215,8 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
         ui.answer(firststart::end());
         EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(school, true)), QString());
         ASSERT_EQ(ui.messages().size(), 1);
-        EXPECT_TRUE(ui.messages().front().contains(QDir::toNativeSeparators(db))) << ui.messages().front().toStdString();
+        EXPECT_TRUE(ui.messages().front().contains(QDir::toNativeSeparators(db)))
+            << ui.messages().front().toStdString();
         EXPECT_FALSE(ui.last(QStringLiteral("choose"))->text.contains(firststart::newHere()))
             << "no new school over the damaged one";
         EXPECT_EQ(contents(school), before);
@@ -215,11 +224,13 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
 
         // Started on it all the same (a command, or an older way in): one message, not one per table.
         {
-            app::App a(school, std::make_unique<platform::RecordingPlatform>(), std::make_unique<app::ScriptedInteraction>());
+            app::App a(school, std::make_unique<platform::RecordingPlatform>(),
+                       std::make_unique<app::ScriptedInteraction>());
             startUp(a);
             const QStringList messages = static_cast<app::ScriptedInteraction&>(a.ui()).messages();
             ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral("\n---\n")).toStdString();
-            EXPECT_TRUE(messages.front().contains(QDir::toNativeSeparators(db)) || messages.front().contains(db));
+            EXPECT_TRUE(messages.front().contains(QDir::toNativeSeparators(db))
+                        || messages.front().contains(db));
         }
         const auto after = contents(school);
         EXPECT_EQ(after.at(QStringLiteral("veskora.db")), before.at(QStringLiteral("veskora.db")));

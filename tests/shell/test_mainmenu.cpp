@@ -27,8 +27,10 @@ struct MenuTest : ::testing::Test {
 
 TEST_F(MenuTest, PupilListButtonGoesToFirstSelectedPupilInOrder)
 {
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("1.A"), {{QStringLiteral("selekt"), true}});
-    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("1.A"), {{QStringLiteral("selekt"), true}});
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("1.A"),
+               {{QStringLiteral("selekt"), true}});
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("1.A"),
+               {{QStringLiteral("selekt"), true}});
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("A"));
     store::Table& reg = f.table(cov1);
     reg.setOrder(QStringLiteral("scov"));
@@ -36,13 +38,15 @@ TEST_F(MenuTest, PupilListButtonGoesToFirstSelectedPupilInOrder)
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("2"));
     reg.replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), false}});
     shell::preparePupilList(f.app(), app::Half::First);
-    EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("1")) << "none selected: the first";
+    EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("1"))
+        << "none selected: the first";
 }
 
 TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
 {
     store::Table& promet = f.table(QStringLiteral("promet"));
-    promet.append({{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("5")}});
+    promet.append(
+        {{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("5")}});
     shell::prepareComputation(f.app(), app::Half::First);
     EXPECT_EQ(f.app().sobr, QStringLiteral("0108"));
     EXPECT_EQ(promet.count(), 1);
@@ -79,7 +83,8 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     f.app().settings.set(QStringLiteral("korporkom"), 1);
     shell::prepareComputation(f.app(), app::Half::First);
     ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
-    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić")) << "the code at its full width";
+    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić"))
+        << "the code at its full width";
     EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7          Ćiro Anić"));
     EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10         Željko Babić"));
     EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
@@ -114,7 +119,8 @@ TEST_F(MenuTest, GrjeskaInBothForms)
     f.ui().clear();
     f.app().step(QStringLiteral("COV.test."), [] { throw std::runtime_error("Nešto je puklo."); });
     ASSERT_EQ(f.ui().asked.size(), 1u);
-    EXPECT_EQ(f.ui().asked[0].text, QStringLiteral("COV.test.cov1         1\nFilter: statuscov\nNešto je puklo."));
+    EXPECT_EQ(f.ui().asked[0].text,
+              QStringLiteral("COV.test.cov1         1\nFilter: statuscov\nNešto je puklo."));
     EXPECT_TRUE(f.ui().asked[0].title.isEmpty());
 
     f.app().step(QStringLiteral("COV.arg."), [] { throw std::invalid_argument("bad"); });
@@ -125,7 +131,8 @@ TEST_F(MenuTest, GrjeskaInBothForms)
     bool ran = false;
     f.app().step(QStringLiteral("COV.next."), [&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(f.app().diagnosticText(), QStringLiteral("COV.next.cov1         1\nFilter: statuscov\nOrder: scov"));
+    EXPECT_EQ(f.app().diagnosticText(),
+              QStringLiteral("COV.next.cov1         1\nFilter: statuscov\nOrder: scov"));
 }
 
 TEST_F(MenuTest, StartUpReportsMissingCollationFileAndFallsBack)
@@ -133,7 +140,8 @@ TEST_F(MenuTest, StartUpReportsMissingCollationFileAndFallsBack)
     QFile::remove(f.path(QStringLiteral("nsl2mjv")));
     f.restart();
     const QStringList msgs = f.ui().messages();
-    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const QString& m) { return m.contains(QStringLiteral("nsl2mjv")); }));
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(),
+                            [](const QString& m) { return m.contains(QStringLiteral("nsl2mjv")); }));
     EXPECT_LT(f.app().yu.key(QStringLiteral("Č")), f.app().yu.key(QStringLiteral("Ć")));
     EXPECT_TRUE(f.app().store.isOpen(cov1));
 }
@@ -142,17 +150,19 @@ TEST(Collation, CroatianOrderOfLetters)
 {
     app::Collation yu;
     const QStringList ordered = {QStringLiteral("Cvita"), QStringLiteral("čelik"), QStringLiteral("Ćuk"),
-                                 QStringLiteral("Dora"), QStringLiteral("đak"), QStringLiteral("Eva"),
-                                 QStringLiteral("Sara"), QStringLiteral("šuma"), QStringLiteral("Tea"),
-                                 QStringLiteral("Zora"), QStringLiteral("žaba")};
+                                 QStringLiteral("Dora"),  QStringLiteral("đak"),   QStringLiteral("Eva"),
+                                 QStringLiteral("Sara"),  QStringLiteral("šuma"),  QStringLiteral("Tea"),
+                                 QStringLiteral("Zora"),  QStringLiteral("žaba")};
     for (int i = 1; i < ordered.size(); ++i)
-        EXPECT_LT(yu.key(ordered[i - 1]), yu.key(ordered[i])) << ordered[i - 1].toStdString() << " < " << ordered[i].toStdString();
+        EXPECT_LT(yu.key(ordered[i - 1]), yu.key(ordered[i]))
+            << ordered[i - 1].toStdString() << " < " << ordered[i].toStdString();
     EXPECT_EQ(yu.key(QStringLiteral("ana")), yu.key(QStringLiteral("ANA")));
 }
 
 TEST_F(MenuTest, CaptionFollowsTheProgramFile)
 {
-    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")), QStringLiteral("vuvizar verzija 1,800"));
+    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")),
+              QStringLiteral("vuvizar verzija 1,800"));
     QFile exe(f.path(QStringLiteral("veskora.exe")));
     exe.open(QIODevice::WriteOnly);
     exe.write("MZ");
@@ -161,7 +171,8 @@ TEST_F(MenuTest, CaptionFollowsTheProgramFile)
     exe.open(QIODevice::ReadWrite);
     exe.setFileTime(when, QFileDevice::FileModificationTime);
     exe.close();
-    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")), QStringLiteral("VESKORA 03/09/2012 10:15:00"));
+    EXPECT_EQ(shell::menuCaption(f.dir(), QStringLiteral("vuvizar verzija 1,800")),
+              QStringLiteral("VESKORA 03/09/2012 10:15:00"));
 }
 
 TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
@@ -176,7 +187,8 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
             QDialog inner(&outer);
             QTimer::singleShot(0, &inner, [&] { QTest::keyClick(&inner, Qt::Key_F4, Qt::AltModifier); });
             inner.exec();
-            QTest::keyClick(&outer, Qt::Key_F4, Qt::AltModifier);  // a second press after the end changes nothing
+            QTest::keyClick(&outer, Qt::Key_F4,
+                            Qt::AltModifier);  // a second press after the end changes nothing
         });
         outer.exec();
         nestedReturned = true;

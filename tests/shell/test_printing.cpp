@@ -37,13 +37,13 @@ QString run(const QString& program, const QStringList& arguments, int timeoutMs 
 
 // A page printed to PDF as a user's browser prints it.
 struct Printed {
-    QString paper;           // pdfinfo's "Page size" line
-    QStringList pages;       // the text of each page
-    double pageWidth = 0;    // points
+    QString paper;         // pdfinfo's "Page size" line
+    QStringList pages;     // the text of each page
+    double pageWidth = 0;  // points
     double pageHeight = 0;
     bool a4() const { return paper.contains(QStringLiteral("(A4)")); }
     bool landscape() const { return pageWidth > pageHeight; }
-    QString bboxes;          // pdftotext -bbox: every word with its place
+    QString bboxes;  // pdftotext -bbox: every word with its place
 };
 
 Printed print(const QString& page)
@@ -52,15 +52,18 @@ Printed print(const QString& page)
     const QString pdf = tmp.filePath(QStringLiteral("page.pdf"));
     run(QStringLiteral("chromium"),
         {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-         QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--user-data-dir=") + tmp.filePath(QStringLiteral("profile")),
+         QStringLiteral("--no-pdf-header-footer"),
+         QStringLiteral("--user-data-dir=") + tmp.filePath(QStringLiteral("profile")),
          QStringLiteral("--print-to-pdf=") + pdf, QUrl::fromLocalFile(page).toString()});
     Printed out;
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts(.*)")).match(info);
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts(.*)")).match(info);
     out.paper = size.captured(0);
     out.pageWidth = size.captured(1).toDouble();
     out.pageHeight = size.captured(2).toDouble();
-    out.pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    out.pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                    .split(QLatin1Char('\f'));
     while (!out.pages.isEmpty() && out.pages.last().trimmed().isEmpty())
         out.pages.removeLast();
     out.bboxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -70,9 +73,12 @@ Printed print(const QString& page)
 // The right edge of the word, from pdftotext -bbox, or -1 when the word is not in the PDF.
 double rightEdgeOf(const Printed& p, const QString& word)
 {
-    const auto m = QRegularExpression(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">%1</word>")
-                                          .arg(QRegularExpression::escape(word)))
-                       .match(p.bboxes);
+    const auto m =
+        QRegularExpression(
+            QStringLiteral(
+                "<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">%1</word>")
+                .arg(QRegularExpression::escape(word)))
+            .match(p.bboxes);
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
@@ -95,10 +101,11 @@ TEST_F(Printing, YearlyReportIsLandscapeWithEveryMonthAndTheTotalsOnEveryPage)
     QStringList totals;
     for (int i = 1; i <= 70; ++i) {
         const QString code = QStringLiteral("9%1").arg(i, 3, 10, QLatin1Char('0'));
-        f.addPupil(QStringLiteral("cov1"), code, QStringLiteral("Dragica%1").arg(i), QStringLiteral("Žganjer-Đurđević"),
-                   QStringLiteral("3.C"), {{QStringLiteral("oib"), QStringLiteral("1234567%1").arg(i, 4, 10, QLatin1Char('0'))}});
-        f.addPupil(QStringLiteral("cov2"), code, QStringLiteral("Dragica%1").arg(i), QStringLiteral("Žganjer-Đurđević"),
-                   QStringLiteral("4.C"));
+        f.addPupil(QStringLiteral("cov1"), code, QStringLiteral("Dragica%1").arg(i),
+                   QStringLiteral("Žganjer-Đurđević"), QStringLiteral("3.C"),
+                   {{QStringLiteral("oib"), QStringLiteral("1234567%1").arg(i, 4, 10, QLatin1Char('0'))}});
+        f.addPupil(QStringLiteral("cov2"), code, QStringLiteral("Dragica%1").arg(i),
+                   QStringLiteral("Žganjer-Đurđević"), QStringLiteral("4.C"));
         QVariantMap first{{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), code}};
         for (int m = 1; m <= 8; ++m)
             first[QStringLiteral("dana%1").arg(m)] = 31;
@@ -122,7 +129,8 @@ TEST_F(Printing, YearlyReportIsLandscapeWithEveryMonthAndTheTotalsOnEveryPage)
     for (int i = 0; i < p.pages.size(); ++i) {
         SCOPED_TRACE(i + 1);
         for (const char* heading : {"siječanj", "prosinac", "ukupno", "osnovica"})
-            EXPECT_TRUE(p.pages[i].contains(QString::fromUtf8(heading))) << heading << " not on page " << i + 1;
+            EXPECT_TRUE(p.pages[i].contains(QString::fromUtf8(heading)))
+                << heading << " not on page " << i + 1;
     }
     const QString all = p.pages.join(QLatin1Char('\n'));
     for (const QString& total : totals) {
@@ -141,9 +149,12 @@ TEST_F(Printing, OtherListsAreUprightA4WithTheirLastColumn)
         QString lastHeading;
     };
     const std::vector<Page> pages{
-        {"half-year print 1-8", computation::writeHalfYearPrint(f.app(), app::Half::First), QStringLiteral("ukupno")},
-        {"half-year print 9-12", computation::writeHalfYearPrint(f.app(), app::Half::Second), QStringLiteral("ukupno")},
-        {"days entry list 1-8", pupils::writeDaysEntryList(f.app(), app::Half::First), QStringLiteral("ukupno")},
+        {"half-year print 1-8", computation::writeHalfYearPrint(f.app(), app::Half::First),
+         QStringLiteral("ukupno")},
+        {"half-year print 9-12", computation::writeHalfYearPrint(f.app(), app::Half::Second),
+         QStringLiteral("ukupno")},
+        {"days entry list 1-8", pupils::writeDaysEntryList(f.app(), app::Half::First),
+         QStringLiteral("ukupno")},
     };
     for (const Page& page : pages) {
         SCOPED_TRACE(page.what);

@@ -21,7 +21,8 @@ Started startAndQuit(const QString& workdir)
     options.unset.clear();
     options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     options.environment.insert(QStringLiteral("VESKORA_KEY_DIR"), workdir + QStringLiteral("/kljuc"));
-    return testing_support::runVeskora({QStringLiteral("--workdir"), workdir, QStringLiteral("--quit-after-start")}, options);
+    return testing_support::runVeskora(
+        {QStringLiteral("--workdir"), workdir, QStringLiteral("--quit-after-start")}, options);
 }
 
 void overwrite(const QString& path, const QByteArray& bytes)
@@ -40,16 +41,19 @@ TEST(UnattendedStart, EndsByItselfAndAMessageMakesItFail)
         const char* says;
     } cases[] = {
         {"a sound folder", [](const QDir&) {}, 0, ""},
-        {"damaged settings", [](const QDir& d) { overwrite(d.filePath(QStringLiteral("korisnik.mem")), "{\"settings\": ["); },
-         1, "Datoteka postavki korisnik.mem je oštećena i nije učitana"},
-        {"damaged collation table", [](const QDir& d) { overwrite(d.filePath(QStringLiteral("nsl2mjv")), "kratko"); }, 1,
+        {"damaged settings",
+         [](const QDir& d) { overwrite(d.filePath(QStringLiteral("korisnik.mem")), "{\"settings\": ["); }, 1,
+         "Datoteka postavki korisnik.mem je oštećena i nije učitana"},
+        {"damaged collation table",
+         [](const QDir& d) { overwrite(d.filePath(QStringLiteral("nsl2mjv")), "kratko"); }, 1,
          "nije ispravna tablica poretka"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir tmp;
         const QString dir = tmp.filePath(QStringLiteral("mapa"));
-        const auto init = testing_support::runVeskora({QStringLiteral("init"), dir, QStringLiteral("--demo")});
+        const auto init =
+            testing_support::runVeskora({QStringLiteral("init"), dir, QStringLiteral("--demo")});
         ASSERT_EQ(init.code, 0) << init.err.toStdString();
         c.spoil(QDir(dir));
 

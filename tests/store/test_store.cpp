@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
-using testing_support::TestFolder;
 using store::Row;
+using testing_support::TestFolder;
 
 namespace {
 
@@ -87,10 +87,12 @@ TEST_F(StoreTest, RecordNumbersAreStableAndNeverReused)
 
 TEST_F(StoreTest, RegisterOrdersAndFilters)
 {
-    f.addPupil(cov1, QStringLiteral("10"), QStringLiteral("Žana"), QStringLiteral("Čolić"), QStringLiteral("2.A"));
-    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ana"), QStringLiteral("Cvitić"), QStringLiteral("1.A"),
-               {{QStringLiteral("statuscov"), false}});
-    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Šime"), QStringLiteral("Ćurić"), QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("10"), QStringLiteral("Žana"), QStringLiteral("Čolić"),
+               QStringLiteral("2.A"));
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ana"), QStringLiteral("Cvitić"),
+               QStringLiteral("1.A"), {{QStringLiteral("statuscov"), false}});
+    f.addPupil(cov1, QStringLiteral("3"), QStringLiteral("Šime"), QStringLiteral("Ćurić"),
+               QStringLiteral("1.A"));
     store::Table& reg = t(cov1);
     reg.setOrder(QStringLiteral("scov"));
     EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
@@ -98,7 +100,8 @@ TEST_F(StoreTest, RegisterOrdersAndFilters)
     EXPECT_EQ(codes(reg), (std::vector<QString>{"10", "3", "2"}));
     reg.setOrder(QStringLiteral("porecov"));  // by class, then Croatian order of surnames: C, Č, Ć
     EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
-    reg.setFilter(QStringLiteral("statuscov"), [](const Row& r) { return r.flag(QStringLiteral("statuscov")); });
+    reg.setFilter(QStringLiteral("statuscov"),
+                  [](const Row& r) { return r.flag(QStringLiteral("statuscov")); });
     EXPECT_EQ(codes(reg), (std::vector<QString>{"3", "10"}));
     EXPECT_EQ(reg.filterText(), QStringLiteral("statuscov"));
     EXPECT_THROW(reg.setOrder(QStringLiteral("nema")), store::StoreError);
@@ -142,7 +145,8 @@ TEST_F(StoreTest, PoredakcovReturnsToPolazakcov)
     store::setRegisterOrder(reg, store::RegisterOrder::ByClass, 1);
     EXPECT_EQ(reg.order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg.recno(), 1);
-    store::setRegisterOrder(reg, store::RegisterOrder::ByCodeDescending, 77);  // not a record number: the first in the new order
+    store::setRegisterOrder(reg, store::RegisterOrder::ByCodeDescending,
+                            77);  // not a record number: the first in the new order
     EXPECT_EQ(reg.order(), QStringLiteral("scovd"));
     EXPECT_EQ(reg.row(reg.recno()).text(QStringLiteral("scov")), QStringLiteral("6"));
 }
@@ -151,7 +155,8 @@ TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
 {
     store::Table& promet = t(QStringLiteral("promet"));
     for (int i = 0; i < 3; ++i)
-        promet.append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("codepro"), QStringLiteral("abcdefghij")}});
+        promet.append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                       {QStringLiteral("codepro"), QStringLiteral("abcdefghij")}});
     promet.remove(2);
     f.app().settings.set(QStringLiteral("korporedakcov"), 3);
     f.app().reopenTables();
@@ -159,7 +164,8 @@ TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
         EXPECT_TRUE(f.app().store.isOpen(def.name)) << def.name.toStdString();
     store::Table& p = t(QStringLiteral("promet"));
     EXPECT_EQ(p.row(1).text(QStringLiteral("codepro")), QStringLiteral("1"));
-    EXPECT_EQ(p.row(2).text(QStringLiteral("codepro")), QStringLiteral("abcdefghij")) << "deleted rows keep theirs";
+    EXPECT_EQ(p.row(2).text(QStringLiteral("codepro")), QStringLiteral("abcdefghij"))
+        << "deleted rows keep theirs";
     EXPECT_EQ(p.row(3).text(QStringLiteral("codepro")), QStringLiteral("3"));
     EXPECT_TRUE(p.eof());
     EXPECT_EQ(p.order(), QStringLiteral("pozicija"));
@@ -188,8 +194,9 @@ TEST(StoreOpening, MissingTableIsReportedAndTheOthersOpen)
     EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("cov1")));
     EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("promet")));
     const QStringList msgs = f.ui().messages();
-    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const QString& m) { return m.contains(QStringLiteral("razredi")); }))
-        << msgs.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(std::any_of(msgs.begin(), msgs.end(), [](const QString& m) {
+        return m.contains(QStringLiteral("razredi"));
+    })) << msgs.join(QStringLiteral(" | ")).toStdString();
     EXPECT_THROW(f.app().store.table(QStringLiteral("razredi")), store::StoreError);
 }
 
@@ -206,7 +213,8 @@ TEST(StoreOpening, MissingOrCorruptDatabaseIsReportedAndLeftAsItWas)
         f.start();
         EXPECT_FALSE(f.app().store.isOpen(QStringLiteral("cov1")));
         EXPECT_FALSE(f.ui().messages().isEmpty());
-        EXPECT_EQ(testing_support::readFile(f.path(QStringLiteral("veskora.db"))), content) << "nothing overwritten";
+        EXPECT_EQ(testing_support::readFile(f.path(QStringLiteral("veskora.db"))), content)
+            << "nothing overwritten";
     }
 }
 
@@ -217,11 +225,13 @@ TEST_F(StoreTest, ManyRecordOperationIsOneTransaction)
     store::Table& reg = t(cov1);
     // A failure in the middle of a replace over many records leaves every record as before.
     int seen = 0;
-    EXPECT_THROW(reg.replaceWhere({}, [&](const Row&) -> QVariantMap {
-        if (++seen == 3)
-            throw store::StoreError(QStringLiteral("stop"));
-        return {{QStringLiteral("imecov"), QStringLiteral("Novo")}};
-    }), store::StoreError);
+    EXPECT_THROW(reg.replaceWhere({},
+                                  [&](const Row&) -> QVariantMap {
+                                      if (++seen == 3)
+                                          throw store::StoreError(QStringLiteral("stop"));
+                                      return {{QStringLiteral("imecov"), QStringLiteral("Novo")}};
+                                  }),
+                 store::StoreError);
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(reg.row(r).text(QStringLiteral("imecov")), QStringLiteral("A"));
     f.restart();

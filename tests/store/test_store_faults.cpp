@@ -9,8 +9,8 @@
 #include "pupils/pupilrecords.h"
 #include "store/sql.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -18,8 +18,8 @@
 #include <future>
 #include <thread>
 
-using testing_support::TestFolder;
 using store::Cause;
+using testing_support::TestFolder;
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(StoreColumns, TableLackingAColumnIsReportedByNameAndStaysClosed)
         f.start();
         EXPECT_FALSE(f.app().store.isOpen(c.table));
         EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("razredi")));
-        EXPECT_TRUE(anyMessage(f, QStringLiteral("Tablica %1 je oštećena: nema stupac %2").arg(c.table, c.column)))
+        EXPECT_TRUE(
+            anyMessage(f, QStringLiteral("Tablica %1 je oštećena: nema stupac %2").arg(c.table, c.column)))
             << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
         EXPECT_THROW(computation::writeYearlyReport(f.app()), store::StoreError);
         EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("ispis.html"))));
@@ -87,7 +88,8 @@ TEST(StoreColumns, ReportCommandRefusesInsteadOfPrintingTheColumnName)
 {
     TestFolder f(true);
     sqlOn(f.dir(), QStringLiteral("ALTER TABLE cov1 DROP COLUMN oib"));
-    const auto run = testing_support::runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()});
+    const auto run =
+        testing_support::runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), f.dir()});
     const QString& err = run.err;
     EXPECT_NE(run.code, 0) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("oib"))) << "the message names the column: " << err.toStdString();
@@ -171,13 +173,15 @@ TEST_F(TwoCopies, BeginWaitsForTheOthersBriefLockAndThenWorksOnWhatTheOtherWrote
 {
     // One promet row of code 7 both copies know; the other copy adds five more under its lock
     // while this copy renames the code. The rename must reach every row, the five included.
-    a->table(promet).append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("7")}});
+    a->table(promet).append(
+        {{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("7")}});
     ASSERT_EQ(b->table(promet).count(), 1);
     std::promise<void> locked;
     std::thread other([&] {
         store::Transaction tx(*a);
         for (int i = 0; i < 5; ++i)
-            a->table(promet).append({{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QStringLiteral("7")}});
+            a->table(promet).append({{QStringLiteral("sobr"), QStringLiteral("0108")},
+                                     {QStringLiteral("scov"), QStringLiteral("7")}});
         locked.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         tx.commit();
@@ -185,8 +189,9 @@ TEST_F(TwoCopies, BeginWaitsForTheOthersBriefLockAndThenWorksOnWhatTheOtherWrote
     locked.get_future().wait();
     b->setBusyTimeout(10000);  // far longer than the other holds its lock, however busy the machine
     const auto started = std::chrono::steady_clock::now();
-    const int renamed = b->table(promet).replaceWhere([](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("7"); },
-                                                      QVariantMap{{QStringLiteral("scov"), QStringLiteral("8")}});
+    const int renamed = b->table(promet).replaceWhere(
+        [](const store::Row& r) { return r.text(QStringLiteral("scov")) == QLatin1String("7"); },
+        QVariantMap{{QStringLiteral("scov"), QStringLiteral("8")}});
     const auto waited = std::chrono::steady_clock::now() - started;
     other.join();
     EXPECT_GE(waited, std::chrono::milliseconds(100)) << "it waited for the lock";
@@ -201,7 +206,8 @@ TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
     // The program changes pupil 2's code while the other copy adds practice-days and receipt-type
     // rows for it under its lock: none of them may stay under the old code.
     const auto rowOf = [](const char* code) {
-        return QVariantMap{{QStringLiteral("sobr"), QStringLiteral("0108")}, {QStringLiteral("scov"), QString::fromLatin1(code)}};
+        return QVariantMap{{QStringLiteral("sobr"), QStringLiteral("0108")},
+                           {QStringLiteral("scov"), QString::fromLatin1(code)}};
     };
     f.table(promet).append(rowOf("2"));
     f.app().store.open(QStringLiteral("ljudivp"));
@@ -210,7 +216,9 @@ TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
         store::Transaction tx(*a);
         for (int i = 0; i < 3; ++i)
             a->table(promet).append(rowOf("2"));
-        a->open(QStringLiteral("ljudivp")).append({{QStringLiteral("scov"), QStringLiteral("2")}, {QStringLiteral("svp"), QStringLiteral("20")}});
+        a->open(QStringLiteral("ljudivp"))
+            .append({{QStringLiteral("scov"), QStringLiteral("2")},
+                     {QStringLiteral("svp"), QStringLiteral("20")}});
         locked.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         tx.commit();
@@ -220,7 +228,8 @@ TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
     pupils::changeCode(f.app(), f.table(cov1), 2, QStringLiteral("22"));
     other.join();
     EXPECT_EQ(namesInFile(f.dir(), promet, QStringLiteral("scov")), QStringList(4, QStringLiteral("22")));
-    EXPECT_EQ(namesInFile(f.dir(), QStringLiteral("ljudivp"), QStringLiteral("scov")), QStringList{QStringLiteral("22")});
+    EXPECT_EQ(namesInFile(f.dir(), QStringLiteral("ljudivp"), QStringLiteral("scov")),
+              QStringList{QStringLiteral("22")});
     EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("scov")), (QStringList{"1", "22", "3"}));
 }
 
@@ -237,7 +246,8 @@ TEST_F(TwoCopies, LockHeldLongerIsReportedAndLeavesTheStoreUsable)
                 write();
             } catch (const store::StoreError& e) {
                 EXPECT_EQ(e.cause(), Cause::Busy);
-                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Drugi primjerak programa upravo mijenja podatke")))
+                EXPECT_TRUE(
+                    e.message().startsWith(QStringLiteral("Drugi primjerak programa upravo mijenja podatke")))
                     << e.message().toStdString();
                 EXPECT_FALSE(e.message().contains(QStringLiteral("locked"))) << "not SQLite's own words";
                 return true;
@@ -248,7 +258,8 @@ TEST_F(TwoCopies, LockHeldLongerIsReportedAndLeavesTheStoreUsable)
         EXPECT_TRUE(busy([&] { store::Transaction tx(*b); }));
         EXPECT_TRUE(busy([&] { theirs.replaceWhere({}, QVariantMap{{QStringLiteral("selekt"), true}}); }));
         EXPECT_FALSE(b->inTransaction()) << "a begin refused is not counted";
-        EXPECT_EQ(theirs.row(2).text(QStringLiteral("imecov")), QStringLiteral("Ime2")) << "memory kept the file's value";
+        EXPECT_EQ(theirs.row(2).text(QStringLiteral("imecov")), QStringLiteral("Ime2"))
+            << "memory kept the file's value";
         held.commit();
     }
     // Free again: a write of its own is autocommitted at once, and the other's change is there.
@@ -265,8 +276,10 @@ TEST_F(TwoCopies, EachSeesTheOthersChangeAtItsNextTransaction)
     mine.replace(1, {{QStringLiteral("imecov"), QStringLiteral("Prvo")}});
     {
         store::Transaction tx(*b);
-        EXPECT_EQ(theirs.row(1).text(QStringLiteral("imecov")), QStringLiteral("Prvo")) << "read when the lock was taken";
-        theirs.append({{QStringLiteral("scov"), QStringLiteral("4")}, {QStringLiteral("imecov"), QStringLiteral("Drugo")}});
+        EXPECT_EQ(theirs.row(1).text(QStringLiteral("imecov")), QStringLiteral("Prvo"))
+            << "read when the lock was taken";
+        theirs.append({{QStringLiteral("scov"), QStringLiteral("4")},
+                       {QStringLiteral("imecov"), QStringLiteral("Drugo")}});
         tx.commit();
     }
     {
@@ -284,7 +297,8 @@ TEST_F(TwoCopies, StartThatNeedsNoWriteDoesNotMeetTheOthersLock)
     store::Transaction held(*a);
     a->table(cov1).replace(1, {{QStringLiteral("imecov"), QStringLiteral("Druga")}});
     f.restart();
-    EXPECT_FALSE(anyMessage(f, QStringLiteral("Drugi primjerak"))) << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(anyMessage(f, QStringLiteral("Drugi primjerak")))
+        << f.ui().messages().join(QStringLiteral(" | ")).toStdString();
     EXPECT_FALSE(anyMessage(f, QStringLiteral("veskora.db")));
     EXPECT_TRUE(f.app().store.isOpen(cov1));
 }
@@ -294,9 +308,10 @@ TEST_F(TwoCopies, StartThatNeedsNoWriteDoesNotMeetTheOthersLock)
 TEST_F(TwoCopies, CommitThatFailsRollsBackAndMemoryEqualsTheFile)
 {
     sqlOn(f.dir(), QStringLiteral(
-        "CREATE TABLE parent(id INTEGER PRIMARY KEY);"
-        "CREATE TABLE guard(ref INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"
-        "CREATE TRIGGER cov1_guard AFTER UPDATE ON cov1 WHEN new.imecov = 'Kvar' BEGIN INSERT INTO guard VALUES (42); END;"));
+                       "CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+                       "CREATE TABLE guard(ref INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED);"
+                       "CREATE TRIGGER cov1_guard AFTER UPDATE ON cov1 WHEN new.imecov = 'Kvar' BEGIN INSERT "
+                       "INTO guard VALUES (42); END;"));
     b->exec("PRAGMA foreign_keys=ON");
     store::Table& reg = b->table(cov1);
     const QStringList before = namesInFile(f.dir(), cov1, QStringLiteral("imecov"));
@@ -305,7 +320,8 @@ TEST_F(TwoCopies, CommitThatFailsRollsBackAndMemoryEqualsTheFile)
     try {
         store::Transaction tx(*b);
         reg.replace(2, {{QStringLiteral("imecov"), QStringLiteral("Novo")}});
-        reg.append({{QStringLiteral("scov"), QStringLiteral("9")}, {QStringLiteral("imecov"), QStringLiteral("Deveti")}});
+        reg.append({{QStringLiteral("scov"), QStringLiteral("9")},
+                    {QStringLiteral("imecov"), QStringLiteral("Deveti")}});
         reg.replace(1, {{QStringLiteral("imecov"), QStringLiteral("Kvar")}});
         tx.commit();
         ADD_FAILURE() << "the commit passed";
@@ -318,7 +334,8 @@ TEST_F(TwoCopies, CommitThatFailsRollsBackAndMemoryEqualsTheFile)
     EXPECT_EQ(reg.countAll(), 3);
 
     // The store's own transaction of a many-record write.
-    EXPECT_THROW(reg.replaceWhere({}, QVariantMap{{QStringLiteral("imecov"), QStringLiteral("Kvar")}}), store::StoreError);
+    EXPECT_THROW(reg.replaceWhere({}, QVariantMap{{QStringLiteral("imecov"), QStringLiteral("Kvar")}}),
+                 store::StoreError);
     EXPECT_EQ(namesInMemory(reg, QStringLiteral("imecov")), before);
 
     // And it goes on working.
@@ -355,8 +372,10 @@ TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
         QString says;
     };
     const std::vector<Case> cases = {
-        {"newer", [](const QString& dir, const QString&) { sqlOn(dir, QStringLiteral("PRAGMA user_version=99")); },
-         Cause::Newer, QStringLiteral("novija inačica programa (inačica baze 99, ovaj program poznaje do 1)")},
+        {"newer",
+         [](const QString& dir, const QString&) { sqlOn(dir, QStringLiteral("PRAGMA user_version=99")); },
+         Cause::Newer,
+         QStringLiteral("novija inačica programa (inačica baze 99, ovaj program poznaje do 1)")},
         {"foreign",
          [](const QString&, const QString& db) {
              QFile::remove(db);
@@ -368,7 +387,10 @@ TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
          Cause::Foreign, QStringLiteral("nije baza podataka ovog programa")},
         {"damaged", [](const QString&, const QString& db) { overwrite(db, 100, QByteArray(3000, '\x5a')); },
          Cause::Damaged, QStringLiteral("je oštećena")},
-        {"not a database", [](const QString&, const QString& db) { overwrite(db, 0, QByteArray("no database here, only text")); },
+        {"not a database",
+         [](const QString&, const QString& db) {
+             overwrite(db, 0, QByteArray("no database here, only text"));
+         },
          Cause::Damaged, QStringLiteral("je oštećena")},
         {"locked",
          [](const QString& dir, const QString&) { sqlOn(dir, QStringLiteral("PRAGMA journal_mode=DELETE")); },
@@ -419,8 +441,11 @@ class SmallFileSystem {
 public:
     explicit SmallFileSystem(const QString& where, const char* size) : dir(where)
     {
-        mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                              QStringLiteral("size=%1").arg(QLatin1String(size)), QStringLiteral("tmpfs"), dir}) == 0;
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     QStringLiteral("size=%1").arg(QLatin1String(size)),
+                                     QStringLiteral("tmpfs"), dir})
+                  == 0;
     }
     ~SmallFileSystem()
     {
@@ -429,7 +454,9 @@ public:
     }
     bool readOnly()
     {
-        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}) == 0;
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir})
+               == 0;
     }
     QString dir;
     bool mounted = false;
@@ -452,7 +479,8 @@ TEST(StoreOpeningCauses, ReadOnlyFolderIsNamedAndNothingChanges)
         ADD_FAILURE() << "opened";
     } catch (const store::StoreError& e) {
         EXPECT_EQ(e.cause(), Cause::ReadOnly) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Mapa %1 je samo za čitanje").arg(QDir::toNativeSeparators(place))))
+        EXPECT_TRUE(e.message().contains(
+            QStringLiteral("Mapa %1 je samo za čitanje").arg(QDir::toNativeSeparators(place))))
             << e.message().toStdString();
     }
     EXPECT_EQ(fileBytes(place + QStringLiteral("/veskora.db")), before);
@@ -473,7 +501,8 @@ TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
     try {
         store::Transaction tx(st);
         for (int i = 0; i < 20000; ++i)
-            reg.append({{QStringLiteral("scov"), QString::number(i)}, {QStringLiteral("roditelj"), QString(170, QLatin1Char('x'))}});
+            reg.append({{QStringLiteral("scov"), QString::number(i)},
+                        {QStringLiteral("roditelj"), QString(170, QLatin1Char('x'))}});
         tx.commit();
         ADD_FAILURE() << "a megabyte held it all";
     } catch (const store::StoreError& e) {
@@ -494,9 +523,13 @@ TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLas
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
     f.app().store.close();
     const std::vector<store::Migration> steps = {
-        {2, QStringLiteral("kazalo šifara prometa"), {QStringLiteral("CREATE INDEX promet_scov ON promet(scov)")}},
-        {3, QStringLiteral("bilješke"), {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"),
-                                         QStringLiteral("INSERT INTO biljeske VALUES ('prva')")}},
+        {2,
+         QStringLiteral("kazalo šifara prometa"),
+         {QStringLiteral("CREATE INDEX promet_scov ON promet(scov)")}},
+        {3,
+         QStringLiteral("bilješke"),
+         {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"),
+          QStringLiteral("INSERT INTO biljeske VALUES ('prva')")}},
     };
     const auto userVersion = [&] {
         store::Store st(f.dir());
@@ -508,8 +541,11 @@ TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLas
     {
         store::Store st(f.dir());
         st.openDatabase(steps);
-        EXPECT_EQ(st.open(cov1).row(1).text(QStringLiteral("imecov")), QStringLiteral("Ana")) << "the records came along";
-        store::sql::Statement q(st.handle(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('promet_scov','biljeske')"));
+        EXPECT_EQ(st.open(cov1).row(1).text(QStringLiteral("imecov")), QStringLiteral("Ana"))
+            << "the records came along";
+        store::sql::Statement q(
+            st.handle(),
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('promet_scov','biljeske')"));
         q.step();
         EXPECT_EQ(q.integer(0), 2);
     }
@@ -519,22 +555,28 @@ TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLas
     sqlOn(f.dir(), QStringLiteral("DROP TABLE biljeske; PRAGMA user_version=2"));
     const std::vector<store::Migration> broken = {
         steps[0],
-        {3, QStringLiteral("bilješke"), {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"), QStringLiteral("INSERT INTO nema VALUES (1)")}},
+        {3,
+         QStringLiteral("bilješke"),
+         {QStringLiteral("CREATE TABLE biljeske(tekst TEXT)"),
+          QStringLiteral("INSERT INTO nema VALUES (1)")}},
     };
     store::Store st(f.dir());
     try {
         st.openDatabase(broken);
         ADD_FAILURE() << "opened";
     } catch (const store::StoreError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("inačicu 3 (bilješke)"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Ostala je na inačici 2"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("inačicu 3 (bilješke)")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Ostala je na inačici 2")))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(st.databaseOpen());
     sqlite3* h = nullptr;
     sqlite3_open(f.path(QStringLiteral("veskora.db")).toUtf8().constData(), &h);
     {
-        store::sql::Statement q(h, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE name='biljeske'), "
-                                                  "(SELECT user_version FROM pragma_user_version)"));
+        store::sql::Statement q(
+            h, QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master WHERE name='biljeske'), "
+                              "(SELECT user_version FROM pragma_user_version)"));
         q.step();
         EXPECT_EQ(q.integer(0), 0) << "the half of the step is undone";
         EXPECT_EQ(q.integer(1), 2);
@@ -557,7 +599,8 @@ TEST(StoreNetworkFolder, FolderOnANetworkShareOpensWithTheRollbackJournal)
         mode.step();
         EXPECT_EQ(mode.text(0), network ? QStringLiteral("delete") : QStringLiteral("wal"));
         EXPECT_EQ(QFileInfo::exists(f.path(QStringLiteral("veskora.db-wal"))), !network);
-        EXPECT_EQ(f.app().diagnosticText().contains(QStringLiteral("Mrežna mapa: journal_mode=delete")), network);
+        EXPECT_EQ(f.app().diagnosticText().contains(QStringLiteral("Mrežna mapa: journal_mode=delete")),
+                  network);
     }
 }
 

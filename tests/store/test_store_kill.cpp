@@ -48,7 +48,8 @@ TEST(StoreKill, KilledMidOperationLeavesTableAsBefore)
     env.insert(QStringLiteral("VESKORA_KILL_DIR"), f.dir());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=StoreKill.DISABLED_Child")});
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=StoreKill.DISABLED_Child")});
     ASSERT_TRUE(child.waitForStarted());
     for (int i = 0; i < 300 && !QFile::exists(f.path(QStringLiteral("halfway"))); ++i)
         QThread::msleep(50);
@@ -59,7 +60,10 @@ TEST(StoreKill, KilledMidOperationLeavesTableAsBefore)
     f.restart();
     store::Table& reg = f.table(cov1);
     EXPECT_EQ(reg.count(), pupils);
-    EXPECT_EQ(reg.count([](const store::Row& r) { return r.text(QStringLiteral("imecov")) == QLatin1String("Staro"); }), pupils);
+    EXPECT_EQ(reg.count([](const store::Row& r) {
+        return r.text(QStringLiteral("imecov")) == QLatin1String("Staro");
+    }),
+              pupils);
 }
 
 }  // namespace

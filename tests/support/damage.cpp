@@ -67,7 +67,8 @@ QString dumpOfFile(const QString& workdir, const QString& table)
     QString out;
     while (sqlite3_step(q) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(q); ++i)
-            out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, i))) + QLatin1Char('|');
+            out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, i)))
+                   + QLatin1Char('|');
         out += QLatin1Char('\n');
     }
     sqlite3_finalize(q);

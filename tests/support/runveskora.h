@@ -16,10 +16,10 @@ struct ProgramOutcome {
 };
 
 struct RunOptions {
-    QString workdir;                   // the current folder of the child; empty: this process's
-    QProcessEnvironment environment;   // set on top of this process's environment
+    QString workdir;                  // the current folder of the child; empty: this process's
+    QProcessEnvironment environment;  // set on top of this process's environment
     QStringList unset{QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
-    qint64 fileSizeLimit = 0;          // > 0: the disk is full past that many bytes of a file
+    qint64 fileSizeLimit = 0;  // > 0: the disk is full past that many bytes of a file
     int timeoutMs = 60000;
 };
 

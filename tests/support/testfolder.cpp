@@ -7,8 +7,8 @@
 #include "shell/workfolder.h"
 
 #include <QDir>
-#include <QPrinter>
 #include <QFile>
+#include <QPrinter>
 
 namespace testing_support {
 
@@ -25,7 +25,8 @@ TestFolder::~TestFolder() { unwatch(); }
 // The application's last net shows what it catches to this folder's user.
 void TestFolder::unwatch()
 {
-    if (shell::Application* net = shell::Application::instance(); net && app_ && net->watching() == app_.get())
+    if (shell::Application* net = shell::Application::instance();
+        net && app_ && net->watching() == app_.get())
         net->watch(nullptr);
 }
 
@@ -64,8 +65,8 @@ void TestFolder::restart()
 
 QString TestFolder::path(const QString& file) const { return QDir(dir_).filePath(file); }
 
-int TestFolder::addPupil(const QString& reg, const QString& code, const QString& first, const QString& surname,
-                         const QString& cls, const QVariantMap& more)
+int TestFolder::addPupil(const QString& reg, const QString& code, const QString& first,
+                         const QString& surname, const QString& cls, const QVariantMap& more)
 {
     QVariantMap v{{QStringLiteral("scov"), code},       {QStringLiteral("imecov"), first},
                   {QStringLiteral("prezcov"), surname}, {QStringLiteral("razred"), cls},

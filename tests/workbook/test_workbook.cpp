@@ -1,10 +1,10 @@
 // The ministry's workbook: filled cells read back by LibreOffice as an independent reader, the
 // archive checked part by part, and broken workbooks left as they were.
 
-#include "workbook/workbook.h"
-#include "workbook/workbookformula.h"
 #include "platform/platform.h"
 #include "support/filesizelimit.h"
+#include "workbook/workbook.h"
+#include "workbook/workbookformula.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,8 @@ void writeZip(const QString& path, const Parts& parts)
     ASSERT_NE(zip, nullptr) << code;
     for (const auto& [name, bytes] : parts) {
         zip_source_t* source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0) << qPrintable(name);
+        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0)
+            << qPrintable(name);
     }
     ASSERT_EQ(zip_close(zip), 0);
 }
@@ -99,14 +100,16 @@ const char* const relNs = "http://schemas.openxmlformats.org/officeDocument/2006
 
 QByteArray contentTypes(bool macros)
 {
-    const QByteArray main = macros ? "application/vnd.ms-excel.sheet.macroEnabled.main+xml"
-                                   : "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+    const QByteArray main =
+        macros ? "application/vnd.ms-excel.sheet.macroEnabled.main+xml"
+               : "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>)" +
-           QByteArray(macros ? R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)"
-                             : "") +
-           R"(<Override PartName="/xl/workbook.xml" ContentType=")" + main +
-           R"("/><Override PartName="/xl/worksheets/ucenici.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)";
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>)"
+           + QByteArray(
+               macros ? R"(<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/>)"
+                      : "")
+           + R"(<Override PartName="/xl/workbook.xml" ContentType=")" + main
+           + R"("/><Override PartName="/xl/worksheets/ucenici.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>)";
 }
 
 const QByteArray rootRels = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -118,10 +121,12 @@ const QByteArray workbookXml = R"(<?xml version="1.0" encoding="UTF-8" standalon
 QByteArray workbookRels(bool macros)
 {
     return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/ucenici.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)" +
-           QByteArray(macros ? R"(<Relationship Id="rId5" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/>)"
-                             : "") +
-           "</Relationships>";
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/ucenici.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)"
+           + QByteArray(
+               macros
+                   ? R"(<Relationship Id="rId5" Type="http://schemas.microsoft.com/office/2006/relationships/vbaProject" Target="vbaProject.bin"/>)"
+                   : "")
+           + "</Relationships>";
 }
 
 const QByteArray stylesXml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -166,7 +171,8 @@ Parts fixtureParts(bool macros = false)
     };
     static const char macroProject[] = "\xD0\xCF\x11\xE0 macros \x00\x01\xFF";
     if (macros)
-        parts.emplace_back(QStringLiteral("xl/vbaProject.bin"), QByteArray(macroProject, sizeof macroProject - 1));
+        parts.emplace_back(QStringLiteral("xl/vbaProject.bin"),
+                           QByteArray(macroProject, sizeof macroProject - 1));
     return parts;
 }
 
@@ -194,13 +200,10 @@ const std::vector<WorkbookLine> fourPupils = {
 // ---------------------------------------------------------------------------------------------
 // LibreOffice as the independent reader
 
-QString office()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
-}
+QString office() { return QStandardPaths::findExecutable(QStringLiteral("soffice")); }
 
-#define REQUIRE_OFFICE()                                                                                           \
-    if (office().isEmpty())                                                                                        \
+#define REQUIRE_OFFICE()                                                                                     \
+    if (office().isEmpty())                                                                                  \
     GTEST_SKIP() << "LibreOffice (soffice) is not installed"
 
 // Runs one conversion with a fresh profile of its own, set to recalculate formulas on load and to
@@ -229,26 +232,28 @@ QString convert(const QString& input, const QString& filter, const QString& outp
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);  // nothing shared with another run
     process.setProcessEnvironment(environment);
-    process.start(office(), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
-                             QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                             QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
-                             QStringLiteral("--outdir"), out, input});
+    process.start(office(),
+                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--nologo"),
+                   QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                   QStringLiteral("--nodefault"), QStringLiteral("--convert-to"), filter,
+                   QStringLiteral("--outdir"), out, input});
     EXPECT_TRUE(process.waitForFinished(180000)) << "LibreOffice did not finish";
     const QStringList made = QDir(out).entryList(QDir::Files);
     EXPECT_EQ(made.size(), 1) << process.readAll().toStdString();
     return made.isEmpty() ? QString() : out + u'/' + made.first();
 }
 
-// The first sheet as LibreOffice exports it to CSV (fields split by semicolons): values as shown, with every text cell quoted,
-// so a text "0123" reads "\"0123\"" and a number 1902.08 reads 1902.08, or 1,902.08 where the cell
-// is formatted #,##0.00.
+// The first sheet as LibreOffice exports it to CSV (fields split by semicolons): values as shown, with every
+// text cell quoted, so a text "0123" reads "\"0123\"" and a number 1902.08 reads 1902.08, or 1,902.08 where
+// the cell is formatted #,##0.00.
 class SheetReadBack {
 public:
     SheetReadBack(const QString& workbook, const QString& folder)
     {
         const QString csv = convert(
-            workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,false,true,false,false,1"),
+            workbook,
+            QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,false,true,false,false,1"),
             folder);
         const QString content = QString::fromUtf8(readFile(csv));
         for (const QString& line : content.split(u'\n')) {
@@ -288,14 +293,12 @@ private:
     QList<QStringList> rows_;
 };
 
-bool isOleFile(const QString& path)
-{
-    return readFile(path).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-}
+bool isOleFile(const QString& path) { return readFile(path).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"); }
 
 class Workbook : public ::testing::Test {
 protected:
-    QString makeWorkbook(const Parts& parts, const QString& name = QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"))
+    QString makeWorkbook(const Parts& parts,
+                         const QString& name = QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"))
     {
         const QString path = folder.filePath(name);
         writeZip(path, parts);
@@ -343,7 +346,8 @@ TEST_F(Workbook, OnlyTheFirstSheetChangesInTheArchive)
     for (const bool macros : {false, true}) {
         SCOPED_TRACE(macros ? "xlsm" : "xlsx");
         const Parts parts = fixtureParts(macros);
-        const QString path = makeWorkbook(parts, macros ? QStringLiteral("knjiga.xlsm") : QStringLiteral("knjiga.xlsx"));
+        const QString path =
+            makeWorkbook(parts, macros ? QStringLiteral("knjiga.xlsm") : QStringLiteral("knjiga.xlsx"));
         computation::fillWorkbook(path, fourPupils, *os);
 
         const auto filled = readZip(path);
@@ -354,12 +358,15 @@ TEST_F(Workbook, OnlyTheFirstSheetChangesInTheArchive)
             if (name == u"xl/worksheets/ucenici.xml")
                 EXPECT_EQ(filled.at(name), golden(QStringLiteral("workbook_first_sheet.xml")));
             else if (name == u"xl/calcChain.xml")  // all of the first sheet's G13:G15 are numbers now
-                EXPECT_EQ(filled.at(name).toStdString(),
-                          R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="H13" i="3"/><c r="B2" i="1"/><c r="G13"/></calcChain>)");
+                EXPECT_EQ(
+                    filled.at(name).toStdString(),
+                    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="H13" i="3"/><c r="B2" i="1"/><c r="G13"/></calcChain>)");
             else if (name == u"xl/workbook.xml")
                 EXPECT_EQ(filled.at(name).toStdString(),
-                          QByteArray(workbookXml).replace("?>\n", "?>").replace(R"(<x:calcPr calcId="191029"/>)",
-                                                          R"(<x:calcPr calcId="191029" fullCalcOnLoad="1"/>)")
+                          QByteArray(workbookXml)
+                              .replace("?>\n", "?>")
+                              .replace(R"(<x:calcPr calcId="191029"/>)",
+                                       R"(<x:calcPr calcId="191029" fullCalcOnLoad="1"/>)")
                               .toStdString());
             else
                 EXPECT_EQ(filled.at(name), bytes) << "changed although nothing was written to it";
@@ -372,7 +379,8 @@ TEST_F(Workbook, SecondRunWithFewerPupilsKeepsTheRowsBelow)
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
     computation::fillWorkbook(path, fourPupils, *os);
-    computation::fillWorkbook(path, {{QStringLiteral("05555555555"), QStringLiteral("Iva"), QStringLiteral("Novak"), 10}}, *os);
+    computation::fillWorkbook(
+        path, {{QStringLiteral("05555555555"), QStringLiteral("Iva"), QStringLiteral("Novak"), 10}}, *os);
 
     const SheetReadBack sheet(path, reader.path());
     EXPECT_EQ(sheet["B13"], "\"05555555555\"");
@@ -396,8 +404,9 @@ TEST_F(Workbook, OverwrittenSharedFormulaStaysWithTheCellsThatShareIt)
     EXPECT_TRUE(sheetXml.contains(R"(<c r="G14" s="2"><f>E14*2</f><v>10</v></c>)")) << sheetXml.toStdString();
     EXPECT_TRUE(sheetXml.contains(R"(<c s="2" r="G15"><f>E15*2</f><v>14</v></c>)")) << sheetXml.toStdString();
     // Only G13 leaves the chain; the entry after it takes over its sheet number.
-    EXPECT_EQ(readZip(path)[QStringLiteral("xl/calcChain.xml")].toStdString(),
-              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="G14" i="3"/><c r="G15"/><c r="H13"/><c r="B2" i="1"/><c r="G13"/></calcChain>)");
+    EXPECT_EQ(
+        readZip(path)[QStringLiteral("xl/calcChain.xml")].toStdString(),
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="G14" i="3"/><c r="G15"/><c r="H13"/><c r="B2" i="1"/><c r="G13"/></calcChain>)");
 
     // E14 and E15 are 5 and 7, and LibreOffice computes the moved formulas from them.
     writeZip(path, replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"),
@@ -460,10 +469,11 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
         {"first sheet not XML", zipOf(replaced(fixtureParts(), sheetPart, "<worksheet><sheetData><row>"))},
         {"first sheet without sheetData",
          zipOf(replaced(fixtureParts(), sheetPart, QByteArray("<worksheet xmlns=\"") + mainNs + "\"/>"))},
-        {"workbook without sheets",
-         zipOf(replaced(fixtureParts(), workbookPart,
-                        QByteArray("<workbook xmlns=\"") + mainNs + "\" xmlns:r=\"" + relNs + "\"><sheets/></workbook>"))},
-        {"password-protected (not a zip)", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')},
+        {"workbook without sheets", zipOf(replaced(fixtureParts(), workbookPart,
+                                                   QByteArray("<workbook xmlns=\"") + mainNs + "\" xmlns:r=\""
+                                                       + relNs + "\"><sheets/></workbook>"))},
+        {"password-protected (not a zip)",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0')},
     };
     for (const auto& broken : cases) {
         SCOPED_TRACE(broken.name);
@@ -501,7 +511,8 @@ TEST_F(Workbook, WorkbookThatCannotBeSavedStaysAsItWas)
         computation::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može spremiti: "))) << error.what();
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može spremiti: ")))
+            << error.what();
     }
     EXPECT_EQ(readFile(path), before);
 }
@@ -527,16 +538,18 @@ TEST_F(Workbook, ASheetThatInflatesPastTheLimitIsRefused)
 {
     QByteArray sheet = firstSheetXml;
     sheet.insert(sheet.indexOf("<sheetData>"), QByteArray(65 * 1024 * 1024, ' '));
-    const QString path = makeWorkbook(replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"), sheet));
+    const QString path =
+        makeWorkbook(replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"), sheet));
     const QByteArray before = readFile(path);
     ASSERT_LT(before.size(), 1024 * 1024);
     try {
         computation::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može otvoriti: %1 (dio xl/worksheets/ucenici.xml "
-                                                  "je veći od 64 MB)")
-                                       .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Radna knjiga se ne može otvoriti: %1 (dio xl/worksheets/ucenici.xml "
+                                 "je veći od 64 MB)")
+                      .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(readFile(path), before);
 }
@@ -550,20 +563,23 @@ TEST_F(Workbook, ConversionRunsThroughThePlatformAndADeathIsReported)
     platform::RecordingPlatform recording;
     recording.answerRun = [](const platform::ProgramRun& run) {
         EXPECT_EQ(run.timeout, std::chrono::milliseconds(5000));
-        EXPECT_TRUE(run.environment.first().startsWith(QStringLiteral("TMPDIR="))) << "a temporary folder of its own";
+        EXPECT_TRUE(run.environment.first().startsWith(QStringLiteral("TMPDIR=")))
+            << "a temporary folder of its own";
         platform::ProgramResult died;
         died.end = platform::ProgramResult::End::Crashed;
         died.errors = "signal 6";
         return died;
     };
     try {
-        computation::fillWorkbook(path, fourPupils, {QStringLiteral("/opt/lo/soffice"), std::chrono::milliseconds(5000)},
+        computation::fillWorkbook(path, fourPupils,
+                                  {QStringLiteral("/opt/lo/soffice"), std::chrono::milliseconds(5000)},
                                   recording);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 "
-                                                  "(LibreOffice se srušio tijekom pretvorbe: signal 6)")
-                                       .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Radna knjiga se ne može pretvoriti programom LibreOffice: %1 "
+                                 "(LibreOffice se srušio tijekom pretvorbe: signal 6)")
+                      .arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(readFile(path), bytes);
     ASSERT_EQ(recording.calls.size(), 1u);
@@ -621,7 +637,8 @@ TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
         QByteArray script;
         const char* says;
     } cases[] = {
-        {"converter fails", "#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 1\n", "could not be loaded"},
+        {"converter fails", "#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 1\n",
+         "could not be loaded"},
         {"converter writes nothing", "#!/bin/sh\nexit 0\n", "pretvorba nije uspjela"},
         {"converter hangs", "#!/bin/sh\nsleep 60\n", "pretvorba nije završila"},
         {"converter dies", "#!/bin/sh\necho 'WrappedTargetRuntimeException' >&2\nkill -ABRT $$\n",
@@ -632,12 +649,14 @@ TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
         writeFile(path, bytes);
         const QString program = reader.filePath(QStringLiteral("soffice"));
         writeFile(program, c.script);
-        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(program,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         try {
             computation::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)}, *os);
             ADD_FAILURE() << "no error";
         } catch (const WorkbookError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može pretvoriti"))) << error.what();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može pretvoriti")))
+                << error.what();
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.what();
         }
         EXPECT_EQ(readFile(path), bytes);
@@ -664,7 +683,8 @@ TEST(WorkbookFormula, MovesRelativeReferencesOnly)
         {"ATAN2(A13,1)+Tablica[[#This Row],[A13]]", 1, 0, "ATAN2(A14,1)+Tablica[[#This Row],[A13]]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(computation::moveFormula(QString::fromLatin1(c.formula), c.rows, c.columns).toStdString(), c.moved)
+        EXPECT_EQ(computation::moveFormula(QString::fromLatin1(c.formula), c.rows, c.columns).toStdString(),
+                  c.moved)
             << c.formula;
 }
 
