@@ -9,19 +9,26 @@ namespace {
 
 QString zipErrorText(zip_error_t* error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
 
-}  // namespace
-
-ZipWriter::ZipWriter(const QString& path) : target(path)
+// The archive opened with flags; a failure is thrown as "Arhiva PATH <failure>: <libzip's cause>".
+zip_t* openArchive(const QString& path, int flags, const QString& failure)
 {
     int code = 0;
-    za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!za) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
         const QString cause = zipErrorText(&error);
         zip_error_fini(&error);
-        throw ArchiveError(QStringLiteral("Arhiva %1 se ne može napraviti: %2").arg(path, cause));
+        throw ArchiveError(QStringLiteral("Arhiva %1 %2: %3").arg(path, failure, cause));
     }
+    return za;
+}
+
+}  // namespace
+
+ZipWriter::ZipWriter(const QString& path)
+    : target(path), za(openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, QStringLiteral("se ne može napraviti")))
+{
 }
 
 ZipWriter::~ZipWriter()
@@ -92,17 +99,9 @@ void ZipWriter::close()
     buffers.clear();
 }
 
-ZipReader::ZipReader(const QString& path) : source(path)
+ZipReader::ZipReader(const QString& path)
+    : source(path), za(openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, QStringLiteral("se ne može otvoriti")))
 {
-    int code = 0;
-    za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!za) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString cause = zipErrorText(&error);
-        zip_error_fini(&error);
-        throw ArchiveError(QStringLiteral("Arhiva %1 se ne može otvoriti: %2").arg(path, cause));
-    }
 }
 
 ZipReader::~ZipReader()
