@@ -3,6 +3,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include "killhalfway.h"
 #include "registryfixture.h"
 #include "runveskora.h"
 
@@ -10,8 +11,6 @@
 #include "registry/registryimport.h"
 #include "shell/consoleinteraction.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -133,19 +132,7 @@ TEST(RegistryKill, KilledInTheMiddleOfAComparisonLeavesTheRegisterAsBefore)
         text += QStringLiteral("%1,%2,a,,Novo,Prezime,,%3\r\n").arg(i).arg(i % 8 + 1).arg(10000000000LL + i);
     writeExport(f, QStringLiteral("e-matica.csv"), cp1250(text));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VESKORA_KILL_DIR"), f.dir());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=RegistryKill.DISABLED_Child")});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 600 && !QFile::exists(f.path(QStringLiteral("halfway"))); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("halfway"))));
-    child.kill();  // SIGKILL
-    child.waitForFinished();
+    ASSERT_TRUE(testing_support::killChildHalfway(QStringLiteral("RegistryKill.DISABLED_Child"), f.dir()));
 
     f.restart();
     store::Table& reg = f.table(cov1);

@@ -1,11 +1,10 @@
 // A process killed in the middle of a many-record operation leaves the table as before, never half.
 #include <gtest/gtest.h>
 
+#include "killhalfway.h"
 #include "testfolder.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -43,19 +42,8 @@ TEST(StoreKill, KilledMidOperationLeavesTableAsBefore)
             f.addPupil(cov1, QString::number(i), QStringLiteral("Staro"), QStringLiteral("Ime"));
         tx.commit();
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VESKORA_KILL_DIR"), f.dir());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=StoreKill.DISABLED_Child")});
-    ASSERT_TRUE(child.waitForStarted());
-    for (int i = 0; i < 300 && !QFile::exists(f.path(QStringLiteral("halfway"))); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("halfway"))));
-    child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(
+        testing_support::killChildHalfway(QStringLiteral("StoreKill.DISABLED_Child"), f.dir(), 15000));
 
     f.restart();
     store::Table& reg = f.table(cov1);
