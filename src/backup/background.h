@@ -1,15 +1,17 @@
 #pragma once
 // Transfers away from the screen's thread. A transfer runs on a thread of its own; the event loop
 // goes on meanwhile, so the screens repaint and answer, and the outcome comes back on the event
-// loop's thread.
+// loop's thread. Every thread is joined before its outcome is used: only a join waits until the
+// thread has given back what the TLS library keeps for it, which QThread::wait() does not wait
+// for, so a program ending right after its mail would leave that behind.
 
 #include "platform/network.h"
 
 #include <QObject>
 #include <functional>
-#include <vector>
-
-class QThread;
+#include <list>
+#include <memory>
+#include <thread>
 
 namespace backup {
 
@@ -31,7 +33,11 @@ public:
     bool waitAll(int msecs);
 
 private:
-    std::vector<QThread*> running;
+    struct Running {
+        std::thread thread;
+        platform::TransferOutcome outcome;
+    };
+    std::list<std::unique_ptr<Running>> running;
 };
 
 }  // namespace backup
