@@ -51,14 +51,8 @@ void ZipWriter::protect(qint64 index, const QString& password, const QString& en
         fail(QStringLiteral("stavka %1 se ne može zaštititi lozinkom").arg(entryName));
 }
 
-void ZipWriter::addFile(const QString& entryName, const QString& file, const QString& password)
+void ZipWriter::add(const QString& entryName, zip_source_t* source, const QString& password)
 {
-    if (!QFileInfo(file).isFile())
-        throw ArchiveError(
-            QStringLiteral("Datoteka %1 ne postoji i ne može se staviti u arhivu %2.").arg(file, target));
-    zip_source_t* source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
-    if (!source)
-        fail(QStringLiteral("datoteka %1 se ne može pročitati").arg(file));
     const zip_int64_t index =
         zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
@@ -68,6 +62,17 @@ void ZipWriter::addFile(const QString& entryName, const QString& file, const QSt
     protect(index, password, entryName);
 }
 
+void ZipWriter::addFile(const QString& entryName, const QString& file, const QString& password)
+{
+    if (!QFileInfo(file).isFile())
+        throw ArchiveError(
+            QStringLiteral("Datoteka %1 ne postoji i ne može se staviti u arhivu %2.").arg(file, target));
+    zip_source_t* source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
+    if (!source)
+        fail(QStringLiteral("datoteka %1 se ne može pročitati").arg(file));
+    add(entryName, source, password);
+}
+
 void ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, const QString& password)
 {
     buffers.push_back(bytes);
@@ -75,13 +80,7 @@ void ZipWriter::addBytes(const QString& entryName, const QByteArray& bytes, cons
     zip_source_t* source = zip_source_buffer(za, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         fail(QStringLiteral("stavka %1 se ne može dodati").arg(entryName));
-    const zip_int64_t index =
-        zip_file_add(za, entryName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        fail(QStringLiteral("stavka %1 se ne može dodati").arg(entryName));
-    }
-    protect(index, password, entryName);
+    add(entryName, source, password);
 }
 
 void ZipWriter::close()

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct zip;
+struct zip_source;
 
 namespace archive {
 
@@ -52,6 +53,8 @@ public:
     const QString& path() const { return target; }
 
 private:
+    // The entry from source (taken over, freed on failure), protected by password when one is given.
+    void add(const QString& entryName, zip_source* source, const QString& password);
     void protect(qint64 index, const QString& password, const QString& entryName);
     [[noreturn]] void fail(const QString& what) const;
     QString target;
