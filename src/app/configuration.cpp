@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 
 #include "app/settings.h"
+#include "platform/configplaces.h"
 #include "platform/readwhole.h"
 
 #include <QCoreApplication>
@@ -32,44 +33,54 @@ const QStringList& configuredSettings()
     return names;
 }
 
-QString configurationFile()
-{
-    const QString fromEnvironment = qEnvironmentVariable("VESKORA_CONFIG");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    const QString programDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return (programDir.isEmpty() ? QStringLiteral(".") : programDir) + QStringLiteral("/veskora.conf");
-}
-
 namespace {
 
-// Every "name = value" line of the file, the last line for a name winning.
+QString programDir()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+// Every "name = value" line of the files, a later file and a later line winning. A cafile line is
+// resolved against the folder of the file that holds it.
 QHash<QString, QString> configurationLines()
 {
     QHash<QString, QString> values;
-    QByteArray bytes;
-    try {
-        bytes = platform::readWholeFile(configurationFile(), 1024 * 1024);
-    } catch (const platform::ReadError&) {
-        return values;
-    }
-    // Lines "name = value"; blank lines and lines starting with # are ignored. The value is the
-    // rest of the line without surrounding blanks, taken literally (no quotes, no escapes).
-    const QString text = QString::fromUtf8(bytes).remove(u'\r');
-    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        values.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+    for (const QString& path : configurationFiles()) {
+        QByteArray bytes;
+        try {
+            bytes = platform::readWholeFile(path, 1024 * 1024);
+        } catch (const platform::ReadError&) {
+            continue;  // a place without a file adds nothing
+        }
+        // Lines "name = value"; blank lines and lines starting with # are ignored. The value is the
+        // rest of the line without surrounding blanks, taken literally (no quotes, no escapes).
+        const QString text = QString::fromUtf8(bytes).remove(u'\r');
+        for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+            const QString line = rawLine.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                continue;
+            const QString name = line.left(equals).trimmed();
+            QString value = line.mid(equals + 1).trimmed();
+            if (name == QLatin1String("cafile") && !value.isEmpty())
+                value = QFileInfo(path).dir().absoluteFilePath(value);
+            values.insert(name, value);
+        }
     }
     return values;
 }
 
 }  // namespace
+
+QStringList configurationFiles()
+{
+    const platform::ConfigurationPlaces places = platform::configurationPlaces(programDir());
+    return QStringList{places.defaults} + places.school;
+}
+
+QString configurationWhere() { return platform::schoolConfigurationWhere(programDir()); }
 
 QHash<QString, QString> configuredValues()
 {
@@ -79,13 +90,7 @@ QHash<QString, QString> configuredValues()
     return values;
 }
 
-QString trustedCertificatesFile()
-{
-    const QString file = configurationLines().value(QStringLiteral("cafile"));
-    if (file.isEmpty())
-        return {};
-    return QFileInfo(configurationFile()).dir().absoluteFilePath(file);
-}
+QString trustedCertificatesFile() { return configurationLines().value(QStringLiteral("cafile")); }
 
 QString configuredValue(const QString& name) { return configuredValues().value(name); }
 
@@ -95,6 +100,16 @@ void setBackupServiceAccount(Settings& settings)
     for (const char* name : {"korftpserver", "korftpime", "korftppwd"})
         settings.set(QString::fromLatin1(name), configured.value(QString::fromLatin1(name)));
     settings.set(QStringLiteral("korftpport"), QStringLiteral("21"));
+}
+
+void fillMinistryParticulars(Settings& settings)
+{
+    const QHash<QString, QString> configured = configuredValues();
+    for (const char* name : {"kormin3", "korminmail", "korminoib", "korobv1", "korobv2"}) {
+        const QString setting = QString::fromLatin1(name);
+        if (settings.text(setting).trimmed().isEmpty() && configured.contains(setting))
+            settings.set(setting, configured.value(setting));
+    }
 }
 
 }  // namespace app

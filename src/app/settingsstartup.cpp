@@ -2,6 +2,7 @@
 // programs, the values forced at every start and the colours.
 
 #include "app/app.h"
+#include "app/configuration.h"
 #include "app/settings.h"
 #include "platform/platform.h"
 
@@ -167,6 +168,7 @@ void loadSettingsAtStartup(App& app)
     app.procedura = QStringLiteral("otvaranje.2");
     s.set(QStringLiteral("korosnovica2"), 3321.96);  // the minimum monthly basis in force
     composeAddress(s);
+    fillMinistryParticulars(s);
     reported(app, [&] { s.loadColours(app.path(coloursFile())); });
 
     if (s.number(QStringLiteral("korazpgroup")) == 0)

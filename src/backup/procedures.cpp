@@ -84,7 +84,15 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
     upload.file = result.archive;
     upload.extendedPassive = own;  // the backup service's server wants plain passive mode
     if (upload.url.isEmpty()) {
-        result.message = QStringLiteral("Ftp poslužitelj za zaštitu podataka nije zadan.");
+        // The school's own server is typed in the settings; the service's comes from the configuration.
+        result.message =
+            own ? QStringLiteral(
+                "Ftp poslužitelj za zaštitu podataka nije zadan: upišite ga u postavkama, na "
+                "stranici \"zaštita podataka\".")
+                : QStringLiteral(
+                      "Poslužitelj službe za zaštitu podataka nije zadan: upisuje se kao korftpserver, "
+                      "korftpime i korftppwd u datoteku %1.")
+                      .arg(app::configurationWhere());
         ui.message(result.message, {}, app::Icon::Exclamation);
         return result;
     }
@@ -118,9 +126,11 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
     }
     useConfiguredMailAccount(s);
     if (!exitBackupConfigured(s)) {
-        result.message = QStringLiteral(
-            "Zaštita podataka na internet nije postavljena: nedostaje račun pošte ili lozinka arhive "
-            "(veskora.conf).");
+        result.message =
+            QStringLiteral("Zaštita podataka na internet nije postavljena: nedostaje račun pošte ili lozinka "
+                           "arhive. Upisuju se kao korsmtpserverazp, korsmtpimeazp, korsmtppwdazp i "
+                           "korzippwdazp u datoteku %1.")
+                .arg(app::configurationWhere());
         ui.message(result.message, {}, app::Icon::Exclamation, shortMessage);
         return result;
     }

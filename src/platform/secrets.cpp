@@ -122,8 +122,11 @@ QByteArray Secrets::key(bool create) const
     if (::fsync(file.handle()) != 0)  // a key that is not on the disk would be lost with the next crash
         throw SecretsError(QStringLiteral("Ključ za lozinke %1 ne može se zapisati.").arg(keyFile()));
     file.close();
-    // link() never replaces an existing name; the temporary file goes when `file` does.
-    ::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFile()).constData());
+    // link() never replaces an existing name; the temporary file goes when `file` does. A key that
+    // another start linked first is read below as if it were this one's.
+    const int linked =
+        ::link(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(keyFile()).constData());
+    Q_UNUSED(linked);
 #else
     file.close();
     if (file.rename(keyFile()))  // QFile::rename never replaces an existing file

@@ -4,6 +4,7 @@
 #include "app/configuration.h"
 #include "backup/procedures.h"
 #include "backup/stick.h"
+#include "shell/commandline.h"
 #include "shell/consoleinteraction.h"
 #include "shell/workfolder.h"
 
@@ -62,13 +63,13 @@ int runBackupCommand(const QString& workdir, const QStringList& args, bool mail)
 {
     const QString& command = args.first();
     if (command == backupCommand && args.size() != 1) {
-        printError(QStringLiteral("upotreba: veskora backup [--mail] [--workdir DIR]"));
+        printError(usageOf(command));
         return 2;
     }
     if (command == stickCommand
         && (args.size() != 3 || (args[1] != QLatin1String("copy") && args[1] != QLatin1String("load"))
             || mail)) {
-        printError(QStringLiteral("upotreba: veskora stick copy|load MAPA [--workdir DIR]"));
+        printError(usageOf(command));
         return 2;
     }
     if (command == stickCommand && !QFileInfo(args[2]).isDir()) {

@@ -5,11 +5,13 @@
 #include "shell/appearance.h"
 #include "shell/application.h"
 #include "shell/backupcommands.h"
+#include "shell/commandline.h"
 #include "shell/computationcommands.h"
 #include "shell/consoleinteraction.h"
 #include "shell/firststart.h"
 #include "shell/mainmenu.h"
 #include "shell/program.h"
+#include "shell/qtmessages.h"
 #include "shell/registrationcommands.h"
 #include "shell/registrycommands.h"
 #include "shell/startup.h"
@@ -27,65 +29,13 @@
 namespace shell {
 namespace {
 
-// The commands with their Croatian descriptions, for the help text.
-QList<std::pair<QString, QString>> commandTexts()
-{
-    return {
-        {QStringLiteral("init MAPA [--demo]"),
-         QStringLiteral("nova radna mapa škole (s --demo ogledna škola)")},
-        {QStringLiteral("report"), QStringLiteral("ispis obračuna: piše ispis.html")},
-        {QStringLiteral("period 0108|0912"),
-         QStringLiteral("ispis polugodišta: piše 0108/ispisplace.html ili 0912/ispisplace.html")},
-        {QStringLiteral("workbook DATOTEKA"),
-         QStringLiteral("popunjava tablicu ministarstva (.xlsx, .xlsm, .xls)")},
-        {QStringLiteral("registration cov1|cov2 list|file|letter"),
-         QStringLiteral(
-             "prijava osiguranja: popis_ucenika.html, datoteka OIB_t5.txt ili popratni_dopis.html")},
-        {QStringLiteral("registration cov1|cov2 form --pdf DATOTEKA"),
-         QStringLiteral("tiskanica 5 označenih učenika u PDF datoteku")},
-        {QStringLiteral("backup [--mail]"),
-         QStringLiteral("zaštita podataka sada; s --mail arhiva poštom, kao pri zatvaranju")},
-        {QStringLiteral("stick copy|load MAPA"),
-         QStringLiteral("kopiranje podataka na memory stick (MAPA) i učitavanje s njega")},
-        {QStringLiteral("import-class cov1|cov2 DATOTEKA [--class RAZRED]"),
-         QStringLiteral("uvoz razreda iz CSV datoteke e-matice")},
-        {QStringLiteral("compare cov1|cov2 DATOTEKA"),
-         QStringLiteral("usporedba registra s izvješćem iz e-matice")},
-    };
-}
-
 void fail(const QString& text) { std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData()); }
 
-// The options of the command line with their Croatian descriptions; the first two are help and version.
-struct OptionText {
-    QStringList names;
-    QString description;
-    QString valueName = {};
-};
-
-QList<OptionText> optionTexts()
+// After every wrong use (exit code 2): where the right use is told.
+int wrongUseEnds()
 {
-    return {
-        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ispisuje ove upute i završava.")},
-        {{QStringLiteral("v"), QStringLiteral("version")},
-         QStringLiteral("Ispisuje inačicu programa i završava.")},
-        {{QStringLiteral("workdir")},
-         QStringLiteral("Radna mapa škole (zadano: tekuća mapa ili ona zapamćena pri prvom pokretanju)."),
-         QStringLiteral("MAPA")},
-        {{QStringLiteral("demo")}, QStringLiteral("Uz init: nova mapa dobiva i oglednu školu.")},
-        {{QStringLiteral("open")},
-         QStringLiteral("Otvara napisanu datoteku, kao gumbi programa (treba radnu površinu).")},
-        {{QStringLiteral("quit-after-start")},
-         QStringLiteral("Završava čim se pokaže glavni izbornik (provjera mape i mjerenje).")},
-        {{QStringLiteral("pdf")},
-         QStringLiteral("Uz registration ... form: PDF datoteka tiskanice."),
-         QStringLiteral("DATOTEKA")},
-        {{QStringLiteral("mail")},
-         QStringLiteral("Uz backup: zaštita podataka poštom, kao pri zatvaranju programa.")},
-        {{QStringLiteral("class")},
-         QStringLiteral("Uz import-class: razred novih učenika (zadano: prazan)."),
-         QStringLiteral("RAZRED")},
-    };
+    std::fprintf(stderr, "Upute: veskora --help\n");
+    return 2;
 }
 
 // The options of Qt's own window system that QApplication takes from the command line itself;
@@ -102,31 +52,8 @@ QList<QCommandLineOption> windowSystemOptions()
     return options;
 }
 
-QString helpText(const QList<OptionText>& options)
-{
-    QString text = QStringLiteral("Upotreba: veskora [opcije] [naredba ...]\n"
-                                  "Veskora: učenici na praksi i osnovice za osiguranje.\n\n"
-                                  "Bez naredbe pokreće program s prozorima na radnoj mapi.\n\n"
-                                  "Naredbe (rade bez prozora):\n");
-    for (const auto& [usage, what] : commandTexts())
-        text += QStringLiteral("  %1%2\n").arg(usage.leftJustified(26), what);
-    text += QStringLiteral("\nOpcije:\n");
-    for (const OptionText& o : options) {
-        QStringList names;
-        for (const QString& n : o.names)
-            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
-        QString left = names.join(QStringLiteral(", "));
-        if (!o.valueName.isEmpty())
-            left += QLatin1Char(' ') + o.valueName;
-        text += QStringLiteral("  %1%2\n").arg(left.leftJustified(26), o.description);
-    }
-    text += QStringLiteral("\nIzlazni kod: 0 gotovo, 1 neuspjeh, 2 pogrešna upotreba.\n");
-    return text;
-}
-
 // What went wrong with the options, in plain words (Qt's own error texts are English).
-QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& options,
-                 const QStringList& arguments)
+QString wrongUse(const QCommandLineParser& parser, const QStringList& arguments)
 {
     auto spelled = [](const QString& name) {
         return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
@@ -134,7 +61,7 @@ QString wrongUse(const QCommandLineParser& parser, const QList<OptionText>& opti
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
         return QStringLiteral("nepoznata opcija %1").arg(spelled(unknown.first()));
-    for (const OptionText& o : options)
+    for (const OptionText& o : optionTexts())
         for (const QString& name : o.names)
             if (!o.valueName.isEmpty() && !arguments.isEmpty() && arguments.last() == spelled(name))
                 return QStringLiteral("opciji %1 nedostaje vrijednost %2").arg(spelled(name), o.valueName);
@@ -148,11 +75,11 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
     {
         // A check of the folder (--quit-after-start) has nobody to answer: its question goes to
         // stderr unanswered and a folder without a school ends it as a failure.
-        QSettings remembered(QStringLiteral("veskora"), QStringLiteral("veskora"));
+        const std::unique_ptr<QSettings> remembered = openRememberedStore();
         app::QtInteraction windowUser;
         ConsoleInteraction consoleUser;
         workdir = chooseWorkfolder(quitAfterStart ? static_cast<app::Interaction&>(consoleUser) : windowUser,
-                                   remembered, request);
+                                   *remembered, request);
     }
     if (workdir.isEmpty())
         return quitAfterStart ? 1 : 0;
@@ -222,7 +149,7 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
-                fail(QStringLiteral("upotreba: veskora init MAPA [--demo]"));
+                fail(usageOf(command));
                 return 2;
             }
             createWorkfolder(args[1], options.demo);
@@ -241,6 +168,7 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
 
 int run(int argc, char** argv)
 {
+    filterQtMessages();
     QCoreApplication::setApplicationName(QStringLiteral("veskora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VESKORA_VERSION));
     QStringList arguments;
@@ -251,50 +179,45 @@ int run(int argc, char** argv)
     // wrong use need no window system.
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // Qt's -platform, -style
-    const QList<OptionText> texts = optionTexts();
     QList<QCommandLineOption> options;
-    for (const OptionText& t : texts)
+    for (const OptionText& t : optionTexts())
         options << QCommandLineOption(t.names, t.description, t.valueName);
     parser.addOptions(options);
     parser.addOptions(windowSystemOptions());
-    const QCommandLineOption& helpOption = options[0];
-    const QCommandLineOption& versionOption = options[1];
-    const QCommandLineOption& workdirOption = options[2];
-    const QCommandLineOption& demoOption = options[3];
-    const QCommandLineOption& openOption = options[4];
-    const QCommandLineOption& quitOption = options[5];
-    const QCommandLineOption& pdfOption = options[6];
-    const QCommandLineOption& mailOption = options[7];
-    const QCommandLineOption& classOption = options[8];
+    const auto option = [&options](OptionIndex index) -> const QCommandLineOption& { return options[index]; };
 
     if (!parser.parse(arguments)) {
-        fail(wrongUse(parser, texts, arguments));
-        std::fprintf(stderr, "Upute: veskora --help\n");
-        return 2;
+        fail(wrongUse(parser, arguments));
+        return wrongUseEnds();
     }
-    if (parser.isSet(helpOption)) {
-        std::fputs(helpText(texts).toLocal8Bit().constData(), stdout);
+    if (parser.isSet(option(HelpOption))) {
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (parser.isSet(versionOption)) {
-        std::printf("veskora %s\n", VESKORA_VERSION);
+    if (parser.isSet(option(VersionOption))) {
+        std::fputs(versionText(QStringLiteral(VESKORA_VERSION)).toLocal8Bit().constData(), stdout);
         return 0;
     }
 
     const QStringList args = parser.positionalArguments();
-    const bool workdirGiven = parser.isSet(workdirOption);
+    const bool workdirGiven = parser.isSet(option(WorkdirOption));
     if (args.isEmpty()) {
-        const QString workdir = workdirGiven ? parser.value(workdirOption) : QDir::currentPath();
+        const QString workdir = workdirGiven ? parser.value(option(WorkdirOption)) : QDir::currentPath();
         if (!QFileInfo(workdir).isDir()) {
             fail(QStringLiteral("radna mapa %1 ne postoji").arg(workdir));
-            return 2;
+            return wrongUseEnds();
         }
+        windowSystemStarting();
         Application qapp(argc, argv);
-        return runWindows({workdir, workdirGiven, userDemoFolder()}, parser.isSet(quitOption));
+        windowSystemStarted();
+        return runWindows({workdir, workdirGiven, userDemoFolder()},
+                          parser.isSet(option(QuitAfterStartOption)));
     }
     std::unique_ptr<QCoreApplication> qapp;
-    if (parser.isSet(openOption)) {  // the written file is opened as the program's buttons open it
+    if (parser.isSet(option(OpenOption))) {  // the written file is opened as the program's buttons open it
+        windowSystemStarting();
         qapp = std::make_unique<Application>(argc, argv);
+        windowSystemStarted();
         setUpAppearance();
     } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")) {
         // init (the form's second page) and registration (the form) draw pages, which needs fonts:
@@ -306,12 +229,14 @@ int run(int argc, char** argv)
         qapp = std::make_unique<QCoreApplication>(argc, argv);
     }
     CommandOptions commandOptions;
-    commandOptions.demo = parser.isSet(demoOption);
-    commandOptions.open = parser.isSet(openOption);
-    commandOptions.mail = parser.isSet(mailOption);
-    commandOptions.pdf = parser.value(pdfOption);
-    commandOptions.cls = parser.value(classOption);
-    return runCommand(workdirGiven ? parser.value(workdirOption) : QDir::currentPath(), args, commandOptions);
+    commandOptions.demo = parser.isSet(option(DemoOption));
+    commandOptions.open = parser.isSet(option(OpenOption));
+    commandOptions.mail = parser.isSet(option(MailOption));
+    commandOptions.pdf = parser.value(option(PdfOption));
+    commandOptions.cls = parser.value(option(ClassOption));
+    const int code = runCommand(workdirGiven ? parser.value(option(WorkdirOption)) : QDir::currentPath(),
+                                args, commandOptions);
+    return code == 2 ? wrongUseEnds() : code;
 }
 
 }  // namespace shell

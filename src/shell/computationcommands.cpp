@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "computation/halfyearprint.h"
 #include "computation/yearlyreport.h"
+#include "shell/commandline.h"
 #include "shell/consoleinteraction.h"
 #include "workbook/workbookfill.h"
 
@@ -27,16 +28,16 @@ bool isComputationCommand(const QString& command)
 int runComputationCommand(const QString& workdir, const QStringList& args, bool open)
 {
     const QString& command = args.first();
-    const auto usage = [](const char* text) {
-        printError(QString::fromUtf8(text));
+    const auto usage = [&command] {
+        printError(usageOf(command));
         return 2;
     };
     if (command == report && args.size() != 1)
-        return usage("upotreba: veskora report [--workdir DIR] [--open]");
+        return usage();
     if (command == period && (args.size() != 2 || !app::halfOfPeriod(args[1])))
-        return usage("upotreba: veskora period 0108|0912 [--workdir DIR] [--open]");
+        return usage();
     if (command == workbook && args.size() != 2)
-        return usage("upotreba: veskora workbook DATOTEKA [--workdir DIR] [--open]");
+        return usage();
 
     try {
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);

@@ -30,7 +30,9 @@ void printError(const QString& text)
 void ConsoleInteraction::message(const QString& text, const QString& title, app::Icon, int)
 {
     ++shown_;
-    printError(title.isEmpty() ? text : title + QStringLiteral(": ") + text);
+    // Every line already begins with the program's name; a box titled with it says it once.
+    const bool bare = title.isEmpty() || title.compare(QLatin1String("veskora"), Qt::CaseInsensitive) == 0;
+    printError(bare ? text : title + QStringLiteral(": ") + text);
 }
 
 bool ConsoleInteraction::question(const QString& text, const QString& title, app::Icon icon)

@@ -1,10 +1,12 @@
 #include "shell/firststart.h"
 
 #include "app/interaction.h"
+#include "platform/safesave.h"
 #include "shell/workfolder.h"
 #include "store/store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -55,6 +57,51 @@ FolderCheck checkWorkfolder(const QString& dir)
                 .arg(db);
     }
     return check;
+}
+
+std::unique_ptr<QSettings> openRememberedStore()
+{
+    auto store = std::make_unique<QSettings>(QStringLiteral("veskora"), QStringLiteral("radnamapa"));
+    if (store->contains(folderKey))
+        return store;
+    QSettings earlier(QStringLiteral("veskora"), QStringLiteral("veskora"));
+    const QString folder = earlier.value(folderKey).toString();
+    if (folder.isEmpty())
+        return store;
+    store->setValue(folderKey, folder);
+    store->sync();
+    if (store->status() != QSettings::NoError)
+        return store;  // the earlier file keeps the folder until it has moved
+    const QString earlierFile = earlier.fileName();
+    if (!QFileInfo(earlierFile).isFile()) {  // the registry
+        earlier.remove(folderKey);
+        return store;
+    }
+    // The file is the user's configuration now: only the lines of the earlier store go, so that
+    // whatever the user wrote there stays word for word.
+    QFile file(earlierFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return store;
+    QByteArrayList kept;
+    bool anything = false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray bare = line.trimmed();
+        if (bare == "[General]" || bare.startsWith(folderKey.toLatin1() + '='))
+            continue;
+        kept << line;
+        anything = anything || !bare.isEmpty();
+    }
+    file.close();
+    // Lines that stay behind do no harm: the configuration reader passes over them.
+    if (!anything) {
+        QFile::remove(earlierFile);
+    } else {
+        try {
+            platform::saveFileSafely(earlierFile, kept.join('\n'));
+        } catch (const std::exception&) {
+        }
+    }
+    return store;
 }
 
 QString rememberedWorkfolder(const QSettings& remembered) { return remembered.value(folderKey).toString(); }

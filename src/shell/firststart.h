@@ -7,6 +7,7 @@
 // for the user and used at the next start; one named with --workdir is not.
 
 #include <QString>
+#include <memory>
 
 class QSettings;
 
@@ -34,6 +35,12 @@ struct StartRequest {
 
 // The working folder to start on, or empty when the user chose to end. Asks through ui.
 QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request);
+
+// The per-user store of the chosen folder: a file of its own, radnamapa.conf in the user's
+// configuration folder (Windows: the registry key HKEY_CURRENT_USER\Software\veskora\radnamapa),
+// so that veskora.conf there is only ever the configuration. A folder that an earlier version kept
+// in that veskora.conf is moved over and its lines taken out of the file.
+std::unique_ptr<QSettings> openRememberedStore();
 
 // The per-user store of the chosen folder, and the demo school's folder of this user.
 QString rememberedWorkfolder(const QSettings& remembered);

@@ -6,6 +6,7 @@
 #include "registration/oib.h"
 #include "registration/registrationfile.h"
 #include "registration/registrationlist.h"
+#include "shell/commandline.h"
 #include "shell/consoleinteraction.h"
 #include "shell/workfolder.h"
 
@@ -23,9 +24,7 @@ int runRegistrationCommand(const QString& workdir, const QStringList& args, cons
                            QStringLiteral("form")};
     const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
     if (!chosen || !what.contains(args[2]) || (args[2] == QLatin1String("form")) == pdf.isEmpty()) {
-        printError(QStringLiteral(
-            "upotreba: veskora registration cov1|cov2 list|file|letter [--workdir DIR] [--open]\n"
-            "         veskora registration cov1|cov2 form --pdf DATOTEKA [--workdir DIR]"));
+        printError(usageOf(args.first()));
         return 2;
     }
     const QString& action = args[2];

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "registry/classimport.h"
 #include "registry/registryimport.h"
+#include "shell/commandline.h"
 #include "shell/consoleinteraction.h"
 
 #include <cstdio>
@@ -22,11 +23,7 @@ int runRegistryCommand(const QString& workdir, const QStringList& args, const QS
     const QString& command = args.first();
     const std::optional<app::Half> chosen = args.size() == 3 ? app::halfOfRegister(args[1]) : std::nullopt;
     if (!chosen) {
-        printError(
-            command == importClass
-                ? QStringLiteral(
-                    "upotreba: veskora import-class cov1|cov2 DATOTEKA [--class RAZRED] [--workdir DIR]")
-                : QStringLiteral("upotreba: veskora compare cov1|cov2 DATOTEKA [--workdir DIR]"));
+        printError(usageOf(command));
         return 2;
     }
     const app::Half half = *chosen;

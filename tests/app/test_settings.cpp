@@ -8,6 +8,7 @@
 #include "platform/secrets.h"
 #include "support/filesizelimit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -402,6 +403,49 @@ TEST_F(SettingsFiles, TheBackupServiceAccountComesFromTheConfiguration)
               QStringLiteral("ftp://backup.example.org/skole/"));
     EXPECT_EQ(settings.text(QStringLiteral("korftpime")), QStringLiteral("skola"));
     EXPECT_EQ(settings.text(QStringLiteral("korftpport")), QStringLiteral("21"));
+}
+
+TEST_F(SettingsFiles, TheMinistryComesWithTheProgramAndTheSchoolsOwnFilesOverrideItNameByName)
+{
+    // The configuration that comes with the program: a new school's form and letter are complete.
+    EXPECT_EQ(settings.text(QStringLiteral("korobv1")), QStringLiteral("114"));
+    EXPECT_EQ(settings.text(QStringLiteral("korobv2")), QStringLiteral("00675361"));
+    EXPECT_EQ(settings.text(QStringLiteral("kormin3")), QStringLiteral("Zagreb, Donje Svetice 38"));
+    EXPECT_EQ(settings.text(QStringLiteral("korftpserver")), QString())
+        << "no account comes with the program";
+
+    // The installed program's places: the system-wide file, then the user's, then beside the program.
+    qunsetenv("VESKORA_CONFIG");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", file(QStringLiteral("cfg")).toUtf8());
+    const QStringList files = app::configurationFiles();
+    ASSERT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files[0].endsWith(QLatin1String("/share/veskora/veskora.conf")));
+    EXPECT_EQ(files[1], QStringLiteral("/etc/veskora/veskora.conf"));
+    EXPECT_EQ(files[2], file(QStringLiteral("cfg/veskora/veskora.conf")));
+    EXPECT_EQ(files[3], QCoreApplication::applicationDirPath() + QStringLiteral("/veskora.conf"));
+    EXPECT_TRUE(app::configurationWhere().contains(QStringLiteral("/etc/veskora/veskora.conf")));
+    EXPECT_TRUE(app::configurationWhere().contains(file(QStringLiteral("cfg/veskora/veskora.conf"))));
+
+    QDir().mkpath(file(QStringLiteral("cfg/veskora")));
+    write(QStringLiteral("cfg/veskora/veskora.conf"), "korobv2 = 12345678\ncafile = ca/county.pem\n");
+    settings.setDefaults();
+    EXPECT_EQ(settings.text(QStringLiteral("korobv1")), QStringLiteral("114"));
+    EXPECT_EQ(settings.text(QStringLiteral("korobv2")), QStringLiteral("12345678"));
+    EXPECT_EQ(app::trustedCertificatesFile(), file(QStringLiteral("cfg/veskora/ca/county.pem")))
+        << "a relative cafile is taken from the folder of the file that names it";
+    if (configHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
+
+    // A school made before the particulars came with the program saved them empty: they are
+    // filled in at start; what a school typed itself stays.
+    settings.set(QStringLiteral("korobv1"), QString());
+    settings.set(QStringLiteral("kormin3"), QStringLiteral("Zagreb, Nova adresa 1"));
+    app::fillMinistryParticulars(settings);
+    EXPECT_EQ(settings.text(QStringLiteral("korobv1")), QStringLiteral("114"));
+    EXPECT_EQ(settings.text(QStringLiteral("kormin3")), QStringLiteral("Zagreb, Nova adresa 1"));
 }
 
 // ---------------------------------------------------------------- the office programs

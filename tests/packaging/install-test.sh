@@ -19,23 +19,46 @@ for lib in libqt6widgets6 libqt6core6 libsqlite3-0 libzip4 libsodium23 libpugixm
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+suggests="$(dpkg-deb -f "$deb" Suggests)"
+grep -q libreoffice <<<"$depends$recommends" && fail "LibreOffice must only be suggested: $depends / $recommends"
+grep -q libreoffice <<<"$suggests" || fail "Suggests lacks LibreOffice: $suggests"
+grep -q 'firefox-esr | chromium | www-browser' <<<"$recommends" || fail "Recommends lacks a browser: $recommends"
+
 root="$work/root"
 dpkg -x "$deb" "$root"
 for f in usr/bin/veskora usr/share/applications/veskora.desktop usr/share/icons/hicolor/scalable/apps/veskora.svg \
          usr/share/icons/hicolor/48x48/apps/veskora.png usr/share/icons/hicolor/256x256/apps/veskora.png \
          usr/share/man/man1/veskora.1.gz usr/share/doc/veskora/upute.md usr/share/doc/veskora/README.md \
-         usr/share/veskora/predlozak/stil.css; do
+         usr/share/veskora/predlozak/stil.css usr/share/veskora/veskora.conf usr/share/doc/veskora/copyright \
+         usr/share/doc/veskora/changelog.gz; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
 grep -q '^Exec=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry starts no veskora"
 grep -q '^Icon=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry names no icon"
 zcat "$root/usr/share/man/man1/veskora.1.gz" | grep -q '^\.TH VESKORA 1' || fail "the man page is no man page"
 
-version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/veskora" --version)"
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$work/config")
+version="$("${nodisplay[@]}" "$root/usr/bin/veskora" --version | head -1)"
 [[ "$version" =~ ^veskora\ [0-9]+\.[0-9]+ ]] || fail "--version from the unpacked package said: $version"
 [ "$version" = "veskora $(dpkg-deb -f "$deb" Version)" ] || fail "the package's version and the program's differ: $version"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/veskora" --help | grep -q '^Upotreba: veskora' ||
-  fail "--help from the unpacked package"
+"${nodisplay[@]}" "$root/usr/bin/veskora" --version | grep -q 'EUPL-1.2' || fail "--version names no licence"
+"${nodisplay[@]}" "$root/usr/bin/veskora" --help >"$work/help.txt" || fail "--help from the unpacked package"
+grep -q '^Upotreba: veskora' "$work/help.txt" || fail "--help from the unpacked package"
+
+# The man page lists every command and every option that --help lists.
+man="$(zcat "$root/usr/share/man/man1/veskora.1.gz" | sed 's/\\f[BIR]//g; s/\\-/-/g')"
+for word in $(sed -n '/^Naredbe/,/^$/p' "$work/help.txt" | grep -oE '^  [a-z-]+' | sort -u) \
+            $(grep -oE -- '--[a-z-]+' "$work/help.txt" | sort -u); do
+  grep -qF -- "$word" <<<"$man" || fail "the man page lacks $word"
+done
+
+# A new school made by the installed program carries the ministry's particulars that come with it.
+"${nodisplay[@]}" "$root/usr/bin/veskora" init "$work/skola" >/dev/null 2>"$work/init.err" || { cat "$work/init.err"; fail "init"; }
+[ -s "$work/init.err" ] && fail "init wrote to stderr: $(cat "$work/init.err")"
+"${nodisplay[@]}" "$root/usr/bin/veskora" --workdir "$work/skola" registration cov1 letter >/dev/null 2>&1 || fail "the cover letter"
+iconv -f windows-1250 -t utf-8 "$work/skola/popratni_dopis.html" | grep -q 'Donje Svetice 38' ||
+  fail "the cover letter of a new school lacks the ministry's address"
 
 # The program alone: a configuration without the tests must not look for their libraries.
 cmake -S "$src" -B "$work/alone" -DVESKORA_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \

@@ -39,13 +39,33 @@ TEST(CommandLine, HelpVersionAndWrongUseNeedNoDisplay)
     const Case cases[] = {
         {{QStringLiteral("--help")}, 0, "^Upotreba: veskora .*--workdir MAPA .*Izlazni kod", "^$"},
         {{QStringLiteral("-h")}, 0, "^Upotreba: veskora", "^$"},
-        {{QStringLiteral("--version")}, 0, "^veskora \\d+\\.\\d+\\n$", "^$"},
-        {{QStringLiteral("-v")}, 0, "^veskora \\d+\\.\\d+\\n$", "^$"},
-        {{QStringLiteral("--bogus")}, 2, "^$", "nepoznata opcija --bogus"},
-        {{QStringLiteral("report"), QStringLiteral("-x")}, 2, "^$", "nepoznata opcija -x"},
-        {{QStringLiteral("--workdir")}, 2, "^$", "opciji --workdir nedostaje vrijednost"},
-        {{QStringLiteral("frob")}, 2, "^$", "nepoznata naredba frob"},
-        {{QStringLiteral("init")}, 2, "^$", "upotreba: veskora init MAPA"},
+        {{QStringLiteral("--version")}, 0, "^veskora \\d+\\.\\d+\\nLicencija: EUPL-1.2 ", "^$"},
+        {{QStringLiteral("-v")}, 0, "^veskora \\d+\\.\\d+\\n", "^$"},
+        // Every wrong use ends with where the right use is told.
+        {{QStringLiteral("--bogus")},
+         2,
+         "^$",
+         "^veskora: nepoznata opcija --bogus\\nUpute: veskora --help\\n$"},
+        {{QStringLiteral("report"), QStringLiteral("-x")},
+         2,
+         "^$",
+         "nepoznata opcija -x\\nUpute: veskora --help"},
+        {{QStringLiteral("--workdir")}, 2, "^$", "opciji --workdir nedostaje vrijednost MAPA\\nUpute"},
+        {{QStringLiteral("frob")}, 2, "^$", "^veskora: nepoznata naredba frob\\nUpute: veskora --help\\n$"},
+        {{QStringLiteral("init")},
+         2,
+         "^$",
+         "^veskora: upotreba: veskora init MAPA \\[--demo\\]\\nUpute: veskora --help"},
+        {{QStringLiteral("stick"), QStringLiteral("copy")},
+         2,
+         "^$",
+         "upotreba: veskora stick copy\\|load MAPA\\nUpute"},
+        {{QStringLiteral("registration"), QStringLiteral("cov1")},
+         2,
+         "^$",
+         "upotreba: veskora registration cov1\\|cov2 list\\|file\\|letter\\n +veskora registration "
+         "cov1\\|cov2 form "
+         "--pdf DATOTEKA\\nUpute"},
         {{QStringLiteral("--workdir"), tmp.filePath(QStringLiteral("nema")), QStringLiteral("report")},
          1,
          "^$",
@@ -66,6 +86,75 @@ TEST(CommandLine, HelpVersionAndWrongUseNeedNoDisplay)
     const Outcome help = veskora({QStringLiteral("--help")}, tmp.path());
     for (const char* english : {"Usage", "Options", "Arguments", "Displays", "help on commandline"})
         EXPECT_FALSE(help.out.contains(QString::fromLatin1(english))) << english;
+    // One word for a folder.
+    for (const char* other : {"DIR", "FOLDER", "DIREKTORIJ"})
+        EXPECT_FALSE(help.out.contains(QString::fromLatin1(other))) << other;
+}
+
+TEST(CommandLine, HelpIsOneColumnWithAGapOnEveryLine)
+{
+    QTemporaryDir tmp;
+    const QString help = veskora({QStringLiteral("--help")}, tmp.path()).out;
+    const QStringList lines = help.split(QLatin1Char('\n'));
+    int entries = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_LE(line.size(), 79);
+        if (!line.startsWith(QLatin1String("  ")) || line.at(2) == QLatin1Char(' '))
+            continue;
+        ++entries;
+        // An entry: the command or option from column 2 and its description from column 30 after
+        // at least two blanks; an entry too long for that stands alone and its description starts
+        // in column 30 of the next line.
+        if (line.left(30).endsWith(QLatin1String("  "))) {
+            ASSERT_GT(line.size(), 30);
+            EXPECT_NE(line.at(30), QLatin1Char(' ')) << "every description starts in one column";
+        } else {
+            EXPECT_FALSE(line.mid(2).contains(QLatin1String("  ")))
+                << "the description runs into its command";
+            ASSERT_LT(i + 1, lines.size());
+            EXPECT_TRUE(lines[i + 1].startsWith(QString(30, QLatin1Char(' ')))
+                        && lines[i + 1].at(30) != QLatin1Char(' '))
+                << lines[i + 1].toStdString();
+        }
+    }
+    EXPECT_EQ(entries, 19) << "ten forms of commands and nine options:\n" << help.toStdString();
+    for (const char* entry : {"  registration cov1|cov2 list|file|letter\n",
+                              "  import-class cov1|cov2 DATOTEKA [--class RAZRED]\n",
+                              "  --workdir MAPA              radna mapa škole"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(entry))) << entry;
+}
+
+TEST(CommandLine, WithoutADisplayTheWindowsEndInCroatianWithExitCodeOne)
+{
+    QTemporaryDir tmp;
+    const QString school = tmp.filePath(QStringLiteral("skola"));
+    ASSERT_EQ(veskora({QStringLiteral("init"), school}, tmp.path()).code, 0);
+    testing_support::RunOptions options;
+    options.workdir = tmp.path();
+    options.unset << QStringLiteral("QT_QPA_PLATFORM") << QStringLiteral("DISPLAY")
+                  << QStringLiteral("WAYLAND_DISPLAY") << QStringLiteral("XDG_RUNTIME_DIR");
+    options.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.filePath(QStringLiteral("config")));
+    const QStringList runs[] = {
+        {QStringLiteral("--workdir"), school},
+        {QStringLiteral("--workdir"), school, QStringLiteral("report"), QStringLiteral("--open")},
+    };
+    for (const QStringList& arguments : runs) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const Outcome o = testing_support::runVeskora(arguments, options);
+        EXPECT_EQ(o.code, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.startsWith(QStringLiteral("veskora: program s prozorima ne može se pokrenuti: nije "
+                                                    "zadan nijedan zaslon")))
+            << o.err.toStdString();
+        EXPECT_EQ(o.err.count(QLatin1Char('\n')), 1) << "one message: " << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("This application failed"))) << o.err.toStdString();
+    }
+    // Where Qt falls back for the runtime folder by itself, nothing is said about it.
+    const Outcome report =
+        testing_support::runVeskora({QStringLiteral("--workdir"), school, QStringLiteral("report")}, options);
+    EXPECT_EQ(report.code, 0) << report.err.toStdString();
+    EXPECT_FALSE(report.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << report.err.toStdString();
 }
 
 TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
@@ -77,11 +166,19 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     for (const char* file : {"veskora.db", "korisnik.mem", "boja.mem", "nsl2mjv", "stil.css", "listfile.txt"})
         EXPECT_TRUE(QFile::exists(QDir(school).filePath(QString::fromLatin1(file)))) << file;
 
-    // The remembered folder, as the first start leaves it; the menu entry starts in the home folder.
+    // The remembered folder, as the first start of an earlier version left it: in veskora.conf of
+    // the user's configuration folder, beside a line of the configuration written by hand there.
+    // The menu entry starts in the home folder.
     const QString config = tmp.filePath(QStringLiteral("config"));
+    const QString earlier = config + QStringLiteral("/veskora/veskora.conf");
     {
-        QSettings remembered(config + QStringLiteral("/veskora/veskora.conf"), QSettings::IniFormat);
+        QSettings remembered(earlier, QSettings::IniFormat);
         remembered.setValue(QStringLiteral("radnaMapa"), school);
+    }
+    {
+        QFile conf(earlier);
+        ASSERT_TRUE(conf.open(QIODevice::Append));
+        conf.write("\n# the county's backup service\nkorftpserver = ftp://backup.example.org/skole/\n");
     }
     QDir().mkpath(tmp.filePath(QStringLiteral("home")));
     QProcessEnvironment env;
@@ -94,9 +191,18 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
         tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
+    // The folder moved to a store of its own; veskora.conf keeps only what was written by hand.
+    EXPECT_EQ(QSettings(config + QStringLiteral("/veskora/radnamapa.conf"), QSettings::IniFormat)
+                  .value(QStringLiteral("radnaMapa"))
+                  .toString(),
+              QDir(school).absolutePath());
+    QFile conf(earlier);
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll().trimmed(),
+              QByteArray("# the county's backup service\nkorftpserver = ftp://backup.example.org/skole/"));
 
     // Without a school to find, a check of the folder has nobody to ask: it says why and fails.
-    QFile::remove(config + QStringLiteral("/veskora/veskora.conf"));
+    QFile::remove(config + QStringLiteral("/veskora/radnamapa.conf"));
     const Outcome lost =
         veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(lost.code, 1);
