@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     const QByteArray page =
         shell::manPage(QString::fromUtf8(in.readAll()), QStringLiteral(VESKORA_VERSION)).toUtf8();
     QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page) != page.size() || !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(page) != page.size()
+        || !out.flush()) {
         std::fprintf(stderr, "veskora_manpage: %s se ne može zapisati\n", argv[2]);
         return 1;
     }

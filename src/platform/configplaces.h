@@ -19,8 +19,8 @@
 namespace platform {
 
 struct ConfigurationPlaces {
-    QString defaults;     // the file that comes with the program
-    QStringList school;   // the school's own files, lowest first
+    QString defaults;    // the file that comes with the program
+    QStringList school;  // the school's own files, lowest first
 };
 
 // The places for a program that lies in programDir.

@@ -3,7 +3,7 @@
 namespace shell {
 namespace {
 
-constexpr int helpWidth = 79;  // no line of the help is longer
+constexpr int helpWidth = 79;          // no line of the help is longer
 constexpr int descriptionColumn = 30;  // where every description starts
 
 // The text cut into lines of at most width characters at blanks.
@@ -91,8 +91,9 @@ const QList<CommandText>& commandTexts()
         {QStringLiteral("workbook"), QStringLiteral("DATOTEKA"),
          QStringLiteral("popunjava tablicu ministarstva (.xlsx, .xlsm; .xls preko LibreOfficea)")},
         {QStringLiteral("registration"), QStringLiteral("cov1|cov2 list|file|letter"),
-         QStringLiteral("prijava osiguranja: popis popis_ucenika.html, datoteka OIB_t5.txt ili popratni dopis "
-                        "popratni_dopis.html")},
+         QStringLiteral(
+             "prijava osiguranja: popis popis_ucenika.html, datoteka OIB_t5.txt ili popratni dopis "
+             "popratni_dopis.html")},
         {QStringLiteral("registration"), QStringLiteral("cov1|cov2 form --pdf DATOTEKA"),
          QStringLiteral("tiskanica 5 označenih učenika u PDF datoteku")},
         {QStringLiteral("backup"), QStringLiteral("[--mail]"),
@@ -121,11 +122,13 @@ const QList<OptionText>& optionTexts()
          QStringLiteral("otvara zapisanu datoteku, kao gumbi programa (treba zaslon radne površine)")},
         {{QStringLiteral("quit-after-start")},
          QStringLiteral("završava čim se pokaže glavni izbornik (provjera mape)")},
-        {{QStringLiteral("pdf")}, QStringLiteral("uz registration ... form: PDF datoteka tiskanice"),
+        {{QStringLiteral("pdf")},
+         QStringLiteral("uz registration ... form: PDF datoteka tiskanice"),
          QStringLiteral("DATOTEKA")},
         {{QStringLiteral("mail")},
          QStringLiteral("uz backup: zaštita podataka poštom, kao pri zatvaranju programa")},
-        {{QStringLiteral("class")}, QStringLiteral("uz import-class: razred novih učenika (zadano: prazan)"),
+        {{QStringLiteral("class")},
+         QStringLiteral("uz import-class: razred novih učenika (zadano: prazan)"),
          QStringLiteral("RAZRED")},
     };
     return options;
@@ -169,11 +172,12 @@ QString usageOf(const QString& command)
 
 QString versionText(const QString& version)
 {
-    return QStringLiteral("veskora %1\n"
-                          "Licencija: EUPL-1.2 (Licencija za javnu upotrebu Europske unije, inačica 1.2).\n"
-                          "Ovo je slobodan softver: smijete ga upotrebljavati, mijenjati i dijeliti pod\n"
-                          "uvjetima licencije. Nema nikakvog jamstva, u mjeri u kojoj to dopušta zakon.\n"
-                          "Tekstovi licencije: https://joinup.ec.europa.eu/collection/eupl/eupl-text-eupl-12\n")
+    return QStringLiteral(
+               "veskora %1\n"
+               "Licencija: EUPL-1.2 (Licencija za javnu upotrebu Europske unije, inačica 1.2).\n"
+               "Ovo je slobodan softver: smijete ga upotrebljavati, mijenjati i dijeliti pod\n"
+               "uvjetima licencije. Nema nikakvog jamstva, u mjeri u kojoj to dopušta zakon.\n"
+               "Tekstovi licencije: https://joinup.ec.europa.eu/collection/eupl/eupl-text-eupl-12\n")
         .arg(version);
 }
 

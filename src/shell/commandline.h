@@ -28,8 +28,17 @@ const QList<CommandText>& commandTexts();
 
 // Every option; help and version come first, in this order.
 const QList<OptionText>& optionTexts();
-enum OptionIndex { HelpOption, VersionOption, WorkdirOption, DemoOption, OpenOption, QuitAfterStartOption,
-                   PdfOption, MailOption, ClassOption };
+enum OptionIndex {
+    HelpOption,
+    VersionOption,
+    WorkdirOption,
+    DemoOption,
+    OpenOption,
+    QuitAfterStartOption,
+    PdfOption,
+    MailOption,
+    ClassOption
+};
 
 // "-h, --help", "--workdir MAPA".
 QString optionSpelling(const OptionText& option);
