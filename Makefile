@@ -17,7 +17,7 @@ build: deps $(BUILD)/CMakeCache.txt
 
 # The program alone: what `make run` and `make package` need, without the tests and benchmarks.
 program: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target veskora veskora_manpage
+	cmake --build $(BUILD) -j $(JOBS) --target veskora veskora_manpage veskora_changelog
 
 demo: program
 	@[ -f demo/veskora.db ] || $(BUILD)/src/veskora init demo --demo

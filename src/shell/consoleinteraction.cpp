@@ -30,8 +30,9 @@ void printError(const QString& text)
 void ConsoleInteraction::message(const QString& text, const QString& title, app::Icon, int)
 {
     ++shown_;
-    // Every line already begins with the program's name; a box titled with it says it once.
-    const bool bare = title.isEmpty() || title.compare(QLatin1String("veskora"), Qt::CaseInsensitive) == 0;
+    // Every line already begins with the program's name; a box titled with it ("veskora",
+    // "Veskora: radna mapa") says it once.
+    const bool bare = title.isEmpty() || title.startsWith(QLatin1String("veskora"), Qt::CaseInsensitive);
     printError(bare ? text : title + QStringLiteral(": ") + text);
 }
 

@@ -208,6 +208,8 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     EXPECT_EQ(lost.code, 1);
     EXPECT_TRUE(lost.err.contains(QStringLiteral("nema podataka programa Veskora")))
         << lost.err.toStdString();
+    EXPECT_FALSE(lost.err.contains(QStringLiteral("veskora: veskora"), Qt::CaseInsensitive))
+        << lost.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }
 
