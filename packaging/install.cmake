@@ -29,7 +29,8 @@ add_custom_command(OUTPUT ${VESKORA_CHANGELOG}
 add_custom_target(veskora_changelog ALL DEPENDS ${VESKORA_CHANGELOG})
 install(FILES ${VESKORA_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The software centres fetch the screenshot from the project's web home, where
-# data/screenshots/glavni-izbornik.png is to be published under slike/.
+# data/screenshots/popis-ucenika.png (a picture of make screenshots) is to be published under
+# slike/.
 set(VESKORA_HOMEPAGE "https://veskora.example.org" CACHE STRING "The project's web home (AppStream)")
 set(VESKORA_APPSTREAM_ID "org.example.veskora" CACHE STRING "The program's AppStream id, the web home reversed")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/veskora.metainfo.xml.in

@@ -12,7 +12,7 @@ fail() { echo "lintian-test: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb="$(ls "$work"/out/veskora_*.deb)"
 # Informational tags and overrides aside, lintian must find nothing.
-lintian --fail-on error,warning --display-level ">=warning" --no-tag-display-limit "$deb" | tee "$work/lintian.log" ||
+lintian --fail-on error,warning --display-level ">=warning" --tag-display-limit 0 "$deb" | tee "$work/lintian.log" ||
   fail "lintian found errors or warnings in $(basename "$deb")"
 [ -s "$work/lintian.log" ] && fail "lintian reported: $(cat "$work/lintian.log")"
 
