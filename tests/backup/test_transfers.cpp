@@ -164,6 +164,9 @@ TEST(ExitBackup, NotSetUpSaysSoAndNoAnswerMakesNothing)
     const backup::BackupOutcome outcome = backup::exitBackup(f.app(), network, {});
     EXPECT_FALSE(outcome.made);
     EXPECT_TRUE(f.ui().messages().last().contains(QStringLiteral("nije postavljena")));
+    // It says where the account and the password go: the names, in the configuration file.
+    EXPECT_TRUE(f.ui().messages().last().contains(QStringLiteral("korzippwdazp")));
+    EXPECT_TRUE(f.ui().messages().last().contains(conf.path())) << f.ui().messages().last().toStdString();
     EXPECT_TRUE(network.mails.empty());
     EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
 }
