@@ -213,4 +213,27 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }
 
+TEST(CommandLine, AnEarlierStoreOfTheFolderAloneMovesAndItsFileGoes)
+{
+    QTemporaryDir tmp;
+    const QString school = tmp.filePath(QStringLiteral("skola"));
+    ASSERT_EQ(veskora({QStringLiteral("init"), school}, tmp.path()).code, 0);
+    const QString config = tmp.filePath(QStringLiteral("config"));
+    const QString earlier = config + QStringLiteral("/veskora/veskora.conf");
+    QSettings(earlier, QSettings::IniFormat).setValue(QStringLiteral("radnaMapa"), school);
+    QDir().mkpath(tmp.filePath(QStringLiteral("home")));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Outcome started =
+        veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
+    EXPECT_EQ(started.code, 0) << started.err.toStdString();
+    EXPECT_FALSE(QFile::exists(earlier)) << "nothing of the user's own was in it";
+    EXPECT_EQ(QSettings(config + QStringLiteral("/veskora/radnamapa.conf"), QSettings::IniFormat)
+                  .value(QStringLiteral("radnaMapa"))
+                  .toString(),
+              QDir(school).absolutePath());
+}
+
 }  // namespace
