@@ -1,6 +1,7 @@
 #include "registration/formscreen.h"
 
 #include "app/app.h"
+#include "app/datefield.h"
 #include "app/fieldadvance.h"
 #include "app/screencolour.h"
 #include "app/screenkit.h"
@@ -118,6 +119,8 @@ void FormScreen::showEvent(QShowEvent* event)
 
 void FormScreen::print()
 {
+    if (!app::commitDateFields(this))
+        return;  // the refused date is told, and the screen stays
     app.step(QStringLiteral("kt1.pisi."), [&] { printRegistrationForms(app, half); });
     accept();
 }

@@ -110,17 +110,12 @@ bool isPupilLine(const QString& field1)
     return false;
 }
 
-QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& classes)
+QVariantMap comparisonValues(const ComparisonLine& line, app::ClassSpelling& classes)
 {
     QVariantMap v;
-    if (line.has(3)) {
-        QString cls = app::repairCroatianLetters(line.field(2)) + QLatin1Char('.')
-                      + app::repairCroatianLetters(line.field(3));
-        const QString upper = cls.toUpper();
-        if (!classes.contains(store::rtrim(cls)) && classes.contains(store::rtrim(upper)))
-            cls = upper;
-        v.insert(razred, cls);
-    }
+    if (line.has(3))
+        v.insert(razred, classes.of(app::repairCroatianLetters(line.field(2)) + QLatin1Char('.')
+                                    + app::repairCroatianLetters(line.field(3))));
     if (line.has(5))
         v.insert(QStringLiteral("imecov"), app::repairCroatianLetters(line.field(5)));
     if (line.has(6))
@@ -154,6 +149,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
     removePupilsWithoutCode(reg, today);
 
     const QSet<QString> listed = classNames(classes);
+    app::ClassSpelling spelling(classes);
     Lookup byOib(reg, oibField), byCode(reg, scovField);
     const int oib = reg.field(oibField);
     std::set<int> added, changed;
@@ -172,7 +168,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
         anyProcessed = true;
         lastCode = code;
 
-        QVariantMap values = comparisonValues(line, listed);
+        QVariantMap values = comparisonValues(line, spelling);
         int recno = line.has(8) ? byOib.first(line.field(8)) : 0;
         if (recno == 0)
             recno = byCode.first(code);
