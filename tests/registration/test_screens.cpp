@@ -244,6 +244,25 @@ TEST_F(Screens, Kt1RefusesADateThatDoesNotExistAsItsFieldIsLeft)
     EXPECT_EQ(registration::FormContent::of(f.app()).end, QDate(2027, 6, 30)) << "what the form prints";
 }
 
+// "snimi datoteku" with a colon in a marked pupil's name: one refusal naming the pupil, before the
+// OIB warning, and no file, no copy, no "Gotovo".
+TEST_F(Screens, KcovRefusesAFileWhoseNameHoldsAColon)
+{
+    reg().replace(school.ana, {{QStringLiteral("prezcov"), txt("Babić:Horvat")}});
+    RegistrationScreen screen(f.app(), app::Half::First, 4);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.pages()->setCurrentIndex(1);
+    clickRadio(&screen, QStringLiteral("desktop"));
+    QTest::mouseClick(screen.button(QStringLiteral("snimi datoteku")), Qt::LeftButton);
+    const QStringList told = f.ui().messages();
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].contains(txt("Ana Babić:Horvat (12345678903): prezime"))) << told[0].toStdString();
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Stop);
+    EXPECT_FALSE(QFileInfo::exists(f.path(oibSchool + QStringLiteral("_t5.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(fileIn(f.os().desktop)));
+}
+
 TEST_F(Screens, EachCopyTargetOfTheFile)
 {
     RegistrationScreen screen(f.app(), app::Half::First, 4);

@@ -11,7 +11,8 @@ SmallFileSystem::SmallFileSystem(const QString& folder, const char* size) : dir(
     mount.start(QStringLiteral("mount"),
                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                  QStringLiteral("size=%1").arg(QLatin1String(size)), QStringLiteral("tmpfs"), dir});
-    isMounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+    isMounted =
+        mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
 }
 
 SmallFileSystem::~SmallFileSystem()
@@ -23,7 +24,8 @@ SmallFileSystem::~SmallFileSystem()
 bool SmallFileSystem::readOnly()
 {
     return isMounted
-           && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir})
+           && QProcess::execute(QStringLiteral("mount"),
+                                {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir})
                   == 0;
 }
 
