@@ -191,6 +191,13 @@ TEST_F(ComparisonTest, AClassInAnyLetterCaseIsOneClass)
 {
     addClass(QStringLiteral("1.a"));
     addClass(QStringLiteral("2.Bc"));
+    // Pupils the file does not name keep their classes; the list gets each class once.
+    f.addPupil(cov1, QStringLiteral("91"), QStringLiteral("Stari"), QStringLiteral("Jedan"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("92"), QStringLiteral("Stari"), QStringLiteral("Dva"),
+               QStringLiteral("6.y"));
+    f.addPupil(cov1, QStringLiteral("93"), QStringLiteral("Stari"), QStringLiteral("Tri"),
+               QStringLiteral("6.Y"));
     compare({
         line({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A")}),
         line({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("bC")}),
@@ -201,8 +208,10 @@ TEST_F(ComparisonTest, AClassInAnyLetterCaseIsOneClass)
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("2")), "razred"), QStringLiteral("2.Bc"));
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("3")), "razred"), QStringLiteral("5.x"));
     EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("4")), "razred"), QStringLiteral("5.x"));
-    EXPECT_EQ(classNames(),
-              (QStringList{QStringLiteral("1.a"), QStringLiteral("2.Bc"), QStringLiteral("5.x")}));
+    EXPECT_EQ(classNames(), (QStringList{QStringLiteral("1.a"), QStringLiteral("2.Bc"), QStringLiteral("5.x"),
+                                         QStringLiteral("6.y")}));
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("91")), "razred"), QStringLiteral("1.A"))
+        << "not in the file";
 }
 
 TEST_F(ComparisonTest, AShortLineWritesOnlyTheFieldsItHas)
