@@ -1,6 +1,7 @@
 // The new-pupil and edit screens of both registers, typed into as a user types.
 #include <gtest/gtest.h>
 
+#include "damage.h"
 #include "pupilscreens.h"
 
 #include "app/environment.h"
@@ -196,6 +197,31 @@ TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutA
     EXPECT_EQ(f.ui().messages().size(), 1) << "going to X checks nothing";
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(f.table(cov1).count(), 4) << "X writes nothing";
+}
+
+// Another copy of the program stores the same code while the screen is open: the check at OK and
+// the insert hold one write lock and see that copy's pupil, so the code is not stored twice; the
+// same for an edit that takes a code another copy has just given out.
+TEST_F(PupilFormTest, ACodeAnotherCopyStoredMeanwhileIsRefused)
+{
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("7");
+    open(app::Half::First, FormKind::New, e);
+    testing_support::sqlOnFile(f.dir(),
+                               QStringLiteral("INSERT INTO cov1 (scov, imecov) VALUES ('7', 'Drugi')"));
+    ok();
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra 7 već postoji.")});
+    EXPECT_EQ(testing_support::rowsInFile(f.dir(), cov1), 1);
+
+    const int mine = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kos"));
+    f.ui().clear();
+    openEdit(app::Half::First, mine);
+    testing_support::sqlOnFile(f.dir(),
+                               QStringLiteral("INSERT INTO cov1 (scov, imecov) VALUES ('8', 'Treci')"));
+    retype("scov", QStringLiteral("8"));
+    ok();
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra već postoji.")});
+    EXPECT_EQ(f.table(cov1).row(mine).text(scov), QStringLiteral("1"));
 }
 
 TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
