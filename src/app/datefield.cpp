@@ -54,12 +54,18 @@ void DateField::keyPressEvent(QKeyEvent* event)
 void DateField::focusOutEvent(QFocusEvent* event)
 {
     refused = false;
+    // The window, not the field, is left (the screen closes, a message or another program comes
+    // up): the date waits to be read until the field is left or the screen's confirm acts.
+    windowLeft = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QLineEdit::focusOutEvent(event);  // reads the date, and may refuse it
+    windowLeft = false;
 }
 
 void DateField::finished()
 {
-    if (!refusing)  // else the message of a refusal took the focus
+    // Not while the message of a refusal has the focus, nor as the window is left: a date typed
+    // and not confirmed goes with a screen closed by Esc.
+    if (!refusing && !windowLeft && isVisible())
         commit();
 }
 

@@ -44,6 +44,7 @@ private:
     App& app;
     QDate accepted;
     bool refusing = false;
+    bool windowLeft = false;
     // A refusal the user has not answered yet (by typing, or by leaving the field): the confirm
     // whose click left the field with the refused date stops too.
     bool refused = false;

@@ -220,6 +220,14 @@ TEST_F(Screens, KcovReadsADateWhenItsFieldIsLeftAndRefusesOneThatDoesNotExist)
     EXPECT_TRUE(letter.contains(QStringLiteral("<b>01/09/2026</b>")));
     EXPECT_TRUE(letter.contains(QStringLiteral("<b>31/08/2027</b>")));
     EXPECT_TRUE(letter.contains(QStringLiteral("Rijeka, 03/09/2026.")));
+
+    // Half a date typed, then the screen left with Esc: nothing read, nothing said.
+    f.ui().clear();
+    retype(start, QStringLiteral("3102"));
+    QTest::keyClick(start, Qt::Key_Escape);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 1));
 }
 
 // kt1 moves on by itself when a field is full; an impossible end date is refused there too.
