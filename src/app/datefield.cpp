@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/environment.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
@@ -61,11 +62,19 @@ void DateField::focusOutEvent(QFocusEvent* event)
     windowLeft = false;
 }
 
+namespace {
+const char* const cancelsScreen = "cancelsScreen";
+}
+
+void markCancelButton(QWidget* button) { button->setProperty(cancelsScreen, true); }
+
 void DateField::finished()
 {
-    // Not while the message of a refusal has the focus, nor as the window is left: a date typed
-    // and not confirmed goes with a screen closed by Esc.
-    if (!refusing && !windowLeft && isVisible())
+    // Not while the message of a refusal has the focus, nor as the window is left or the field
+    // is left for "X": a date typed and not confirmed goes with a screen closed by Esc or "X".
+    const QWidget* next = QApplication::focusWidget();
+    const bool toCancel = next && next != this && next->property(cancelsScreen).toBool();
+    if (!refusing && !windowLeft && !toCancel && isVisible())
         commit();
 }
 

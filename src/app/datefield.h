@@ -50,6 +50,10 @@ private:
     bool refused = false;
 };
 
+// Marks the button that cancels its screen ("X"): going from a date field to it reads no date, as
+// the screen closes without keeping what was typed.
+void markCancelButton(QWidget* button);
+
 // Commits every date field of a screen before its confirm acts; false when one was refused (the
 // confirm then stops, and the user sees the old date back).
 bool commitDateFields(const QWidget* screen);

@@ -155,6 +155,7 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     cancel = new QPushButton(txt("X"), this);
     for (QPushButton* b : {ok, cancel, classButton, placeButton})
         b->setAutoDefault(false);
+    app::markCancelButton(cancel);
     connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
     connect(cancel, &QPushButton::clicked, this, &PupilForm::reject);
     auto* buttons = new QHBoxLayout;

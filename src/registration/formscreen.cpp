@@ -95,6 +95,7 @@ FormScreen::FormScreen(app::App& a, app::Half h, QWidget* parent) : QDialog(pare
     auto* close = new QPushButton(QStringLiteral("X"), this);
     write->setAutoDefault(false);
     close->setAutoDefault(false);
+    app::markCancelButton(close);
     buttons->addWidget(write);
     buttons->addWidget(close);
     layout->addLayout(buttons);

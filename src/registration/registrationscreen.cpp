@@ -96,8 +96,9 @@ QWidget* RegistrationScreen::filePage()
     connect(save, &QPushButton::clicked, this, [this] { writeFile(); });
     connect(app::addButton(page, buttons, QStringLiteral("popratni dopis")), &QPushButton::clicked, this,
             [this] { writeLetter(); });
-    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    QPushButton* close = app::addButton(page, buttons, QStringLiteral("X"));
+    app::markCancelButton(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     middle->addLayout(buttons);
     layout->addLayout(middle);
 

@@ -421,6 +421,18 @@ TEST_F(PupilFormTest, ADateThatIsNoDateIsRefusedAsItsFieldIsLeft)
     ok();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(f.table(cov1).row(1).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
+
+    // Going to "X" cancels the screen and reads nothing.
+    f.ui().clear();
+    openEdit(app::Half::First, 1);
+    born = field("datrod");
+    born->setFocus();
+    born->selectAll();
+    type(born, QStringLiteral("31022009"));
+    click(form.get(), QStringLiteral("X"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.table(cov1).row(1).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
 }
 
 TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
