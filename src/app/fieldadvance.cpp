@@ -1,5 +1,7 @@
 #include "app/fieldadvance.h"
 
+#include "app/datefield.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,7 +28,11 @@ protected:
         inside = true;
         QCoreApplication::sendEvent(field, event);
         inside = false;
-        if (field->hasFocus() && field->cursorPosition() >= field->maxLength()) {
+        // A date field is full with its whole date, also typed as the digits alone.
+        const auto* date = qobject_cast<DateField*>(field);
+        const bool full = date ? date->typedWhole() && field->cursorPosition() >= field->text().size()
+                               : field->cursorPosition() >= field->maxLength();
+        if (field->hasFocus() && full) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QCoreApplication::sendEvent(field, &tab);
         }

@@ -8,7 +8,7 @@ namespace backup {
 
 QString archiveName(const QString& schoolName, const QDateTime& now)
 {
-    return app::folder(schoolName.left(20)) + QStringLiteral("_vsk_")
+    return app::folder(schoolName).left(20) + QStringLiteral("_vsk_")
            + now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
            + now.toString(QStringLiteral("HHmmss")) + QStringLiteral(".zip");
 }

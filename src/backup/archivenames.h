@@ -6,8 +6,8 @@
 
 namespace backup {
 
-// The archive's name, the same for the backup on demand and the exit backup: the school name's
-// first 20 characters made fit for a file name, "_vsk_", yyyymmdd, "_", hhmmss, ".zip".
+// The archive's name, the same for the backup on demand and the exit backup: the school name made
+// fit for a file name, then its first 20 characters, "_vsk_", yyyymmdd, "_", hhmmss, ".zip".
 QString archiveName(const QString& schoolName, const QDateTime& now);
 
 // The database's journal files (-wal, -shm, -journal): never packed, copied or loaded, since they

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/boundary.h"
+#include "app/classspelling.h"
 #include "app/environment.h"
 #include "app/helpers.h"
 
@@ -196,7 +197,13 @@ bool EntryModel::writeCell(const QModelIndex& index, const QVariant& value, int 
     if (column == Code) {
         change[QStringLiteral("scov")] = value.toString();
     } else if (column == Class) {
-        change[QStringLiteral("razred")] = value.toString();
+        // "1.a" typed for the listed "1.A" is that class, in the list's spelling, as in the pupil list.
+        const QString typed = value.toString();
+        const bool listOpen = app.store.isOpen(QStringLiteral("razredi"));
+        change[QStringLiteral("razred")] =
+            listOpen
+                ? app::ClassSpelling(app.store.table(QStringLiteral("razredi"))).listed(typed).value_or(typed)
+                : typed;
     } else {
         // A day count is at most two digits; the cell's editor lets nothing else through.
         static const QRegularExpression twoDigits(QStringLiteral("^\\d{0,2}$"));

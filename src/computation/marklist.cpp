@@ -21,8 +21,9 @@ const QColor markedTint(255, 198, 226);
 
 }  // namespace
 
-MarkListModel::MarkListModel(store::Table& t, const QString& text, const QString& header, QObject* parent)
-    : QAbstractTableModel(parent), table(t), textField(t.field(text)),
+MarkListModel::MarkListModel(app::App& a, store::Table& t, const QString& text, const QString& header,
+                             QObject* parent)
+    : QAbstractTableModel(parent), app(a), table(t), textField(t.field(text)),
       markField(t.field(QStringLiteral("dali"))), textHeader(header)
 {
 }
@@ -74,9 +75,13 @@ bool MarkListModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::CheckStateRole || index.column() != Mark || index.row() >= rowCount())
         return false;
     const bool mark = value.toInt() == Qt::Checked;
-    table.replace(table.visible()[size_t(index.row())], {{QStringLiteral("dali"), mark}});
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
-    return true;
+    // The view calls this for a tick: the write runs in the boundary, so a file that refuses it is
+    // a message and the list goes on.
+    return app::guardedValue(app, QStringLiteral("PROMET.upiši.oznaka."), false, [&] {
+        table.replace(table.visible()[size_t(index.row())], {{QStringLiteral("dali"), mark}});
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
+        return true;
+    });
 }
 
 void MarkListModel::markAll(bool mark)
@@ -101,7 +106,7 @@ MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog
     store::Table& table = app.store.table(classes ? QStringLiteral("iisraz") : QStringLiteral("iis"));
     table.setOrder(QStringLiteral("kljuc"));
     table.first();
-    model = new MarkListModel(table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
+    model = new MarkListModel(app, table, classes ? QStringLiteral("razred") : QStringLiteral("ime"),
                               classes ? QStringLiteral("razred") : QStringLiteral("   ime i prezime"), this);
     grid_ = new QTableView(this);
     app::setUpGrid(grid_, model);

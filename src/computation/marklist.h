@@ -24,7 +24,7 @@ class MarkListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Mark, Text, ColumnCount };
-    MarkListModel(store::Table& table, const QString& textField, const QString& textHeader,
+    MarkListModel(app::App& app, store::Table& table, const QString& textField, const QString& textHeader,
                   QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +37,7 @@ public:
     void markAll(bool mark);
 
 private:
+    app::App& app;
     store::Table& table;
     int textField;
     int markField;

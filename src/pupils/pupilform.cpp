@@ -3,6 +3,8 @@
 
 #include "app/app.h"
 #include "app/boundary.h"
+#include "app/classspelling.h"
+#include "app/datefield.h"
 #include "app/environment.h"
 #include "app/halflabel.h"
 #include "app/screenfit.h"
@@ -32,7 +34,6 @@ namespace pupils {
 namespace {
 
 const QString codeField = QStringLiteral("scov");
-const QStringList dateFields{QStringLiteral("datrod"), QStringLiteral("borod"), QStringLiteral("bordo")};
 
 QString txt(const char* text) { return QString::fromUtf8(text); }
 
@@ -154,6 +155,7 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     cancel = new QPushButton(txt("X"), this);
     for (QPushButton* b : {ok, cancel, classButton, placeButton})
         b->setAutoDefault(false);
+    app::markCancelButton(cancel);
     connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
     connect(cancel, &QPushButton::clicked, this, &PupilForm::reject);
     auto* buttons = new QHBoxLayout;
@@ -192,17 +194,10 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
         if (it.key() == codeField)
             continue;
         const QVariant v = e.fields.value(it.key());
-        it.value()->setText(dateFields.contains(it.key()) ? app::formatDate(v.toDate()) : v.toString());
-    }
-    // A date is shown back as it was understood as soon as its field is left: 05032009 and 5.3.09
-    // both become 05/03/2009. A date that does not exist stays as typed for the check at OK.
-    for (const QString& name : dateFields) {
-        QLineEdit* line = lines[name];
-        connect(line, &QLineEdit::editingFinished, line, [line] {
-            const QDate d = app::parseDate(line->text());
-            if (d.isValid())
-                line->setText(app::formatDate(d));
-        });
+        if (auto* date = qobject_cast<app::DateField*>(it.value()))
+            date->setDate(v.toDate());
+        else
+            it.value()->setText(v.toString());
     }
     if (isNew) {
         grop->setText(txt("naziv"));
@@ -219,16 +214,18 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
 
 QLineEdit* PupilForm::addLine(const QString& name, int limit)
 {
-    auto* line = new QLineEdit(this);
-    line->setObjectName(name);
     const store::TableDef* def = store::findTable(reg.registerName);
     const int i = def->fieldIndex(name);
+    const bool date = i >= 0 && def->fields[size_t(i)].kind == store::Kind::D;
+    // A date is read as its field is left: 05032009 and 5.3.09 both become 05/03/2009, and a date
+    // that does not exist is refused there.
+    QLineEdit* line = date ? new app::DateField(app, this) : new QLineEdit(this);
+    line->setObjectName(name);
     const int width =
         i >= 0 && def->fields[size_t(i)].kind == store::Kind::C ? def->fields[size_t(i)].width : 0;
     // The limits the screens name, and never more than the record field holds.
     line->setMaxLength(limit > 0 ? (width > 0 ? std::min(limit, width) : limit)
                                  : (width > 0 ? width : 32767));
-    const bool date = i >= 0 && def->fields[size_t(i)].kind == store::Kind::D;
     const int shown = date ? 11 : (width > 0 && width <= 13 ? width + 3 : 0);  // short fields look short
     if (shown > 0)
         line->setMaximumWidth(line->fontMetrics().horizontalAdvance(QString(shown, QLatin1Char('0'))) + 12);
@@ -243,9 +240,8 @@ PupilEntry PupilForm::entry() const
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it.key() == codeField)
             continue;
-        e.fields[it.key()] = dateFields.contains(it.key())
-                                 ? QVariant(app::parseDate(it.value()->text().trimmed()))
-                                 : QVariant(it.value()->text());
+        const auto* date = qobject_cast<const app::DateField*>(it.value());
+        e.fields[it.key()] = date ? QVariant(date->date()) : QVariant(it.value()->text());
     }
     e.fields[QStringLiteral("spol")] = male->isChecked() ? 1.0 : 2.0;
     e.fields[QStringLiteral("statuscov")] = works->isChecked();
@@ -335,26 +331,10 @@ void PupilForm::showEvent(QShowEvent* event)
     }
 }
 
-bool PupilForm::datesValid()
-{
-    for (const QString& name : dateFields) {
-        QLineEdit* line = lines[name];
-        const QString text = line->text().trimmed();
-        if (!text.isEmpty() && !app::parseDate(text).isValid()) {
-            app.ui().message(txt("Neispravan datum: %1").arg(line->text().trimmed()), QString(),
-                             app::Icon::Exclamation);
-            line->setFocus();
-            line->selectAll();
-            return false;
-        }
-    }
-    return true;
-}
-
 void PupilForm::accept()
 {
-    if (!datesValid())
-        return;  // what was typed stays for the user to put right
+    if (!app::commitDateFields(this))
+        return;  // the refused date is told; the screen stays for the user to put it right
     const PupilEntry e = entry();
     app.step(reg.trace + (kind == FormKind::New ? QStringLiteral("novi.ok.") : QStringLiteral("izmjena.ok.")),
              [&] {
@@ -366,38 +346,63 @@ void PupilForm::accept()
     QDialog::accept();
 }
 
-void PupilForm::storeNew(const PupilEntry& e)
+PupilEntry PupilForm::withListedClass(PupilEntry e) const
 {
-    if (e.code.trimmed().isEmpty())
-        return;
-    store::Table& table = app.store.table(reg.registerName);
-    if (livePupilWithCode(table, e.code)) {
-        app.ui().message(txt("Šifra %1 već postoji.").arg(e.code.trimmed()), txt("Veskora"));
-        return;
-    }
-    addPupil(table, e);
+    // "2.b" typed for the listed "2.B" is that class; a class the list lacks stays as typed.
+    const QString razred = QStringLiteral("razred");
+    if (app.store.isOpen(QStringLiteral("razredi")))
+        if (const std::optional<QString> listed =
+                app::ClassSpelling(app.store.table(QStringLiteral("razredi"))).listed(e.text(razred)))
+            e.fields[razred] = *listed;
+    return e;
 }
 
-void PupilForm::storeEdit(const PupilEntry& e)
+void PupilForm::storeNew(const PupilEntry& typed)
 {
-    if (e.code.trimmed().isEmpty()) {
+    if (typed.code.trimmed().isEmpty())
+        return;
+    store::Table& table = app.store.table(reg.registerName);
+    bool taken = false;
+    {
+        // The check and the insert under one write lock: no other copy adds the code in between.
+        // The message waits until the lock is given back.
+        store::Transaction tx(app.store);
+        taken = livePupilWithCode(table, typed.code) != 0;
+        if (!taken) {
+            addPupil(table, withListedClass(typed));
+            tx.commit();
+        }
+    }
+    if (taken)
+        app.ui().message(txt("Šifra %1 već postoji.").arg(typed.code.trimmed()), txt("Veskora"));
+}
+
+void PupilForm::storeEdit(const PupilEntry& typed)
+{
+    if (typed.code.trimmed().isEmpty()) {
         app.ui().message(txt("Prazna šifra."), txt(" "), app::Icon::Information);
         return;
     }
     store::Table& table = app.store.table(reg.registerName);
-    const QString present = table.row(recno).text(codeField);
-    if (e.code.trimmed() != present.trimmed()) {
+    QStringList holding;
+    {
+        // The check of the new code and the change under one write lock, as for a new pupil.
+        store::Transaction tx(app.store);
+        const QString present = table.row(recno).text(codeField);
         // The edit screen of the second half also refuses a code that the first half uses: one
         // message for each register that holds it.
-        const QStringList holding = registersHoldingCode(app, reg.half, e.code);
-        for (qsizetype i = 0; i < holding.size(); ++i)
-            app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information,
-                             reg.half == app::Half::Second ? 1500 : 0);
-        if (!holding.isEmpty())
-            return;
+        if (typed.code.trimmed() != present.trimmed())
+            holding = registersHoldingCode(app, reg.half, typed.code);
+        if (holding.isEmpty()) {
+            pupils::storeEdit(app, table, recno, withListedClass(typed));
+            tx.commit();
+        }
     }
-    pupils::storeEdit(app, table, recno, e);
-    table.go(recno);
+    for (qsizetype i = 0; i < holding.size(); ++i)
+        app.ui().message(txt("Šifra već postoji."), txt("ljudi"), app::Icon::Information,
+                         reg.half == app::Half::Second ? 1500 : 0);
+    if (holding.isEmpty())
+        table.go(recno);
 }
 
 bool openPupilForm(app::App& app, QWidget* parent, app::Half half, FormKind kind, const PupilEntry& entry,

@@ -45,9 +45,9 @@ private:
     void chooseClass();
     void chooseMunicipality();
     void showMunicipality();
-    bool datesValid();
-    void storeNew(const PupilEntry& e);
-    void storeEdit(const PupilEntry& e);
+    PupilEntry withListedClass(PupilEntry e) const;
+    void storeNew(const PupilEntry& typed);
+    void storeEdit(const PupilEntry& typed);
 
     app::App& app;
     const app::HalfYear& reg;

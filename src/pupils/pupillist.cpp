@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/boundary.h"
+#include "app/classspelling.h"
 #include "app/focusstyle.h"
 #include "app/halflabel.h"
 #include "app/screenfit.h"
@@ -289,13 +290,7 @@ void PupilList::run(const char* label, const std::function<void()>& work)
 std::optional<QString> PupilList::classOfList(const QString& typed) const
 {
     // Letter case aside: "4.z" is the class "4.Z" of the list, and the pupil takes that spelling.
-    const QString wanted = typed.trimmed().toUpper();
-    store::Table& classes = app.store.table(QStringLiteral("razredi"));
-    const int recno =
-        classes.find([&](const store::Row& r) { return r.text(razredField).trimmed().toUpper() == wanted; });
-    if (!recno)
-        return std::nullopt;
-    return classes.row(recno).text(razredField);
+    return app::ClassSpelling(app.store.table(QStringLiteral("razredi"))).listed(typed);
 }
 
 std::optional<QString> PupilList::typedClassAccepted(const QString& typed)

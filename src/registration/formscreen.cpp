@@ -1,6 +1,7 @@
 #include "registration/formscreen.h"
 
 #include "app/app.h"
+#include "app/datefield.h"
 #include "app/fieldadvance.h"
 #include "app/screencolour.h"
 #include "app/screenkit.h"
@@ -94,6 +95,7 @@ FormScreen::FormScreen(app::App& a, app::Half h, QWidget* parent) : QDialog(pare
     auto* close = new QPushButton(QStringLiteral("X"), this);
     write->setAutoDefault(false);
     close->setAutoDefault(false);
+    app::markCancelButton(close);
     buttons->addWidget(write);
     buttons->addWidget(close);
     layout->addLayout(buttons);
@@ -118,6 +120,8 @@ void FormScreen::showEvent(QShowEvent* event)
 
 void FormScreen::print()
 {
+    if (!app::commitDateFields(this))
+        return;  // the refused date is told, and the screen stays
     app.step(QStringLiteral("kt1.pisi."), [&] { printRegistrationForms(app, half); });
     accept();
 }

@@ -75,7 +75,60 @@ void startDiscBurner(app::App& app, const QString& path)
         QString(), app::Icon::Exclamation);
 }
 
+// A field as the file may hold it: a line break or a tab (a run of them) stands as one blank,
+// every other control character is left out, so no value can add a line to the file.
+QString fileField(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool breakOrTab = (u >= u'\t' && u <= u'\r') || u == 0x85 || u == 0x2028
+                                || u == 0x2029;  // \t \n \v \f \r, NEL, LS, PS
+        if (breakOrTab) {
+            if (!out.endsWith(QLatin1Char(' ')))
+                out += QLatin1Char(' ');
+        } else if (u >= 0x20 && (u < 0x7F || u > 0x9F)) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The three fields of a pupil's line that come from the record: surname, first name, OIB.
+struct PupilFields {
+    QString surname, name, oib;
+    static PupilFields of(const store::Row& r)
+    {
+        return {fileField(r.text(QStringLiteral("prezcov"))).trimmed(),
+                fileField(r.text(QStringLiteral("imecov"))).trimmed(),
+                fileField(r.text(QStringLiteral("oib")))};
+    }
+    // "<first name> <surname> (<OIB>)", as the OIB warning names a pupil.
+    QString named() const { return QStringLiteral("%1 %2 (%3)").arg(name, surname, oib.trimmed()); }
+};
+
 }  // namespace
+
+void checkRegistrationFields(store::Table& reg)
+{
+    QStringList found;
+    for (int recno : markedPupils(reg)) {
+        const PupilFields p = PupilFields::of(reg.row(recno));
+        QStringList fields;
+        for (const auto& [value, label] :
+             {std::pair{&p.surname, "prezime"}, std::pair{&p.name, "ime"}, std::pair{&p.oib, "OIB"}})
+            if (value->contains(QLatin1Char(':')))
+                fields << QString::fromLatin1(label);
+        if (!fields.isEmpty())
+            found << p.named() + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+    }
+    if (!found.isEmpty())
+        fail(QStringLiteral("Znak \":\" odvaja podatke u datoteci prijave i ne smije stajati u podacima "
+                            "označenih učenika:\n")
+             + found.join(QLatin1Char('\n'))
+             + QStringLiteral("\nIspravite te podatke. Datoteka nije snimljena."));
+}
 
 std::vector<int> markedPupils(store::Table& reg)
 {
@@ -117,15 +170,18 @@ QString registrationFileName(const QString& koroib)
 
 QByteArray registrationFile(const app::App& app, store::Table& reg)
 {
+    checkRegistrationFields(reg);
     const QString start = fileDate(app.settings.date(QStringLiteral("kordatpocos")));
     const QString end = fileDate(app.settings.date(QStringLiteral("kordatpreos")));
+    const int oibWidth = reg.def().fields[size_t(reg.field(QStringLiteral("oib")))].width;
     QStringList lines;
     for (int recno : markedPupils(reg)) {
         const store::Row r = reg.row(recno);
-        lines << QStringList{r.text(QStringLiteral("prezcov")).trimmed(),
-                             r.text(QStringLiteral("imecov")).trimmed(),
+        const PupilFields p = PupilFields::of(r);
+        lines << QStringList{p.surname,
+                             p.name,
                              fileDate(r.date(QStringLiteral("datrod"))),
-                             r.padded(QStringLiteral("oib")),
+                             p.oib.leftJustified(oibWidth),
                              start,
                              end}
                      .join(QLatin1Char(':'));

@@ -32,7 +32,13 @@ QString fileDate(const QDate& date);
 // message when the OIB holds a character that cannot stand in a file name.
 QString registrationFileName(const QString& koroib);
 
-// The file's bytes for the marked pupils of the register, in its current order.
+// Refuses, before anything is written, a file whose fields would not stand six to a line: a
+// marked pupil's surname, first name or OIB that holds ":". Throws std::runtime_error naming each
+// such pupil and field. (Line breaks and other control characters never reach the file.)
+void checkRegistrationFields(store::Table& reg);
+
+// The file's bytes for the marked pupils of the register, in its current order; throws as
+// checkRegistrationFields does.
 QByteArray registrationFile(const app::App& app, store::Table& reg);
 
 // "<first name> <surname> (<OIB>)" of every marked pupil whose OIB fails the check.

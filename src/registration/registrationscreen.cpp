@@ -1,6 +1,7 @@
 #include "registration/registrationscreen.h"
 
 #include "app/app.h"
+#include "app/datefield.h"
 #include "app/screencolour.h"
 #include "app/screenkit.h"
 #include "registration/coverletter.h"
@@ -95,8 +96,9 @@ QWidget* RegistrationScreen::filePage()
     connect(save, &QPushButton::clicked, this, [this] { writeFile(); });
     connect(app::addButton(page, buttons, QStringLiteral("popratni dopis")), &QPushButton::clicked, this,
             [this] { writeLetter(); });
-    connect(app::addButton(page, buttons, QStringLiteral("X")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    QPushButton* close = app::addButton(page, buttons, QStringLiteral("X"));
+    app::markCancelButton(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     middle->addLayout(buttons);
     layout->addLayout(middle);
 
@@ -129,9 +131,9 @@ QButtonGroup* RegistrationScreen::options(const QString& setting) const
     return findChild<QButtonGroup*>(setting);
 }
 
-QLineEdit* RegistrationScreen::dateField(const QString& setting) const
+app::DateField* RegistrationScreen::dateField(const QString& setting) const
 {
-    return findChild<QLineEdit*>(setting);
+    return findChild<app::DateField*>(setting);
 }
 
 void RegistrationScreen::writeList()
@@ -142,8 +144,11 @@ void RegistrationScreen::writeList()
 
 void RegistrationScreen::writeFile()
 {
+    if (!app::commitDateFields(this))
+        return;
     try {
         registrationFileName(app.settings.text(QStringLiteral("koroib")));
+        checkRegistrationFields(app.store.table(app::halfYear(half).registerName));
     } catch (const std::exception& e) {
         app.ui().message(QString::fromUtf8(e.what()), QString(), app::Icon::Stop);
         return;
@@ -165,6 +170,8 @@ void RegistrationScreen::writeFile()
 
 void RegistrationScreen::writeLetter()
 {
+    if (!app::commitDateFields(this))
+        return;
     if (app.step(QStringLiteral("kcov.dopis."), [&] { writeCoverLetter(app, markedCount); }))
         app.step(QStringLiteral("kcov.pregled."), [&] { openRegistrationPage(app, coverLetterFile()); });
 }

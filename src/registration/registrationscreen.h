@@ -2,7 +2,7 @@
 // The screen kcov of the insurance registration: page "ispis" writes the registration list,
 // page "datoteka" the registration file (then copied where korkamos says) and the cover letter.
 // Opened from the pupil list of a register with the number of its marked pupils. Every option
-// and date is a setting and changes in memory as it is edited.
+// and date is a setting and changes in memory as it is edited (a date once its field is left).
 
 #include "app/halfyear.h"
 #include <QDialog>
@@ -15,7 +15,8 @@ class QTabWidget;
 
 namespace app {
 class App;
-}
+class DateField;
+}  // namespace app
 
 namespace registration {
 
@@ -27,7 +28,7 @@ public:
     QTabWidget* pages() const { return pages_; }
     QPushButton* button(const QString& caption) const;  // on either page; "X" gives the one shown
     QButtonGroup* options(const QString& setting) const;
-    QLineEdit* dateField(const QString& setting) const;
+    app::DateField* dateField(const QString& setting) const;
     QString countLine() const;
 
     // " (označeno je 11 učenik-ca)" for a count ending in 1, " (označeno je 12 učenika-ca)" else.

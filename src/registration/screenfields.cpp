@@ -1,7 +1,8 @@
 #include "registration/screenfields.h"
 
 #include "app/app.h"
-#include "app/environment.h"
+#include "app/boundary.h"
+#include "app/datefield.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -13,22 +14,14 @@
 
 namespace registration {
 
-QLineEdit* boundDateField(app::App& app, const QString& setting, QWidget* owner)
+app::DateField* boundDateField(app::App& app, const QString& setting, QWidget* owner)
 {
-    auto* field = new QLineEdit(owner);
+    auto* field = new app::DateField(app, owner);
     field->setObjectName(setting);
-    field->setInputMask(QStringLiteral("99/99/9999"));
-    field->setText(app::formatDate(app.settings.date(setting)));
-    QObject::connect(field, &QLineEdit::textChanged, owner, [&app, setting, field] {
-        if (QString(field->text()).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-            app.settings.set(setting, QDate());
-            return;
-        }
-        bool ok = false;
-        const QDate d = app::parseDate(field->text(), &ok);
-        if (ok && d.isValid())
-            app.settings.set(setting, d);
-    });
+    field->setDate(app.settings.date(setting));
+    QObject::connect(field, &app::DateField::dateChanged, owner,
+                     app::guarded(app, QStringLiteral("datum.") + setting + QLatin1Char('.'),
+                                  [&app, setting](const QDate& d) { app.settings.set(setting, d); }));
     return field;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The fields of the registration screens that are bound to settings: a change reaches the setting
-// in memory as it is made.
+// The fields of the registration screens that are bound to settings: a text reaches the setting in
+// memory as it is typed, a date when its field is left.
 
 #include <QString>
 #include <QStringList>
@@ -13,13 +13,14 @@ class QWidget;
 
 namespace app {
 class App;
-}
+class DateField;
+}  // namespace app
 
 namespace registration {
 
-// A date field dd/mm/yyyy: a whole date or an empty field reaches the setting as it is typed; a
-// date that is not whole yet leaves the setting as it was.
-QLineEdit* boundDateField(app::App& app, const QString& setting, QWidget* owner);
+// A date field of a date setting: the date is read when the field is left, and only then reaches
+// the setting; a date that does not exist is refused there and the setting keeps its date.
+app::DateField* boundDateField(app::App& app, const QString& setting, QWidget* owner);
 
 // A text field of at most width characters.
 QLineEdit* boundTextField(app::App& app, const QString& setting, int width, QWidget* owner);

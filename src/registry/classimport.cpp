@@ -47,8 +47,10 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
 {
     ImportCounts counts;
     EveryRecord every(reg);
-    QSet<QString> codes = liveCodes(reg);
+    // The codes are read under the write lock that the inserts hold: another copy importing the
+    // same file waits, then sees this one's pupils and adds none of them again.
     store::Transaction tx(store);
+    QSet<QString> codes = liveCodes(reg);
     for (const ClassFileRow& row : rows) {
         const QString code = store::rtrim(row[sifracov]);
         if (code.isEmpty() || codes.contains(code) || store::same(row[oib], QStringLiteral("OIB"))) {

@@ -85,18 +85,6 @@ QString parents(const ComparisonLine& line)
     return mother.trimmed().isEmpty() ? father : mother + QStringLiteral(" i ") + father;
 }
 
-QSet<QString> classNames(const store::Table& classes)
-{
-    QSet<QString> names;
-    const int f = classes.field(razred);
-    for (int r = 1; r <= classes.countAll(); ++r) {
-        const store::Row row = classes.row(r);
-        if (!row.deleted())
-            names.insert(store::rtrim(row.value(f).toString()));
-    }
-    return names;
-}
-
 }  // namespace
 
 bool isPupilLine(const QString& field1)
@@ -110,17 +98,12 @@ bool isPupilLine(const QString& field1)
     return false;
 }
 
-QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& classes)
+QVariantMap comparisonValues(const ComparisonLine& line, app::ClassSpelling& classes)
 {
     QVariantMap v;
-    if (line.has(3)) {
-        QString cls = app::repairCroatianLetters(line.field(2)) + QLatin1Char('.')
-                      + app::repairCroatianLetters(line.field(3));
-        const QString upper = cls.toUpper();
-        if (!classes.contains(store::rtrim(cls)) && classes.contains(store::rtrim(upper)))
-            cls = upper;
-        v.insert(razred, cls);
-    }
+    if (line.has(3))
+        v.insert(razred, classes.of(app::repairCroatianLetters(line.field(2)) + QLatin1Char('.')
+                                    + app::repairCroatianLetters(line.field(3))));
     if (line.has(5))
         v.insert(QStringLiteral("imecov"), app::repairCroatianLetters(line.field(5)));
     if (line.has(6))
@@ -153,7 +136,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
     store::Transaction tx(store);
     removePupilsWithoutCode(reg, today);
 
-    const QSet<QString> listed = classNames(classes);
+    app::ClassSpelling spelling(classes);
     Lookup byOib(reg, oibField), byCode(reg, scovField);
     const int oib = reg.field(oibField);
     std::set<int> added, changed;
@@ -172,7 +155,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
         anyProcessed = true;
         lastCode = code;
 
-        QVariantMap values = comparisonValues(line, listed);
+        QVariantMap values = comparisonValues(line, spelling);
         int recno = line.has(8) ? byOib.first(line.field(8)) : 0;
         if (recno == 0)
             recno = byCode.first(code);
@@ -197,14 +180,19 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
         progress(QString(), total, total);
 
     // The class list: no empty names, and every class the register's pupils use.
+    // A class is listed, or added, in one letter case only.
     classes.removeWhere([](const store::Row& r) { return r.text(razred).isEmpty(); });
+    const app::ClassSpelling list(classes);
+    app::ClassSpelling adding;
     std::set<QString> missing;
     const int cls = reg.field(razred);
     for (int r = 1; r <= reg.countAll(); ++r) {
         const store::Row row = reg.row(r);
         const QString name = store::rtrim(row.value(cls).toString());
-        if (!row.deleted() && !name.isEmpty() && !listed.contains(name))
-            missing.insert(name);
+        if (row.deleted() || name.isEmpty() || list.listed(name) || adding.listed(name))
+            continue;
+        adding.of(name);
+        missing.insert(name);
     }
     for (const QString& name : missing)
         classes.append({{razred, name}});

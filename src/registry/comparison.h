@@ -3,6 +3,7 @@
 // by code get the registry's data written over theirs, the others are added, and the class list
 // is completed with every class the register uses. One transaction: the file lands whole or not.
 
+#include "app/classspelling.h"
 #include "registry/comparisonfile.h"
 #include "registry/registryfile.h"
 #include "store/store.h"
@@ -20,9 +21,10 @@ namespace registry {
 using ComparisonProgress = std::function<void(const QString& head, int done, int total)>;
 
 // The values a processed line writes into a pupil (razred, imecov, prezcov, oib, datrod, spol, a1,
-// zip, a2, roditelj). classes: the names of the class list, for the upper-case rule of the class.
+// zip, a2, roditelj). classes: the class list's spellings; the class takes the list's spelling
+// (or that of an earlier line) when it differs from it in letter case only.
 // A field the line lacks writes nothing into the pupil field made from it.
-QVariantMap comparisonValues(const ComparisonLine& line, const QSet<QString>& classes);
+QVariantMap comparisonValues(const ComparisonLine& line, app::ClassSpelling& classes);
 
 // True when field 1 starts (after blanks) with digits that are not all zero.
 bool isPupilLine(const QString& field1);

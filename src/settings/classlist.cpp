@@ -31,16 +31,23 @@ bool renameClass(app::App& app, int recno, const QString& name)
 {
     store::Table& classes = classTable(app);
     app.store.select(classes.name());
-    if (store::same(classes.row(recno).text(razred), name))
-        return true;
-    const int other = classes.find(
-        [&](const store::Row& r) { return r.recno() != recno && store::same(r.text(razred), name); });
-    if (other != 0) {
-        app.ui().message(QStringLiteral("Šifra već postoji."), QStringLiteral(" "));
-        return false;
+    bool taken = false;
+    {
+        // The check and the change under one write lock, so no other copy takes the name between.
+        store::Transaction tx(app.store);
+        if (store::same(classes.row(recno).text(razred), name))
+            return true;
+        taken = classes.find([&](const store::Row& r) {
+            return r.recno() != recno && store::same(r.text(razred), name);
+        }) != 0;
+        if (!taken) {
+            classes.replace(recno, {{razred, name}});
+            tx.commit();
+        }
     }
-    classes.replace(recno, {{razred, name}});
-    return true;
+    if (taken)
+        app.ui().message(QStringLiteral("Šifra već postoji."), QStringLiteral(" "));
+    return !taken;
 }
 
 bool deleteClass(app::App& app, int recno)

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/boundary.h"
+#include "app/classspelling.h"
 #include "settings/classlist.h"
 
 #include <QDialog>
@@ -57,20 +58,23 @@ private:
     void add()
     {
         const QString text = name->text();
-        if (kind == NewClassKind::PupilList) {
-            if (text.trimmed().isEmpty())
-                return;
-            const QString wanted = text.trimmed().toUpper();
-            const int existing = classTable(app).find([&](const store::Row& r) {
-                return r.text(QStringLiteral("razred")).trimmed().toUpper() == wanted;
-            });
-            if (existing != 0) {
-                app.ui().message(QStringLiteral("Razred već postoji."), QStringLiteral("razredi"));
-                return;
+        if (kind == NewClassKind::PupilList && text.trimmed().isEmpty())
+            return;
+        bool exists = false;
+        {
+            // The check and the insert under one write lock: no other copy adds the class between.
+            store::Transaction tx(app.store);
+            exists = kind == NewClassKind::PupilList && app::ClassSpelling(classTable(app)).listed(text);
+            if (!exists) {
+                const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
+                tx.commit();
+                addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
             }
         }
-        const int recno = classTable(app).append({{QStringLiteral("razred"), text}});
-        addedClass = classTable(app).row(recno).text(QStringLiteral("razred"));
+        if (exists) {
+            app.ui().message(QStringLiteral("Razred već postoji."), QStringLiteral("razredi"));
+            return;
+        }
         added = true;
         accept();
     }

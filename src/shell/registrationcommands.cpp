@@ -37,6 +37,7 @@ int runRegistrationCommand(const QString& workdir, const QStringList& args, cons
             if (open)
                 registration::openRegistrationPage(*a, registration::registrationListFile());
         } else if (action == QLatin1String("file")) {
+            registration::checkRegistrationFields(reg);  // before the OIB warning says it goes on
             const QString warning = registration::invalidOibWarning(registration::pupilsWithInvalidOib(reg));
             if (!warning.isEmpty())
                 printError(warning);

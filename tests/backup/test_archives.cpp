@@ -227,9 +227,13 @@ TEST(ArchiveName, SchoolNameStampAndEnding)
         {QString(), QStringLiteral("_vsk_20260304_070809.zip")},
         {QStringLiteral("bezimena"), QStringLiteral("bezimena_vsk_20260304_070809.zip")},
         {QStringLiteral("Škola Čakovec"), QStringLiteral("kolaakovec_vsk_20260304_070809.zip")},
-        // the first 20 characters, then cleaned: quotes, points and slashes go
+        // cleaned first, then cut to 20 characters: quotes, points, slashes and blanks go
         {QStringLiteral("O.Š. \"Vladimir Nazor\" Rijeka"),
-         QStringLiteral("OVladimirNazor_vsk_20260304_070809.zip")},
+         QStringLiteral("OVladimirNazorRijeka_vsk_20260304_070809.zip")},
+        {QStringLiteral("Strukovna škola Kvarner"),
+         QStringLiteral("StrukovnakolaKvarner_vsk_20260304_070809.zip")},
+        {QStringLiteral("Tehnička škola za strojarstvo i brodogradnju"),
+         QStringLiteral("Tehnikakolazastrojar_vsk_20260304_070809.zip")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(backup::archiveName(c.school, at), c.name) << c.school.toStdString();

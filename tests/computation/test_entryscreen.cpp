@@ -3,6 +3,7 @@
 // promet are checked.
 #include <gtest/gtest.h>
 
+#include "damage.h"
 #include "testfolder.h"
 #include "typing.h"
 
@@ -566,6 +567,44 @@ TEST_F(AddingByClass, MarkListButtonsMarkAndClearEveryRow)
     EXPECT_EQ(afterMark, 2);
     EXPECT_EQ(promet().count(), 0) << "nobody marked: no rows, and the blank row is gone";
     EXPECT_EQ(screen->status()->text(), QStringLiteral("upisano 20"));
+}
+
+// A class typed in another letter case than the class list's takes the list's spelling, so the
+// period's rows never hold one class twice; a class the list lacks is kept as typed.
+TEST_F(EntryScreenTest, AClassTypedInLowerCaseTakesTheClassListsSpelling)
+{
+    f.table(QStringLiteral("razredi")).append({{fRazred, QStringLiteral("1.A")}});
+    open();
+    const int recno = model()->recnoAt(0);
+    type(QStringLiteral("55"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("1.a"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field(recno, fRazred), QStringLiteral("1.A"));
+    key(Qt::Key_Backtab);
+    type(QStringLiteral("9.x"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(field(recno, fRazred), QStringLiteral("9.x"));
+}
+
+// A tick the file refuses (the list's table dropped by another program while it is shown) is the
+// error handler's message; the list stays up and goes on.
+TEST_F(AddingByClass, ATickTheFileRefusesIsReportedAndTheListGoesOn)
+{
+    open();
+    bool stillUp = false;
+    whenShown(QStringLiteral("k2"), [&](QWidget* d) {
+        testing_support::dropTable(f.dir(), QStringLiteral("iisraz"));
+        untick(d, {QStringLiteral("1.A")});
+        stillUp = d->isVisible();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    click(s("upiši"));
+    EXPECT_TRUE(stillUp);
+    const QStringList told = f.ui().messages();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString& m) {
+        return m.startsWith(QStringLiteral("PROMET.upiši."));
+    })) << told.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(EntryScreenTest, AddingWithoutWorkingPupilsSaysSo)

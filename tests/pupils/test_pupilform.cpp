@@ -1,6 +1,7 @@
 // The new-pupil and edit screens of both registers, typed into as a user types.
 #include <gtest/gtest.h>
 
+#include "damage.h"
 #include "pupilscreens.h"
 
 #include "app/environment.h"
@@ -198,6 +199,31 @@ TEST_F(PupilFormTest, NewPupilScreenRefusesALiveCodeOnOkAndStoresNothingWithoutA
     EXPECT_EQ(f.table(cov1).count(), 4) << "X writes nothing";
 }
 
+// Another copy of the program stores the same code while the screen is open: the check at OK and
+// the insert hold one write lock and see that copy's pupil, so the code is not stored twice; the
+// same for an edit that takes a code another copy has just given out.
+TEST_F(PupilFormTest, ACodeAnotherCopyStoredMeanwhileIsRefused)
+{
+    pupils::PupilEntry e = pupils::blankEntry();
+    e.code = QStringLiteral("7");
+    open(app::Half::First, FormKind::New, e);
+    testing_support::sqlOnFile(f.dir(),
+                               QStringLiteral("INSERT INTO cov1 (scov, imecov) VALUES ('7', 'Drugi')"));
+    ok();
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra 7 već postoji.")});
+    EXPECT_EQ(testing_support::rowsInFile(f.dir(), cov1), 1);
+
+    const int mine = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kos"));
+    f.ui().clear();
+    openEdit(app::Half::First, mine);
+    testing_support::sqlOnFile(f.dir(),
+                               QStringLiteral("INSERT INTO cov1 (scov, imecov) VALUES ('8', 'Treci')"));
+    retype("scov", QStringLiteral("8"));
+    ok();
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra već postoji.")});
+    EXPECT_EQ(f.table(cov1).row(mine).text(scov), QStringLiteral("1"));
+}
+
 TEST_F(PupilFormTest, EditOfTheSecondHalfRefusesACodeOfEitherRegister)
 {
     const int first = f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
@@ -332,22 +358,81 @@ TEST_F(PupilFormTest, ClassChoiceOpensOnTheClassOfTheRegistersCurrentPupil)
     EXPECT_EQ(form->focusWidget(), field("razred"));
 }
 
-TEST_F(PupilFormTest, ADateThatIsNoDateKeepsTheScreenOpenWithWhatWasTyped)
+// A class typed in another letter case than the class list's is that class, in the list's
+// spelling, on both screens; a class the list lacks is kept as typed.
+TEST_F(PupilFormTest, AClassTypedInAnyLetterCaseTakesTheClassListsSpelling)
 {
-    pupils::PupilEntry e = pupils::blankEntry();
-    e.code = QStringLiteral("1");
-    open(app::Half::First, FormKind::New, e);
-    retype("imecov", QStringLiteral("Ana"));
+    const struct {
+        FormKind kind;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {FormKind::New, "2.b", "2.B"},  {FormKind::New, " 3.c", "3.C"}, {FormKind::New, "9.x", "9.x"},
+        {FormKind::Edit, "1.a", "1.A"}, {FormKind::Edit, "7.q", "7.q"},
+    };
+    const int edited = f.addPupil(cov1, QStringLiteral("50"), QStringLiteral("Ana"), QStringLiteral("Kos"),
+                                  QStringLiteral("2.B"));
+    int code = 0;
+    for (const auto& c : cases) {
+        int recno = edited;
+        if (c.kind == FormKind::New) {
+            pupils::PupilEntry e = pupils::blankEntry();
+            e.code = QString::number(++code);
+            open(app::Half::First, FormKind::New, e);
+        } else {
+            openEdit(app::Half::First, edited);
+        }
+        retype("razred", QString::fromLatin1(c.typed));
+        ok();
+        if (c.kind == FormKind::New)
+            recno = f.table(cov1).findEqual(scov, QString::number(code));
+        ASSERT_NE(recno, 0) << c.typed;
+        EXPECT_EQ(f.table(cov1).row(recno).text(QStringLiteral("razred")), QString::fromLatin1(c.stored))
+            << c.typed;
+        form.reset();
+    }
+    EXPECT_EQ(f.table(QStringLiteral("razredi")).count(), 3) << "no class was added";
+}
+
+// As the amount field does: a date that does not exist is refused as its field is left, the date
+// the field held comes back, and the cursor stays there to put it right.
+TEST_F(PupilFormTest, ADateThatIsNoDateIsRefusedAsItsFieldIsLeft)
+{
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Horvat"),
+               QStringLiteral("1.A"), {{QStringLiteral("datrod"), QDate(2009, 2, 1)}});
+    openEdit(app::Half::First, 1);
     retype("datrod", QStringLiteral("30/02/2009"));
+    ASSERT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 30/02/2009")});
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Exclamation);
+    EXPECT_EQ(field("datrod")->text(), QStringLiteral("01/02/2009"));
+    EXPECT_TRUE(field("datrod")->hasFocus());
+
+    // Typed and confirmed with OK at once: refused the same way, and the screen stays.
+    f.ui().clear();
+    QLineEdit* born = field("datrod");
+    born->selectAll();
+    type(born, QStringLiteral("31022009"));
     ok();
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 30/02/2009")});
-    EXPECT_EQ(f.table(cov1).count(), 0);
-    EXPECT_EQ(field("imecov")->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")});
+    EXPECT_EQ(f.table(cov1).row(1).date(QStringLiteral("datrod")), QDate(2009, 2, 1));
+
     retype("datrod", QStringLiteral("28/02/2009"));
     ok();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(f.table(cov1).row(f.table(cov1).recno()).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
+    EXPECT_EQ(f.table(cov1).row(1).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
+
+    // Going to "X" cancels the screen and reads nothing.
+    f.ui().clear();
+    openEdit(app::Half::First, 1);
+    born = field("datrod");
+    born->setFocus();
+    born->selectAll();
+    type(born, QStringLiteral("31022009"));
+    click(form.get(), QStringLiteral("X"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.table(cov1).row(1).date(QStringLiteral("datrod")), QDate(2009, 2, 28));
 }
 
 TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
@@ -361,7 +446,8 @@ TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
         {"05032009", "05/03/2009", QDate(2009, 3, 5)},
         {"5.3.09", "05/03/2009", QDate(2009, 3, 5)},
         {"050361", "05/03/1961", QDate(1961, 3, 5)},
-        {"31022009", "31022009", QDate()},  // no such day: refused at OK
+        {"1.9.2026", "01/09/2026", QDate(2026, 9, 1)},
+        {"31022009", "", QDate()},  // no such day: refused on leaving, the empty date kept
     };
     int code = 0;
     for (const char* name : {"datrod", "borod", "bordo"}) {
@@ -373,20 +459,16 @@ TEST_F(PupilFormTest, EveryDateFieldTakesTheDigitsAloneAndWithSeparators)
             retype(name, QString::fromLatin1(c.typed));
             EXPECT_EQ(field(name)->text(), QString::fromLatin1(c.shown))
                 << name << " " << c.typed << ": shown back on leaving";
+            EXPECT_EQ(f.ui().messages(), c.stored.isValid()
+                                             ? QStringList()
+                                             : QStringList{QStringLiteral("Neispravan datum: 31022009")})
+                << name << " " << c.typed;
             ok();
+            EXPECT_FALSE(form->isVisible());
             const int stored = f.table(cov1).findEqual(scov, e.code);
-            if (c.stored.isValid()) {
-                EXPECT_FALSE(form->isVisible());
-                ASSERT_NE(stored, 0) << name << " " << c.typed;
-                EXPECT_EQ(f.table(cov1).row(stored).date(QString::fromLatin1(name)), c.stored)
-                    << name << " " << c.typed;
-                EXPECT_TRUE(f.ui().messages().isEmpty());
-            } else {
-                EXPECT_TRUE(form->isVisible()) << name;
-                EXPECT_EQ(stored, 0) << name;
-                EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022009")})
-                    << name;
-            }
+            ASSERT_NE(stored, 0) << name << " " << c.typed;
+            EXPECT_EQ(f.table(cov1).row(stored).date(QString::fromLatin1(name)), c.stored)
+                << name << " " << c.typed << ": stored as shown";
             form.reset();
         }
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "registrationschool.h"
+#include "runveskora.h"
 
 #include "app/cp1250.h"
 #include "registration/oib.h"
@@ -98,6 +99,81 @@ TEST_F(RegistrationFile, TheOibWarningNamesEveryMarkedPupilWhoseOibFails)
     reg().replace(school.luka, {{QStringLiteral("oib"), QStringLiteral("1")}});  // not marked: not named
     EXPECT_EQ(registration::pupilsWithInvalidOib(reg()),
               (QStringList{txt("Ivo Šarić (12345)"), txt("Mia Čović (31502436004)")}));
+}
+
+// Six fields a line, whatever the names hold: line breaks, tabs and other control characters
+// never reach the file (a break stands as a blank), so no name can add a line or a field.
+TEST_F(RegistrationFile, ControlCharactersAndLineBreaksNeverReachTheFile)
+{
+    reg().replace(school.ana, {{QStringLiteral("prezcov"), txt("Ba\x1b[2Jbi\x07ć")},
+                               {QStringLiteral("imecov"), txt("Ana\r\nNovak-Tea-00.00.   0")}});
+    reg().replace(school.ivo, {{QStringLiteral("imecov"),
+                                QString::fromUtf16(u"Ivo\u2028Marko\tJo") + QChar(0) + QStringLiteral("sip")},
+                               {QStringLiteral("oib"), QString::fromUtf16(u"12\x0b"
+                                                                          u"345")}});
+    reg().replace(school.mia, {{QStringLiteral("prezcov"), QString::fromUtf16(u"\x85\x9b"
+                                                                              u"Čović\x7f")}});
+    const QString file = app::cp1250::decode(testing_support::readFile(written()));
+    EXPECT_EQ(file, txt("Ba[2Jbić:Ana Novak-Tea-00.00.   0:05.03.2008:12345678903:07.09.2026:31.08.2027\r\n"
+                        "Šarić:Ivo Marko Josip:00.00.   0:12 345     :07.09.2026:31.08.2027\r\n"
+                        "Čović:Mia:31.12.2009:31502436003:07.09.2026:31.08.2027\r\n"
+                        "Novak:Tea:00.00.   0:69756902137:07.09.2026:31.08.2027"));
+    for (const QString& line : file.split(QStringLiteral("\r\n")))
+        EXPECT_EQ(line.count(QLatin1Char(':')), 5) << line.toStdString();
+    for (const QChar c : file)
+        EXPECT_TRUE(c == QLatin1Char('\r') || c == QLatin1Char('\n')
+                    || (c.unicode() >= 0x20 && c.unicode() != 0x7f))
+            << "a control character " << int(c.unicode());
+}
+
+// A colon in a name or an OIB would shift the fields of its line: the file is not written at all,
+// the one written before stays byte for byte, and the refusal names the pupil and the field.
+TEST_F(RegistrationFile, AColonInAFieldStopsTheFileBeforeAnythingIsWritten)
+{
+    const QString path = written();
+    const QByteArray before = testing_support::readFile(path);
+    const struct {
+        const char* field;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"prezcov", "Babić:Horvat", "Ana Babić:Horvat (12345678903): prezime"},
+        {"imecov", "Ana:Marija", "Ana:Marija Babić (12345678903): ime"},
+        {"oib", "1234:678903", "Ana Babić (1234:678903): OIB"},
+    };
+    for (const auto& c : cases) {
+        const store::Row old = reg().row(school.ana);
+        const QVariantMap restore{{QStringLiteral("prezcov"), old.text(QStringLiteral("prezcov"))},
+                                  {QStringLiteral("imecov"), old.text(QStringLiteral("imecov"))},
+                                  {QStringLiteral("oib"), old.text(QStringLiteral("oib"))}};
+        reg().replace(school.ana, {{QString::fromLatin1(c.field), txt(c.value)}});
+        try {
+            written();
+            ADD_FAILURE() << "written with " << c.value;
+        } catch (const std::runtime_error& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(txt(c.named))) << message.toStdString();
+            EXPECT_TRUE(message.contains(txt("Datoteka nije snimljena."))) << message.toStdString();
+        }
+        EXPECT_EQ(testing_support::readFile(path), before) << c.value;
+        reg().replace(school.ana, restore);
+    }
+}
+
+// The command line refuses the same way: exit 1, the pupil named, the old file as it was.
+TEST_F(RegistrationFile, TheCommandRefusesAColonAndLeavesTheOldFile)
+{
+    const QString path = written();
+    const QByteArray before = testing_support::readFile(path);
+    reg().replace(school.mia, {{QStringLiteral("imecov"), QStringLiteral("Mia:Ana")}});
+    f.app().settings.save(f.app().path(app::settingsFile()));
+    testing_support::RunOptions in;
+    in.workdir = f.dir();
+    const testing_support::ProgramOutcome run = testing_support::runVeskora(
+        {QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("file")}, in);
+    EXPECT_EQ(run.code, 1) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(txt("Mia:Ana Čović (31502436003): ime"))) << run.err.toStdString();
+    EXPECT_EQ(testing_support::readFile(path), before);
 }
 
 // The copy of the written file by korkamos, with the platform's folders pointed at temporary ones.

@@ -8,8 +8,11 @@
 #include "registrationschool.h"
 
 #include "app/cp1250.h"
+#include "app/datefield.h"
+#include "app/environment.h"
 #include "app/fieldadvance.h"
 #include "pupils/pupillist.h"
+#include "registration/formlayout.h"
 #include "registration/formscreen.h"
 #include "registration/registrationlinks.h"
 #include "registration/registrationscreen.h"
@@ -40,12 +43,15 @@ void clickRadio(QWidget* screen, const QString& caption)
     ADD_FAILURE() << "no option " << caption.toStdString();
 }
 
+// Types over what the field holds, as a user does who selects it first.
 void retype(QLineEdit* field, const QString& text)
 {
     field->setFocus();
-    QTest::keyClick(field, Qt::Key_Home);
+    field->selectAll();
     pupils_test::type(field, text);
 }
+
+void leave(QLineEdit* field) { QTest::keyClick(field, Qt::Key_Tab); }
 
 int pdfPageCount(const QString& path) { return int(testing_support::pdfPages(path).size()); }
 
@@ -151,6 +157,120 @@ TEST_F(Screens, TheCountLineSaysUcenikCaForCountsEndingInOne)
     }
 }
 
+// The dates of "datoteka" are read once, when their field is left: half a date typed changes
+// nothing, every way of typing a date is read as the pupil screen reads it, a date that does not
+// exist is refused with the old one back, and the file and the letter get what the screen shows.
+TEST_F(Screens, KcovReadsADateWhenItsFieldIsLeftAndRefusesOneThatDoesNotExist)
+{
+    RegistrationScreen screen(f.app(), app::Half::First, 4);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.pages()->setCurrentIndex(1);
+    app::DateField* start = screen.dateField(QStringLiteral("kordatpocos"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text(), QStringLiteral("07/09/2026"));
+
+    retype(start, QStringLiteral("2902202"));
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 7))
+        << "a half-typed date reaches nothing";
+    pupils_test::type(start, QStringLiteral("7"));
+    leave(start);
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 29022027")});
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Exclamation);
+    EXPECT_EQ(start->text(), QStringLiteral("07/09/2026"));
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 7));
+    EXPECT_TRUE(start->hasFocus()) << "the field is there to be put right";
+
+    const struct {
+        const char* setting;
+        const char* typed;
+        QDate read;
+    } cases[] = {
+        {"kordatpocos", "1.9.2026", QDate(2026, 9, 1)}, {"kordatpreos", "31.8.27", QDate(2027, 8, 31)},
+        {"kordatum", "020926", QDate(2026, 9, 2)},      {"kordatum", "31/12/99", QDate(1999, 12, 31)},
+        {"kordatum", "5.3.60", QDate(1960, 3, 5)},      {"kordatum", "29022028", QDate(2028, 2, 29)},
+        {"kordatum", "3/9/2026", QDate(2026, 9, 3)},
+    };
+    for (const auto& c : cases) {
+        f.ui().clear();
+        app::DateField* field = screen.dateField(QString::fromLatin1(c.setting));
+        retype(field, QString::fromLatin1(c.typed));
+        leave(field);
+        EXPECT_TRUE(f.ui().messages().isEmpty()) << c.typed;
+        EXPECT_EQ(f.app().settings.date(QString::fromLatin1(c.setting)), c.read) << c.typed;
+        EXPECT_EQ(field->text(), app::formatDate(c.read)) << c.typed << ": shown as stored";
+    }
+
+    // A date typed and confirmed at once, without leaving its field first.
+    f.ui().clear();
+    retype(screen.dateField(QStringLiteral("kordatpreos")), QStringLiteral("31022027"));
+    screen.button(QStringLiteral("snimi datoteku"))->click();
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31022027")});
+    EXPECT_FALSE(QFileInfo::exists(f.path(oibSchool + QStringLiteral("_t5.txt")))) << "the confirm stops";
+
+    clickRadio(&screen, QStringLiteral("desktop"));
+    QTest::mouseClick(screen.button(QStringLiteral("snimi datoteku")), Qt::LeftButton);
+    QTest::mouseClick(screen.button(QStringLiteral("popratni dopis")), Qt::LeftButton);
+    const QString file =
+        app::cp1250::decode(testing_support::readFile(f.path(oibSchool + QStringLiteral("_t5.txt"))));
+    EXPECT_TRUE(file.startsWith(txt("Babić:Ana:05.03.2008:12345678903:01.09.2026:31.08.2027\r\n")))
+        << file.toStdString();
+    const QString letter =
+        app::cp1250::decode(testing_support::readFile(f.path(QStringLiteral("popratni_dopis.html"))));
+    EXPECT_TRUE(letter.contains(QStringLiteral("<b>01/09/2026</b>")));
+    EXPECT_TRUE(letter.contains(QStringLiteral("<b>31/08/2027</b>")));
+    EXPECT_TRUE(letter.contains(QStringLiteral("Rijeka, 03/09/2026.")));
+
+    // Half a date typed, then the screen left with Esc: nothing read, nothing said.
+    f.ui().clear();
+    retype(start, QStringLiteral("3102"));
+    QTest::keyClick(start, Qt::Key_Escape);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(f.ui().messages().isEmpty()) << f.ui().messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 1));
+}
+
+// kt1 moves on by itself when a field is full; an impossible end date is refused there too.
+TEST_F(Screens, Kt1RefusesADateThatDoesNotExistAsItsFieldIsLeft)
+{
+    FormScreen screen(f.app(), app::Half::First);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QLineEdit* end = screen.field(QStringLiteral("kordpro"));
+    retype(end, QStringLiteral("31/02/2027"));  // full: the cursor moves on, and the date is read
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Neispravan datum: 31/02/2027")});
+    EXPECT_EQ(end->text(), QString());
+    EXPECT_FALSE(f.app().settings.date(QStringLiteral("kordpro")).isValid());
+    EXPECT_TRUE(end->hasFocus());
+
+    f.ui().clear();
+    retype(end, QStringLiteral("30.6.27"));
+    leave(end);
+    EXPECT_TRUE(f.ui().messages().isEmpty());
+    EXPECT_EQ(end->text(), QStringLiteral("30/06/2027"));
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordpro")), QDate(2027, 6, 30));
+    EXPECT_EQ(registration::FormContent::of(f.app()).end, QDate(2027, 6, 30)) << "what the form prints";
+}
+
+// "snimi datoteku" with a colon in a marked pupil's name: one refusal naming the pupil, before the
+// OIB warning, and no file, no copy, no "Gotovo".
+TEST_F(Screens, KcovRefusesAFileWhoseNameHoldsAColon)
+{
+    reg().replace(school.ana, {{QStringLiteral("prezcov"), txt("Babić:Horvat")}});
+    RegistrationScreen screen(f.app(), app::Half::First, 4);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.pages()->setCurrentIndex(1);
+    clickRadio(&screen, QStringLiteral("desktop"));
+    QTest::mouseClick(screen.button(QStringLiteral("snimi datoteku")), Qt::LeftButton);
+    const QStringList told = f.ui().messages();
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].contains(txt("Ana Babić:Horvat (12345678903): prezime"))) << told[0].toStdString();
+    EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Stop);
+    EXPECT_FALSE(QFileInfo::exists(f.path(oibSchool + QStringLiteral("_t5.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(fileIn(f.os().desktop)));
+}
+
 TEST_F(Screens, EachCopyTargetOfTheFile)
 {
     RegistrationScreen screen(f.app(), app::Half::First, 4);
@@ -208,7 +328,8 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
         second->setFocus();
         second->selectAll();
         QTest::keyClick(second, Qt::Key_Delete);  // an emptied date is an empty setting
-        retype(screen->field(QStringLiteral("kordattp")), QStringLiteral("15"));  // over the day of the start
+        retype(screen->field(QStringLiteral("kordattp")),
+               QStringLiteral("15.1.27"));  // over the day of the start
         QTest::mouseClick(screen->button(QStringLiteral("piši")), Qt::LeftButton);
     });
     click(&list, QStringLiteral("tiskanica 5"));
@@ -216,8 +337,7 @@ TEST_F(Screens, Kt1FromThePupilListPrintsTheMarkedPupilsOnThePrinterChosen)
     EXPECT_TRUE(f.app().settings.flag(QStringLiteral("kor13a2")));
     EXPECT_EQ(f.app().settings.date(QStringLiteral("kordpro")), QDate(2027, 6, 30));
     EXPECT_FALSE(f.app().settings.date(QStringLiteral("kordpo1")).isValid());
-    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordattp")),
-              f.app().today().addDays(15 - f.app().today().day()));
+    EXPECT_EQ(f.app().settings.date(QStringLiteral("kordattp")), QDate(2027, 1, 15));
     EXPECT_EQ(pdfPageCount(pdf), 4);
 }
 

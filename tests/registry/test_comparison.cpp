@@ -185,6 +185,35 @@ TEST_F(ComparisonTest, ClassesTakeTheUpperCaseFormOfTheListAndMissingOnesAreAdde
                                          QStringLiteral("4.D")}));
 }
 
+// A class in another letter case than the list's takes the list's spelling; one the list lacks
+// takes the spelling of its first line, so that "5.x" and "5.X" of one file are one class.
+TEST_F(ComparisonTest, AClassInAnyLetterCaseIsOneClass)
+{
+    addClass(QStringLiteral("1.a"));
+    addClass(QStringLiteral("2.Bc"));
+    // Pupils the file does not name keep their classes; the list gets each class once.
+    f.addPupil(cov1, QStringLiteral("91"), QStringLiteral("Stari"), QStringLiteral("Jedan"),
+               QStringLiteral("1.A"));
+    f.addPupil(cov1, QStringLiteral("92"), QStringLiteral("Stari"), QStringLiteral("Dva"),
+               QStringLiteral("6.y"));
+    f.addPupil(cov1, QStringLiteral("93"), QStringLiteral("Stari"), QStringLiteral("Tri"),
+               QStringLiteral("6.Y"));
+    compare({
+        line({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("A")}),
+        line({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("bC")}),
+        line({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("x")}),
+        line({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("X")}),
+    });
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("1")), "razred"), QStringLiteral("1.a"));
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("2")), "razred"), QStringLiteral("2.Bc"));
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("3")), "razred"), QStringLiteral("5.x"));
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("4")), "razred"), QStringLiteral("5.x"));
+    EXPECT_EQ(classNames(), (QStringList{QStringLiteral("1.a"), QStringLiteral("2.Bc"), QStringLiteral("5.x"),
+                                         QStringLiteral("6.y")}));
+    EXPECT_EQ(text(pupil(f, cov1, QStringLiteral("91")), "razred"), QStringLiteral("1.A"))
+        << "not in the file";
+}
+
 TEST_F(ComparisonTest, AShortLineWritesOnlyTheFieldsItHas)
 {
     f.addPupil(cov1, QStringLiteral("12"), QStringLiteral("Staro"), QStringLiteral("Ime"),
@@ -239,7 +268,8 @@ TEST(ComparisonValues, ParentsTextInEachForm)
         fields[25] = QString::fromUtf8(c.motherSurname);
         registry::ComparisonLine line;
         line.fields.assign(fields.begin(), fields.end());
-        EXPECT_EQ(registry::comparisonValues(line, {}).value(QStringLiteral("roditelj")).toString(),
+        app::ClassSpelling noClasses;
+        EXPECT_EQ(registry::comparisonValues(line, noClasses).value(QStringLiteral("roditelj")).toString(),
                   QString::fromUtf8(c.expected))
             << c.fatherFirst << "|" << c.fatherSurname << "|" << c.motherFirst << "|" << c.motherSurname;
     }

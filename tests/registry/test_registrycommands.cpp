@@ -11,7 +11,11 @@
 #include "registry/registryimport.h"
 #include "shell/consoleinteraction.h"
 
+#include <QMap>
 #include <QThread>
+
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -97,6 +101,61 @@ constexpr int registerSize = 3000;
 
 // Run only as the child of the test below: compares a large file with the register, slowly,
 // until killed halfway.
+// Two copies of the program running one import at the same moment, many times over: the check for
+// a pupil's code and the insert hold one write lock, so the second copy waits, then finds every
+// pupil there and adds none; the same for the comparison. The register holds each pupil once.
+TEST(RegistryCommands, TwoRunsOfOneImportAtOnceAddEachPupilOnce)
+{
+    TestFolder f;
+    f.start();
+    const int rounds = 20, perFile = 30;
+    const auto together = [&](const QStringList& arguments) {
+        auto first = std::async(std::launch::async, [&] { return veskora(arguments, f.dir()); });
+        auto second = std::async(std::launch::async, [&] { return veskora(arguments, f.dir()); });
+        return std::pair{first.get(), second.get()};
+    };
+    const auto added = [](const Outcome& r) {
+        const QString said = r.out.section(QLatin1Char(','), 0, 0);  // "dodano učenika: N"
+        return said.section(QLatin1Char(' '), -1).toInt();
+    };
+    for (int round = 0; round < rounds; ++round) {
+        QString classList = QStringLiteral("sifra;OIB;prezime;ime\r\n");
+        QString report = QStringLiteral("Group1,Razred\r\n");
+        for (int i = 0; i < perFile; ++i) {
+            classList += QStringLiteral("%1;;Kos;Ivo\r\n").arg(round * 1000 + i + 1);
+            report += QStringLiteral("%1,2,a,,Eva,Novak\r\n").arg(round * 1000 + 500 + i);
+        }
+        writeExport(f, QStringLiteral("razred.csv"), cp1250(classList));
+        writeExport(f, QStringLiteral("e-matica.csv"), cp1250(report));
+
+        const auto [a, b] = together({QStringLiteral("import-class"), cov1, QStringLiteral("razred.csv")});
+        EXPECT_EQ(a.code, 0) << a.err.toStdString();
+        EXPECT_EQ(b.code, 0) << b.err.toStdString();
+        EXPECT_EQ(added(a) + added(b), perFile)
+            << "round " << round << ": " << a.out.toStdString() << " / " << b.out.toStdString();
+
+        const auto [c, d] = together({QStringLiteral("compare"), cov1, QStringLiteral("e-matica.csv")});
+        EXPECT_EQ(c.code, 0) << c.err.toStdString();
+        EXPECT_EQ(d.code, 0) << d.err.toStdString();
+        EXPECT_EQ(added(c) + added(d), perFile)
+            << "round " << round << ": " << c.out.toStdString() << " / " << d.out.toStdString();
+    }
+
+    f.restart();
+    store::Table& reg = f.table(cov1);
+    reg.clearFilter();
+    QMap<QString, int> seen;
+    reg.forEach([&](const store::Row& r) { ++seen[r.text(QStringLiteral("scov"))]; });
+    EXPECT_EQ(seen.size(), rounds * perFile * 2);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "pupil " << it.key().toStdString();
+    QStringList classes;
+    f.table(QStringLiteral("razredi")).forEach([&](const store::Row& r) {
+        classes << r.text(QStringLiteral("razred"));
+    });
+    EXPECT_EQ(classes.count(QStringLiteral("2.a")), 1) << classes.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(RegistryKill, DISABLED_Child)
 {
     const QString dir = qEnvironmentVariable("VESKORA_KILL_DIR");

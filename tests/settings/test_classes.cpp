@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "damage.h"
 #include "testfolder.h"
 #include "typing.h"
 
@@ -220,6 +221,23 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
     testing_support::onNextModal([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral("7.G")));
     EXPECT_EQ(names().size(), 2);
+}
+
+// A class that another copy of the program added while the dialog was up is found at OK: the check
+// and the insert hold one write lock, so the class is not listed twice.
+TEST_F(ClassesTest, AClassAnotherCopyAddedMeanwhileIsNotAddedAgain)
+{
+    addClasses({QStringLiteral("1.A")});
+    testing_support::onNextModal([&](QWidget* d) {
+        testing_support::sqlOnFile(f.dir(), QStringLiteral("INSERT INTO razredi (razred) VALUES ('4.Z')"));
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral("4.z")));
+    EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Razred već postoji.")});
+    EXPECT_EQ(testing_support::rowsInFile(f.dir(), QStringLiteral("razredi")), 2);
 }
 
 TEST_F(ClassesTest, DeletingAClassWithPupilsInBothRegistersAsksTwiceAndRemovesThem)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runveskora.h"
+#include "smallfilesystem.h"
 #include "testfolder.h"
 
 #include "computation/yearlyreport.h"
@@ -19,6 +20,7 @@
 #include <thread>
 
 using store::Cause;
+using testing_support::SmallFileSystem;
 using testing_support::TestFolder;
 
 namespace {
@@ -436,39 +438,13 @@ TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
     }
 }
 
-// A small file system of its own (root only): read-only, or full.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const QString& where, const char* size) : dir(where)
-    {
-        mounted = QProcess::execute(QStringLiteral("mount"),
-                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                     QStringLiteral("size=%1").arg(QLatin1String(size)),
-                                     QStringLiteral("tmpfs"), dir})
-                  == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir});
-    }
-    bool readOnly()
-    {
-        return QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir})
-               == 0;
-    }
-    QString dir;
-    bool mounted = false;
-};
-
 TEST(StoreOpeningCauses, ReadOnlyFolderIsNamedAndNothingChanges)
 {
     TestFolder f;
     const QString place = f.path(QStringLiteral("ro"));
     QDir().mkpath(place);
     SmallFileSystem fs(place, "4m");
-    if (!fs.mounted)
+    if (!fs.mounted())
         GTEST_SKIP() << "a file system of its own needs root";
     ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
     const QByteArray before = fileBytes(place + QStringLiteral("/veskora.db"));
@@ -492,7 +468,7 @@ TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
     const QString place = f.path(QStringLiteral("small"));
     QDir().mkpath(place);
     SmallFileSystem fs(place, "1m");
-    if (!fs.mounted)
+    if (!fs.mounted())
         GTEST_SKIP() << "a file system of its own needs root";
     ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
     store::Store st(place);

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "support/filesizelimit.h"
+#include "support/smallfilesystem.h"
 #include "workbook/workbook.h"
 #include "workbook/workbookformula.h"
 
@@ -17,6 +18,7 @@
 #include <zip.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -500,13 +502,25 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
 
 TEST_F(Workbook, WorkbookThatCannotBeSavedStaysAsItWas)
 {
+    // A read-only file for a user; root writes through that, so for root the workbook lies on a
+    // file system mounted read-only.
+    std::unique_ptr<testing_support::SmallFileSystem> readOnlyPlace;
 #ifdef Q_OS_UNIX
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write a read-only file";
+    if (::geteuid() == 0) {
+        QDir(folder.path()).mkdir(QStringLiteral("ro"));
+        readOnlyPlace =
+            std::make_unique<testing_support::SmallFileSystem>(folder.filePath(QStringLiteral("ro")), "4m");
+        ASSERT_TRUE(readOnlyPlace->mounted()) << "mount, as root";
+    }
 #endif
-    const QString path = makeWorkbook(fixtureParts());
+    const QString path =
+        readOnlyPlace ? makeWorkbook(fixtureParts(), QStringLiteral("ro/OsiguranjePraksa_Ucenici.xlsx"))
+                      : makeWorkbook(fixtureParts());
     const QByteArray before = readFile(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    if (readOnlyPlace)
+        ASSERT_TRUE(readOnlyPlace->readOnly());
+    else
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     try {
         computation::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
