@@ -1,4 +1,5 @@
 #include "registration/registrationfile.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "app/cp1250.h"
@@ -15,7 +16,7 @@ namespace {
 
 const QString selekt = QStringLiteral("selekt");
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void fail(const QString& message) { platform::refuse(message); }
 
 // Characters that no file system of the offices takes in a name; '/' and '\' would also lead out
 // of the working folder.

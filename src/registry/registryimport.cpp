@@ -51,24 +51,27 @@ void importClass(app::App& app, app::Half half)
     app.ui().message(QStringLiteral("Import završen."), QString(), app::Icon::Exclamation, 1500);
 }
 
-void compareWithRegistry(app::App& app, app::Half half, const ComparisonProgress& progress)
+std::optional<ImportCounts> compareWithRegistry(app::App& app, app::Half half,
+                                                const ComparisonProgress& progress)
 {
     const QString remembered = app.settings.text(QStringLiteral("korpathplista1"));
     const QString path = app.ui().openFile(QString(), remembered, csvFilter);
     if (path.isEmpty())
-        return;
+        return std::nullopt;
+    ImportCounts counts;
     try {
-        compareFile(app, half, path, progress);
+        counts = compareFile(app, half, path, progress);
     } catch (const RegistryFileError& e) {
         reportUnreadable(app, e);
-        return;
+        return std::nullopt;
     }
     app.settings.set(QStringLiteral("korpathplista1"), folderOfFile(path));
+    return counts;
 }
 
 ImportCounts importClassFile(app::App& app, app::Half half, const QString& path, const QString& cls)
 {
-    const std::vector<ClassFileRow> rows = readClassFile(readRegistryFile(path));
+    const std::vector<ClassFileRow> rows = readClassList(readRegistryFile(path), path);
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
     app.store.select(reg.name());
     return addClassRows(app.store, reg, cls, rows);

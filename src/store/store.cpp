@@ -575,6 +575,7 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
     if (store.databaseOpen() && store.networkFolder() && hooks.trace)
         hooks.trace(QStringLiteral("OBAZE.mreza.journal_mode=%1.").arg(store.journalMode()));
     store.closeTables();
+    bool damageTold = false;
     for (const TableDef& def : tables()) {
         try {
             Table& t = store.open(def.name);
@@ -586,8 +587,9 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
             t.setOrder(def.openingOrder);
             t.first();
         } catch (const StoreError& e) {
-            if (hooks.report)
-                hooks.report(def.name, e.message());
+            if (hooks.report && !(e.cause() == Cause::Damaged && damageTold))
+                hooks.report(def.name, e);
+            damageTold = damageTold || e.cause() == Cause::Damaged;
         }
     }
     // promet: every live row gets its record number as its row identifier.
@@ -620,8 +622,8 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
         }
         promet.goEnd();
     } catch (const StoreError& e) {
-        if (hooks.report)
-            hooks.report(QStringLiteral("promet"), e.message());
+        if (hooks.report && !damageTold)
+            hooks.report(QStringLiteral("promet"), e);
     }
     trace("OBAZE.end.");
 }

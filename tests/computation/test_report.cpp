@@ -303,7 +303,8 @@ TEST_F(WorkbookStep, ChooserStartsInTheRememberedFolderAndCancelWritesNothing)
     }
 }
 
-TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedGoesToGrjeskaAndStaysAsItWas)
+// A file that is no workbook is an expected refusal: its sentence alone, without the trace.
+TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedIsRefusedAndStaysAsItWas)
 {
     schoolYear();
     promet().setOrder(QStringLiteral("porecov"));
@@ -319,7 +320,7 @@ TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedGoesToGrjeskaAndStaysAsItWas)
     clickWorkbook();
 
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.obrazac.")))
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("Radna knjiga se ne može otvoriti")))
         << f.ui().messages()[0].toStdString();
     EXPECT_EQ(readFile(path), QByteArray("not a workbook"));
     EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")),

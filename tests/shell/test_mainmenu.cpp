@@ -2,6 +2,8 @@
 
 #include "testfolder.h"
 
+#include "platform/refusal.h"
+#include "platform/safesave.h"
 #include "shell/mainmenu.h"
 #include "shell/menusteps.h"
 #include "shell/program.h"
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 using testing_support::TestFolder;
 
@@ -133,6 +137,58 @@ TEST_F(MenuTest, GrjeskaInBothForms)
     EXPECT_TRUE(ran);
     EXPECT_EQ(f.app().diagnosticText(),
               QStringLiteral("COV.next.cov1         1\nFilter: statuscov\nOrder: scov"));
+}
+
+// An expected refusal (a file missing, a disk full, the folder's database damaged) is shown as its
+// sentence alone; the trace belongs to the unexpected errors.
+TEST_F(MenuTest, ExpectedRefusalsShowTheirSentenceAloneAndFaultsTheTrace)
+{
+    f.app().store.select(cov1);
+    const struct {
+        const char* what;
+        std::function<void()> fails;
+        bool traced;
+    } cases[] = {
+        {"a refusal", [] { platform::refuse(QStringLiteral("Radna površina nije pronađena.")); }, false},
+        {"a save into a missing folder",
+         [this] { platform::saveFileSafely(f.path(QStringLiteral("nema/x.txt")), "x"); }, false},
+        {"a damaged database",
+         [] { throw store::StoreError(QStringLiteral("Baza je oštećena."), store::Cause::Damaged); }, false},
+        {"a store fault", [] { throw store::StoreError(QStringLiteral("Polje xyz ne postoji.")); }, true},
+        {"any other error", [] { throw std::runtime_error("Nešto je puklo."); }, true},
+    };
+    for (const auto& c : cases) {
+        f.ui().clear();
+        EXPECT_FALSE(f.app().step(QStringLiteral("kcov.snimanje."), c.fails)) << c.what;
+        ASSERT_EQ(f.ui().asked.size(), 1u) << c.what;
+        const app::Asked& said = f.ui().asked[0];
+        EXPECT_EQ(said.text.startsWith(QStringLiteral("kcov.snimanje.cov1")), c.traced)
+            << c.what << ": " << said.text.toStdString();
+        EXPECT_EQ(said.text.contains(QStringLiteral("Filter:")), c.traced) << c.what;
+        if (!c.traced) {
+            EXPECT_EQ(said.icon, app::Icon::Exclamation) << c.what;
+            EXPECT_TRUE(said.title.isEmpty()) << c.what;
+        }
+    }
+}
+
+// A working folder whose database is damaged inside its tables: one message at the start, the
+// sentence that says so, not one box with a trace for every table.
+TEST(DamagedDatabase, GivesOneMessageAtTheStart)
+{
+    TestFolder f(true);
+    {
+        QFile db(f.path(QStringLiteral("veskora.db")));
+        ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+        ASSERT_GT(db.size(), 8 * 4096);
+        db.seek(3 * 4096);
+        db.write(QByteArray(4 * 4096, '\xff'));
+    }
+    f.start();
+    const QStringList said = f.ui().messages();
+    ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(said.first().contains(QStringLiteral("je oštećena"))) << said.first().toStdString();
+    EXPECT_FALSE(said.first().contains(QStringLiteral("Filter:"))) << said.first().toStdString();
 }
 
 TEST_F(MenuTest, StartUpReportsMissingCollationFileAndFallsBack)
