@@ -17,7 +17,8 @@ QString describeCause(Cause cause)
     case Cause::InUse:
         return QStringLiteral("datoteku drži otvorenu drugi program");
     case Cause::NoServer:
-        return QStringLiteral("poslužitelj se ne javlja (provjerite vezu s internetom i adresu poslužitelja)");
+        return QStringLiteral(
+            "poslužitelj se ne javlja (provjerite vezu s internetom i adresu poslužitelja)");
     case Cause::Untrusted:
         return QStringLiteral("certifikat poslužitelja nije pouzdan");
     case Cause::LoginRefused:

@@ -133,7 +133,8 @@ void Store::openDatabase(const std::vector<Migration>& steps)
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db),
-                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
+                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown),
+                                          sql::Access::Read);
         sqlite3_close(db);
         db = nullptr;
         throw e;
