@@ -2,6 +2,7 @@
 
 #include "testfolder.h"
 
+#include "app/stopu.h"
 #include "platform/refusal.h"
 #include "platform/safesave.h"
 #include "shell/mainmenu.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <stdexcept>
 
@@ -260,6 +262,38 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     EXPECT_EQ(program.closePathRuns(), 1);
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+}
+
+// Under a window manager Alt+F4 never reaches the program: the window manager asks the window to
+// close. On a screen without a close box (stopu) that request can only be the key, and it ends the
+// program through the close path; a screen with a close box just closes.
+TEST_F(MenuTest, TheWindowManagersCloseRequestOnAScreenWithoutACloseBoxEndsTheProgram)
+{
+    int backups = 0;
+    QString answer;
+    bool plainClosed = false;
+    shell::Screens screens;
+    screens.pupilList = [&](app::App&, QWidget* parent, app::Half) {
+        QDialog plain(parent);
+        QTimer::singleShot(0, &plain, [&] { plain.windowHandle()->close(); });
+        plain.exec();
+        plainClosed = true;
+        EXPECT_EQ(backups, 0) << "a screen with a close box closes alone";
+        app::StopuDialog stopu(QStringLiteral("Obrisati?"), QColor(Qt::white), parent);
+        QTimer::singleShot(0, &stopu, [&] { stopu.windowHandle()->close(); });
+        stopu.exec();
+        answer = stopu.answer();
+    };
+    screens.exitBackup = [&](app::App&, QWidget*) { ++backups; };
+    shell::Program program(f.app(), screens);
+    program.show();
+    QTimer::singleShot(0, [&] { program.menu()->button(QStringLiteral("učenici (1-8 mj.)"))->click(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(plainClosed);
+    EXPECT_EQ(answer, QStringLiteral("X")) << "the question is not answered yes";
+    EXPECT_EQ(program.closePathRuns(), 1);
+    EXPECT_EQ(backups, 1);
 }
 
 TEST_F(MenuTest, ClosingTheMenuOrTheSystemsRequestRunsTheClosePath)
