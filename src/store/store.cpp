@@ -1,3 +1,4 @@
+#include "platform/causes.h"
 #include "store/sql.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ void Store::snapshotTo(const QString& path)
     QFile::remove(temporary);
     sqlite3* copy = nullptr;
     QString failure;
+    bool full = false;
     if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -215,8 +217,16 @@ void Store::snapshotTo(const QString& path)
                 sqlite3_sleep(50);
             }
             sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE) {
+                // A full disk is told in the program's words, SQLite's after them.
+                full = (rc & 0xff) == SQLITE_FULL
+                       || ((rc & 0xff) == SQLITE_IOERR
+                           && platform::causeOfSystemError(sqlite3_system_errno(copy))
+                                  == platform::Cause::DiskFull);
                 failure = QString::fromUtf8(sqlite3_errstr(rc));
+                if (full)
+                    failure = platform::explainCause(platform::Cause::DiskFull, failure);
+            }
         }
     }
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
@@ -228,7 +238,8 @@ void Store::snapshotTo(const QString& path)
     if (!failure.isEmpty()) {
         QFile::remove(temporary);
         throw StoreError(
-            QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2").arg(path, failure));
+            QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2.").arg(path, failure),
+            full ? Cause::Full : Cause::Other);
     }
 }
 
