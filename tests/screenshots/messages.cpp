@@ -6,8 +6,8 @@
 
 #include "testfolder.h"
 
-#include "app/interaction.h"
 #include "app/environment.h"
+#include "app/interaction.h"
 #include "app/screenkit.h"
 #include "backup/stickscreen.h"
 #include "settings/settingsscreen.h"
@@ -60,7 +60,8 @@ TEST(Screenshots, StickCopyWithItsFolderTypedAndTheBoxesOverIt)
     kstick.move(60, 60);  // away from the middle, where a box without its screen would stand
     kstick.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&kstick));
-    kstick.findChild<QComboBox*>(QStringLiteral("korstick"))->setEditText(QStringLiteral("/media/tajnistvo/STICK"));
+    kstick.findChild<QComboBox*>(QStringLiteral("korstick"))
+        ->setEditText(QStringLiteral("/media/tajnistvo/STICK"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(kstick.grab().save(QDir(folder).filePath(QStringLiteral("kstick_mapa.png"))));
 
@@ -70,7 +71,8 @@ TEST(Screenshots, StickCopyWithItsFolderTypedAndTheBoxesOverIt)
     ui.stopu(QStringLiteral("Na STICKU postoji kopija programa. Ako izaberete DA, kopija na sticku bit će "
                             "izbrisana."));
     pictureThenAnswer(QDir(folder).filePath(QStringLiteral("gotovo_nad_kstick.png")), QStringLiteral("OK"));
-    ui.message(QStringLiteral("GOTOVO"), f.app().settings.text(QStringLiteral("korime1")), app::Icon::Information, 0);
+    ui.message(QStringLiteral("GOTOVO"), f.app().settings.text(QStringLiteral("korime1")),
+               app::Icon::Information, 0);
 }
 
 TEST(Screenshots, TheComparisonEndsWithItsSummary)
