@@ -45,7 +45,7 @@ QString folderOrFail(const QString& folder, const QString& what)
     return folder;
 }
 
-void startDiscBurner(app::App& app, const QString& path)
+bool startDiscBurner(app::App& app, const QString& path)
 {
     platform::Platform& os = app.os();
     if (os.isWindows()) {
@@ -57,7 +57,7 @@ void startDiscBurner(app::App& app, const QString& path)
                              "/volumelabel hub /closesuccess /waitformedia")
                   .split(QLatin1Char(' '));
         os.startDetached(QStringLiteral("imgburn.exe"), arguments);  // its outcome is not followed
-        return;
+        return true;
     }
     for (const DiscBurner& burner : discBurners()) {
         const QString program = os.findProgram(burner.program);
@@ -67,13 +67,14 @@ void startDiscBurner(app::App& app, const QString& path)
             fail(QStringLiteral(
                      "Program za snimanje diska %1 se ne može pokrenuti; datoteka je u radnoj mapi: %2")
                      .arg(program, QDir::toNativeSeparators(path)));
-        return;
+        return true;
     }
     app.ui().message(
         QStringLiteral("Na računalu nije instaliran program za snimanje CD/DVD diska (brasero, k3b ili "
                        "xfburn). Datoteka je u radnoj mapi: %1")
             .arg(QDir::toNativeSeparators(path)),
         QString(), app::Icon::Exclamation);
+    return false;
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ QString writeRegistrationFile(app::App& app, app::Half half)
     return path;
 }
 
-void copyRegistrationFile(app::App& app, const QString& path, int korkamos)
+bool copyRegistrationFile(app::App& app, const QString& path, int korkamos)
 {
     platform::Platform& os = app.os();
     switch (CopyTarget(korkamos)) {
@@ -171,21 +172,21 @@ void copyRegistrationFile(app::App& app, const QString& path, int korkamos)
         }
         if (!copied)
             app.ui().message(QStringLiteral("datoteka NIJE snimljena."), QString(), app::Icon::Information);
-        break;
+        return copied;
     }
     case CopyTarget::Desktop:
         copyInto(path, folderOrFail(os.specialFolder(int(platform::Folder::Desktop)),
                                     QStringLiteral("Radna površina")));
-        break;
+        return true;
     case CopyTarget::Disc:
-        startDiscBurner(app, path);
-        break;
+        return startDiscBurner(app, path);
     case CopyTarget::DriveC:
         copyInto(path, os.isWindows() ? QStringLiteral("C:/")
                                       : folderOrFail(os.specialFolder(int(platform::Folder::Home)),
                                                      QStringLiteral("Korisnikova osobna mapa")));
-        break;
+        return true;
     }
+    return false;
 }
 
 const std::vector<DiscBurner>& discBurners()
