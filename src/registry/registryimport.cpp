@@ -3,7 +3,9 @@
 #include "app/app.h"
 #include "registry/classimport.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace registry {
 namespace {
@@ -80,7 +82,22 @@ ImportCounts importClassFile(app::App& app, app::Half half, const QString& path,
 ImportCounts compareFile(app::App& app, app::Half half, const QString& path,
                          const ComparisonProgress& progress)
 {
-    const std::vector<ComparisonLine> lines = readComparisonFile(readRegistryFile(path));
+    const QByteArray bytes = readRegistryFile(path);
+    const std::vector<ComparisonLine> lines = readComparisonFile(bytes);
+    // A file without a pupil line changes nothing and says why, before the pupils without a code go.
+    const bool pupils = std::any_of(lines.begin(), lines.end(),
+                                    [](const ComparisonLine& line) { return isPupilLine(line.field(1)); });
+    if (!pupils) {
+        const QString shown = QDir::toNativeSeparators(path);
+        throw RegistryFileError(
+            lines.empty()
+                ? QStringLiteral(
+                      "Datoteka %1 nije zbirni izvještaj e-matice (nema retka s „Group1”). Ništa nije "
+                      "promijenjeno.")
+                      .arg(shown)
+                : QStringLiteral("U datoteci %1 nema nijednog retka s učenikom. Ništa nije promijenjeno.")
+                      .arg(shown));
+    }
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
     store::Table& classes = app.store.table(QStringLiteral("razredi"));
     app.store.select(reg.name());

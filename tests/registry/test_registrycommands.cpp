@@ -74,6 +74,8 @@ TEST(RegistryCommands, WrongUseAndUnreadableFilesFailWithoutAChange)
     writeExport(f, QStringLiteral("zbirni.csv"),
                 cp1250(QStringLiteral("Izvještaj\r\nGroup1\r\n602,3,b,,Eva,Kos\r\n")));
     writeExport(f, QStringLiteral("zaglavlje.csv"), cp1250(QStringLiteral("sifra;OIB;prezime;ime\r\n")));
+    writeExport(f, QStringLiteral("prazni.csv"),
+                cp1250(QStringLiteral("Izvještaj\r\nGroup1,Razred\r\n,,\r\n")));
     f.restart();
     const struct {
         QStringList arguments;
@@ -89,6 +91,12 @@ TEST(RegistryCommands, WrongUseAndUnreadableFilesFailWithoutAChange)
          1,
          "zbirni izvještaj e-matice"},
         {{QStringLiteral("import-class"), cov1, QStringLiteral("zaglavlje.csv")},
+         1,
+         "nema nijednog retka s učenikom"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral("zaglavlje.csv")},
+         1,
+         "nije zbirni izvještaj e-matice"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral("prazni.csv")},
          1,
          "nema nijednog retka s učenikom"},
     };
