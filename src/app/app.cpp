@@ -39,6 +39,16 @@ void App::reportError(const QString& error, int code)
                  0);
 }
 
+bool isExpected(const store::StoreError& e)
+{
+    // A failed statement the store could not put in words, or a record read across a reload, is
+    // a fault of the program; the rest (a damaged or missing file, a full disk, a lock) is the
+    // folder's state.
+    return e.cause() != store::Cause::Other && e.cause() != store::Cause::Stale;
+}
+
+void App::refuse(const QString& sentence) { ui().message(sentence, QString(), Icon::Exclamation, 0); }
+
 QString App::diagnosticText() const
 {
     const store::Table* t = const_cast<store::Store&>(store).selected();
@@ -57,6 +67,13 @@ bool App::step(const QString& label, const std::function<void()>& work)
         return true;
     } catch (const std::invalid_argument& e) {
         reportError(QString::fromUtf8(e.what()), 11);
+    } catch (const store::StoreError& e) {
+        if (isExpected(e))
+            refuse(e.message());
+        else
+            reportError(e.message());
+    } catch (const platform::Refusal& e) {
+        refuse(e.message());
     } catch (const std::exception& e) {
         reportError(QString::fromUtf8(e.what()));
     } catch (...) {
@@ -71,7 +88,12 @@ void App::reopenTables()
     hooks.registerOrder = registerOrder(settings);
     hooks.polazakcov = polazakcov;
     hooks.trace = [this](const QString& label) { procedura = label; };
-    hooks.report = [this](const QString&, const QString& error) { reportError(error); };
+    hooks.report = [this](const QString&, const store::StoreError& error) {
+        if (isExpected(error))
+            refuse(error.message());
+        else
+            reportError(error.message());
+    };
     if (!store.databaseOpen()) {
         try {
             store.setNetworkFolder(os().isNetworkFolder(workdir));
@@ -79,7 +101,10 @@ void App::reopenTables()
         } catch (const store::StoreError& e) {
             // Without its database no table can open: one message says so, not one per table.
             procedura = QStringLiteral("OBAZE.start.");
-            reportError(e.message());
+            if (isExpected(e))
+                refuse(e.message());
+            else
+                reportError(e.message());
             return;
         }
     }

@@ -33,6 +33,10 @@ struct ChoiceRow {
 // the code.
 QString choiceRowText(const QString& code, const QString& firstName, const QString& surname, bool byName);
 
+// True for a store error that names the state of the folder (missing, damaged, full, locked,
+// read-only), false for a fault of the program.
+bool isExpected(const store::StoreError& e);
+
 class App {
 public:
     App(const QString& workdir, std::unique_ptr<platform::Platform> os, std::unique_ptr<Interaction> ui);
@@ -69,6 +73,8 @@ public:
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is
     // the invalid-argument form. Never ends the program.
     void reportError(const QString& error, int code = 0);
+    // An expected refusal: its sentence alone, in a box with the exclamation icon and no title.
+    void refuse(const QString& sentence);
     // The text reportError shows (for the message box and the tests).
     QString errorReportText(const QString& error, int code) const;
     // The first line of reportError and of the diagnostic key: procedura, table, record number.
@@ -76,8 +82,10 @@ public:
     // The diagnostic text of Ctrl+F11.
     QString diagnosticText() const;
 
-    // Runs one named step of an operation: sets procedura, and an exception becomes a reportError
-    // message, after which the caller goes on with its next step. True when the step ran through.
+    // Runs one named step of an operation: sets procedura, and an exception becomes a message,
+    // after which the caller goes on with its next step: a refusal (platform::Refusal, a store
+    // error that names the folder's state) its sentence alone, any other error reportError's
+    // message with the trace. True when the step ran through.
     bool step(const QString& label, const std::function<void()>& work);
 
     // Opening all tables as at start-up, with the register order and the renumbering of promet.

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -108,12 +109,41 @@ QWidget* dialogParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // No window has the focus (the window manager has not given it yet, or gave it to another
+    // program): the screen that is showing, the last one opened; a box without a parent would be
+    // put wherever the window manager likes, often the screen's corner.
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const bool screen = w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+        if (screen && w->isVisible() && !w->isMinimized())
+            shown = w;
+    }
+    return shown;
 }
+
+namespace {
+
+// A box as wide as its title: the window manager cuts a title longer than the box in its middle
+// ("Struko…arner"). The title bar's buttons take about as much as four letters on each side.
+void fitTitle(QMessageBox& box, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (title.trimmed().isEmpty() || !grid)
+        return;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = metrics.horizontalAdvance(title) + metrics.averageCharWidth() * 16;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
 
 void QtInteraction::message(const QString& text, const QString& title, Icon icon, int timeoutMs)
 {
     QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Ok, dialogParent());
+    fitTitle(box, title);
     if (timeoutMs > 0)
         QTimer::singleShot(timeoutMs, &box, [&box] { box.accept(); });
     box.exec();
@@ -122,6 +152,7 @@ void QtInteraction::message(const QString& text, const QString& title, Icon icon
 bool QtInteraction::question(const QString& text, const QString& title, Icon icon)
 {
     QMessageBox box(boxIcon(icon), boxTitle(title), text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    fitTitle(box, title);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.exec();

@@ -282,10 +282,7 @@ bool isColour(const QString& name) { return name.startsWith(QLatin1String("boja"
 
 }  // namespace
 
-SettingsError::SettingsError(const QString& message, const QString& copy)
-    : std::runtime_error(message.toStdString()), badCopy(copy)
-{
-}
+SettingsError::SettingsError(const QString& message, const QString& copy) : Refusal(message), badCopy(copy) {}
 
 void Settings::setDefaults()
 {

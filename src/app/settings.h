@@ -3,6 +3,7 @@
 // that live in memory for the whole run. Names begin with "kor"; the colours boja1..boja4 live
 // beside them. Loading is additive and unknown names pass through to the next save.
 
+#include "platform/refusal.h"
 #include "store/schema.h"
 
 #include <QDate>
@@ -22,10 +23,9 @@ using store::Kind;
 
 // A settings or colours file that is missing or cannot be read. A file that exists but cannot be
 // read has been kept aside (badCopy) before anything could replace it.
-class SettingsError : public std::runtime_error {
+class SettingsError : public platform::Refusal {
 public:
     SettingsError(const QString& message, const QString& badCopy = {});
-    QString message() const { return QString::fromUtf8(what()); }
     QString badCopy;
 };
 

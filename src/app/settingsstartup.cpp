@@ -90,13 +90,13 @@ void composeAddress(Settings& s)
               s.text(QStringLiteral("korime2a")).trimmed() + QLatin1Char(' ') + second);
 }
 
-// Runs one file operation; a missing or unreadable file goes to the error handler.
+// Runs one file operation; a missing or unreadable file is told by its sentence.
 void reported(App& app, const std::function<void()>& work)
 {
     try {
         work();
     } catch (const SettingsError& e) {
-        app.reportError(e.message());
+        app.refuse(e.message());
     }
 }
 
@@ -152,12 +152,12 @@ void loadSettingsAtStartup(App& app)
     const QStringList locked = s.lockedPasswords();
     const QString keyProblem = s.lockedPasswordsKeyProblem();
     if (!locked.isEmpty() && !keyProblem.isEmpty())
-        app.reportError(
+        app.refuse(
             QStringLiteral("Lozinke %1 u datoteci postavki ne mogu se pročitati: %2 Upišite ih ponovo u "
                            "postavkama ili vratite ključ.")
                 .arg(locked.join(QStringLiteral(", ")), keyProblem));
     else if (!locked.isEmpty())
-        app.reportError(
+        app.refuse(
             QStringLiteral("Lozinke %1 u datoteci postavki zaštićene su na drugom računalu ili za drugog "
                            "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
                 .arg(locked.join(QStringLiteral(", "))));

@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace app {
 
@@ -19,14 +19,15 @@ StopuDialog::StopuDialog(const QString& question, const QColor& background, QWid
     p.setColor(QPalette::Window, background);
     setPalette(p);
 
-    auto* text = new QPlainTextEdit(this);
+    // The whole question, wrapped at a width that reads well, without a scroll bar: the label
+    // grows to as many lines as the question needs.
+    auto* text = new QLabel(question, this);
     text->setObjectName(QStringLiteral("question"));
-    text->setReadOnly(true);
-    text->setPlainText(question);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setFocusPolicy(Qt::NoFocus);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    const int lines = std::max(2, int(question.count(QLatin1Char('\n'))) + 2);
-    text->setFixedHeight(text->fontMetrics().lineSpacing() * lines + 12);
+    text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 44);
 
     yes_ = new QPushButton(QStringLiteral("Da"), this);
     no_ = new QPushButton(QStringLiteral("X"), this);
@@ -44,6 +45,7 @@ StopuDialog::StopuDialog(const QString& question, const QColor& background, QWid
     layout->addLayout(buttons);
 
     setMinimumWidth(320);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);  // never smaller than the whole question
     // Enter on an unchanged dialog answers no: a question that guards a deletion is never
     // confirmed by a key pressed out of habit.
     no_->setDefault(true);

@@ -1,7 +1,7 @@
 #pragma once
 // stopu, the confirmation dialog: caption "?", no close box, the question as read-only text
-// (line breaks kept) and the buttons "Da" and "X". Only a button leaves it; its answer is the
-// caption of the button chosen. Callers treat only "Da" as yes.
+// (line breaks kept, wrapped, always whole) and the buttons "Da" and "X". Only a button leaves it; its answer
+// is the caption of the button chosen. Callers treat only "Da" as yes.
 
 #include <QColor>
 #include <QDialog>

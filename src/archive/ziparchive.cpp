@@ -1,13 +1,13 @@
 #include "archive/ziparchive.h"
 
+#include "archive/zipcause.h"
 #include <QFile>
 #include <QFileInfo>
+
 #include <zip.h>
 
 namespace archive {
 namespace {
-
-QString zipErrorText(zip_error_t* error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
 
 // The archive opened with flags; a failure is thrown as "Arhiva PATH <failure>: <libzip's cause>".
 zip_t* openArchive(const QString& path, int flags, const QString& failure)
@@ -40,7 +40,7 @@ ZipWriter::~ZipWriter()
 void ZipWriter::fail(const QString& what) const
 {
     throw ArchiveError(
-        QStringLiteral("Arhiva %1: %2 (%3)").arg(target, what, zipErrorText(zip_get_error(za))));
+        QStringLiteral("Arhiva %1: %2: %3").arg(target, what, zipErrorText(zip_get_error(za))));
 }
 
 void ZipWriter::protect(qint64 index, const QString& password, const QString& entryName)

@@ -5,6 +5,7 @@
 // the target and renames it only when it closes without error, so a failure never leaves half an
 // archive under the target's name. An archive changed in memory, entry by entry, is zipeditor.h.
 
+#include "platform/refusal.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,14 +20,13 @@ namespace archive {
 // Every failure of an archive, with a Croatian message naming the file and the cause. The cause
 // alone (libzip's words, where it gave any) and the kind are there for a caller that words its
 // own message, such as the workbook writer.
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public platform::Refusal {
 public:
     enum class Kind { Failed, EntryTooLarge };
     explicit ArchiveError(const QString& message, const QString& cause = {}, Kind kind = Kind::Failed)
-        : std::runtime_error(message.toStdString()), cause_(cause), kind_(kind)
+        : Refusal(message), cause_(cause), kind_(kind)
     {
     }
-    QString message() const { return QString::fromUtf8(what()); }
     const QString& cause() const { return cause_; }
     Kind kind() const { return kind_; }
 

@@ -1,17 +1,13 @@
 #include "archive/zipeditor.h"
 
+#include "archive/zipcause.h"
+
 #include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
 
 namespace archive {
-namespace {
-
-QString zipErrorText(zip_error_t* error) { return QString::fromLocal8Bit(zip_error_strerror(error)); }
-
-}  // namespace
-
 ZipEditor::ZipEditor(const QByteArray& bytes, const QString& name) : name_(name)
 {
     zip_error_t error;
@@ -56,9 +52,8 @@ ZipEditor::~ZipEditor()
 
 void ZipEditor::fail(const QString& what) const
 {
-    const QString cause =
-        za_ ? QString::fromLocal8Bit(zip_strerror(za_)) : zipErrorText(zip_source_error(source_));
-    throw ArchiveError(QStringLiteral("Arhiva %1: %2 (%3)").arg(name_, what, cause), cause);
+    const QString cause = za_ ? zipErrorText(zip_get_error(za_)) : zipErrorText(zip_source_error(source_));
+    throw ArchiveError(QStringLiteral("Arhiva %1: %2: %3").arg(name_, what, cause), cause);
 }
 
 qint64 ZipEditor::indexOf(const QString& entryName) const
@@ -86,7 +81,7 @@ QByteArray ZipEditor::read(const QString& entryName, qint64 maxBytes) const
         throw ArchiveError(QStringLiteral("U arhivi %1 nema stavke %2.").arg(name_, entryName));
     zip_file_t* file = zip_fopen_index(za_, zip_uint64_t(index), 0);
     if (!file) {
-        const QString cause = QString::fromLocal8Bit(zip_strerror(za_));
+        const QString cause = zipErrorText(zip_get_error(za_));
         throw ArchiveError(
             QStringLiteral("Stavka %1 arhive %2 se ne može otvoriti: %3").arg(entryName, name_, cause),
             cause);

@@ -1,4 +1,5 @@
 #include "backup/exitmail.h"
+#include "platform/refusal.h"
 
 #include "app/configuration.h"
 #include "app/settings.h"
@@ -71,9 +72,8 @@ ExitMail composeExitMail(const app::Settings& settings, const QString& archivePa
 {
     QFile file(archivePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Prilog %1 se ne može dodati: %2")
-                                     .arg(archivePath, file.errorString())
-                                     .toStdString());
+        platform::refuse(
+            QStringLiteral("Prilog %1 se ne može dodati: %2").arg(archivePath, file.errorString()));
     const QByteArray attachment = file.readAll();
 
     const QString account = settings.text(QStringLiteral("korsmtpimeazp")).trimmed();

@@ -1,4 +1,5 @@
 #include "backup/packing.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "archive/ziparchive.h"
@@ -13,7 +14,7 @@
 namespace backup {
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void fail(const QString& text) { platform::refuse(text); }
 
 bool isDatabase(const QString& fileName)
 {

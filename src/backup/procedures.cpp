@@ -152,7 +152,9 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
     const platform::TransferOutcome outcome =
         waitForTransfer([net, &mail] { return net->sendMail(mail.envelope, mail.message); });
     result.done = outcome.ok;
-    result.message = outcome.ok ? QStringLiteral("Poslano.") : outcome.error;
+    result.message = outcome.ok
+                         ? QStringLiteral("Poslano.")
+                         : QStringLiteral("Zaštita podataka nije poslana e-poštom: %1.").arg(outcome.error);
     ui.message(result.message, {}, app::Icon::Exclamation, shortMessage);
     return result;
 }

@@ -1,4 +1,5 @@
 #include "backup/stick.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "app/helpers.h"
@@ -18,7 +19,7 @@
 namespace backup {
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void fail(const QString& text) { platform::refuse(text); }
 
 bool endsWithUpper(const QString& name, const char* ending)
 {

@@ -34,9 +34,19 @@ StickScreen::StickScreen(app::App& a, StickDirection d, QWidget* parent)
     if (toStick) {
         auto* list = new QComboBox(this);
         list->setObjectName(name);
-        list->addItems(stickDrives(app.os(), s));
+        const QStringList drives = stickDrives(app.os(), s);
+        // Without a removable drive found (a stick the system mounts elsewhere, a card reader), the
+        // folder of the stick is typed, as on the load screen.
+        if (app.os().removableDrives().empty()) {
+            list->setEditable(true);
+            list->setInsertPolicy(QComboBox::NoInsert);
+            list->lineEdit()->setPlaceholderText(QStringLiteral("stick nije pronađen: upišite njegovu mapu"));
+        }
+        list->addItems(drives);
         list->setCurrentText(s.text(name));
-        if (list->currentText() != s.text(name)) {  // a fixed folder that stays chosen without being listed
+        if (!list->isEditable()
+            && list->currentText()
+                   != s.text(name)) {  // a fixed folder that stays chosen without being listed
             list->insertItem(0, s.text(name));
             list->setCurrentIndex(0);
         }

@@ -1,4 +1,5 @@
 #include "computation/halfyearprint.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "app/printout.h"
@@ -96,9 +97,8 @@ QString writeHalfYearPrint(app::App& app, app::Half half)
     const HalfYear& p = app::halfYear(half);
     const QString folder = p.period.trimmed();
     if (!QDir(app.workdir).mkpath(folder))
-        throw std::runtime_error(QStringLiteral("Ne mogu napraviti mapu %1.")
-                                     .arg(QDir::toNativeSeparators(app.path(folder)))
-                                     .toStdString());
+        platform::refuse(
+            QStringLiteral("Ne mogu napraviti mapu %1.").arg(QDir::toNativeSeparators(app.path(folder))));
     const QString path = QDir(app.path(folder)).filePath(pageFile());
 
     store::Table& promet = app.store.table(QStringLiteral("promet"));

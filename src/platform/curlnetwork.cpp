@@ -2,6 +2,7 @@
 // file given, handed to curl as one PEM blob, so that adding a school's own authority never drops
 // the public ones and verification is never switched off.
 
+#include "platform/causes.h"
 #include "platform/network.h"
 
 #include <QFile>
@@ -155,14 +156,16 @@ private:
                 return {true, {}};
             if (net->cancelled)
                 return {false, QStringLiteral("slanje je prekinuto jer se program zatvara")};
-            QString text = QString::fromUtf8(curl_easy_strerror(code));
+            // libcurl's own words go in brackets after the cause told in Croatian.
+            QString own = QString::fromUtf8(curl_easy_strerror(code));
             const QString detail = QString::fromUtf8(errors).trimmed();
-            if (!detail.isEmpty() && detail != text)
-                text += QStringLiteral(": ") + detail;
+            if (!detail.isEmpty() && detail != own)
+                own += QStringLiteral(": ") + detail;
             long response = 0;
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
             if (response >= 400)
-                text += QStringLiteral(" (odgovor poslužitelja %1)").arg(response);
+                own += QStringLiteral("; odgovor poslužitelja %1").arg(response);
+            const QString text = explainCause(causeOfTransferCode(int(code)), own);
             return {false, text};
         }
         CurlNetwork* net;

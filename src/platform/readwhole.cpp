@@ -9,7 +9,7 @@
 namespace platform {
 
 ReadError::ReadError(const QString& message, ReadFailure failure, const QString& cause)
-    : std::runtime_error(message.toStdString()), failure_(failure), cause_(cause)
+    : Refusal(message), failure_(failure), cause_(cause)
 {
 }
 

@@ -3,6 +3,7 @@
 // that is far larger than its kind ever is (a damaged or hostile one) is refused instead of
 // filling the memory.
 
+#include "platform/refusal.h"
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -15,11 +16,10 @@ enum class ReadFailure {
     TooLarge,  // larger than the limit
 };
 
-class ReadError : public std::runtime_error {
+class ReadError : public Refusal {
 public:
     ReadError(const QString& message, ReadFailure failure, const QString& cause);
     ReadFailure failure() const { return failure_; }
-    QString message() const { return QString::fromStdString(what()); }
     // The cause alone, in Croatian: "datoteka je veća od 16 MB".
     QString cause() const { return cause_; }
 

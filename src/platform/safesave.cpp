@@ -23,7 +23,7 @@
 namespace platform {
 
 SaveError::SaveError(const QString& message, SaveFailure failure, const QString& cause)
-    : std::runtime_error(message.toStdString()), failure_(failure), cause_(cause)
+    : Refusal(message), failure_(failure), cause_(cause)
 {
 }
 

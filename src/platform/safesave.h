@@ -4,6 +4,7 @@
 // temporary file renamed over the target. A failure leaves the old file byte for byte as it was
 // and throws SaveError with a Croatian message that names the file and the cause.
 
+#include "platform/refusal.h"
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -18,11 +19,10 @@ enum class SaveFailure {
     Other,
 };
 
-class SaveError : public std::runtime_error {
+class SaveError : public Refusal {
 public:
     SaveError(const QString& message, SaveFailure failure, const QString& cause);
     SaveFailure failure() const { return failure_; }
-    QString message() const { return QString::fromStdString(what()); }
     // The cause alone, in Croatian: "disk je pun".
     QString cause() const { return cause_; }
 

@@ -4,16 +4,16 @@
 // random secretbox key made once in the user's configuration folder (readable by that user only);
 // a Windows build can put the user's own data protection behind the same interface.
 
+#include "platform/refusal.h"
 #include <QString>
 #include <stdexcept>
 
 namespace platform {
 
 // The key cannot be made or read, or a text cannot be protected.
-class SecretsError : public std::runtime_error {
+class SecretsError : public Refusal {
 public:
-    explicit SecretsError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using Refusal::Refusal;
 };
 
 class Secrets {

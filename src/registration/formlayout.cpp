@@ -1,4 +1,5 @@
 #include "registration/formlayout.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "platform/safesave.h"
@@ -41,7 +42,8 @@ public:
     explicit Sheet(QPagedPaintDevice& target) : device(target), painter(&target)
     {
         if (!painter.isActive())
-            throw std::runtime_error("Tiskanica se ne može ispisati: pisač ili datoteka nisu dostupni.");
+            platform::refuse(
+                QStringLiteral("Tiskanica se ne može ispisati: pisač ili datoteka nisu dostupni."));
     }
 
     void beginPage(bool first)
@@ -327,10 +329,8 @@ void writeFormsPdf(app::App& app, app::Half half, const QString& path)
     for (int recno : markedPupils(reg))
         people.push_back(InsuredPerson::of(reg.row(recno)));
     if (people.empty())
-        throw std::runtime_error(
-            QStringLiteral("U registru %1 nije označen nijedan učenik; tiskanica nije ispisana.")
-                .arg(app::halfYear(half).registerName)
-                .toStdString());
+        platform::refuse(QStringLiteral("U registru %1 nije označen nijedan učenik; tiskanica nije ispisana.")
+                             .arg(app::halfYear(half).registerName));
     platform::saveFileSafely(path, formsPdf(FormContent::of(app), people));
 }
 

@@ -1,4 +1,5 @@
 #include "registration/registrationfile.h"
+#include "platform/refusal.h"
 
 #include "app/app.h"
 #include "app/cp1250.h"
@@ -15,7 +16,7 @@ namespace {
 
 const QString selekt = QStringLiteral("selekt");
 
-[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+[[noreturn]] void fail(const QString& message) { platform::refuse(message); }
 
 // Characters that no file system of the offices takes in a name; '/' and '\' would also lead out
 // of the working folder.
@@ -44,7 +45,7 @@ QString folderOrFail(const QString& folder, const QString& what)
     return folder;
 }
 
-void startDiscBurner(app::App& app, const QString& path)
+bool startDiscBurner(app::App& app, const QString& path)
 {
     platform::Platform& os = app.os();
     if (os.isWindows()) {
@@ -56,7 +57,7 @@ void startDiscBurner(app::App& app, const QString& path)
                              "/volumelabel hub /closesuccess /waitformedia")
                   .split(QLatin1Char(' '));
         os.startDetached(QStringLiteral("imgburn.exe"), arguments);  // its outcome is not followed
-        return;
+        return true;
     }
     for (const DiscBurner& burner : discBurners()) {
         const QString program = os.findProgram(burner.program);
@@ -66,13 +67,14 @@ void startDiscBurner(app::App& app, const QString& path)
             fail(QStringLiteral(
                      "Program za snimanje diska %1 se ne može pokrenuti; datoteka je u radnoj mapi: %2")
                      .arg(program, QDir::toNativeSeparators(path)));
-        return;
+        return true;
     }
     app.ui().message(
         QStringLiteral("Na računalu nije instaliran program za snimanje CD/DVD diska (brasero, k3b ili "
                        "xfburn). Datoteka je u radnoj mapi: %1")
             .arg(QDir::toNativeSeparators(path)),
         QString(), app::Icon::Exclamation);
+    return false;
 }
 
 // A field as the file may hold it: a line break or a tab (a run of them) stands as one blank,
@@ -212,7 +214,7 @@ QString writeRegistrationFile(app::App& app, app::Half half)
     return path;
 }
 
-void copyRegistrationFile(app::App& app, const QString& path, int korkamos)
+bool copyRegistrationFile(app::App& app, const QString& path, int korkamos)
 {
     platform::Platform& os = app.os();
     switch (CopyTarget(korkamos)) {
@@ -226,21 +228,21 @@ void copyRegistrationFile(app::App& app, const QString& path, int korkamos)
         }
         if (!copied)
             app.ui().message(QStringLiteral("datoteka NIJE snimljena."), QString(), app::Icon::Information);
-        break;
+        return copied;
     }
     case CopyTarget::Desktop:
         copyInto(path, folderOrFail(os.specialFolder(int(platform::Folder::Desktop)),
                                     QStringLiteral("Radna površina")));
-        break;
+        return true;
     case CopyTarget::Disc:
-        startDiscBurner(app, path);
-        break;
+        return startDiscBurner(app, path);
     case CopyTarget::DriveC:
         copyInto(path, os.isWindows() ? QStringLiteral("C:/")
                                       : folderOrFail(os.specialFolder(int(platform::Folder::Home)),
                                                      QStringLiteral("Korisnikova osobna mapa")));
-        break;
+        return true;
     }
+    return false;
 }
 
 const std::vector<DiscBurner>& discBurners()

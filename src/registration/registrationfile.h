@@ -53,8 +53,9 @@ enum class CopyTarget { ChosenFolder = 1, Desktop = 2, Disc = 3, DriveC = 4 };
 // Copies the written file to the target of korkamos: the folder the user chooses (and says
 // "datoteka NIJE snimljena." when the copy is not there afterwards), the desktop folder, the
 // disc-burning program, drive C (the home folder where there are no drive letters). A failed
-// copy throws; the file in the working folder stays.
-void copyRegistrationFile(app::App& app, const QString& path, int korkamos);
+// copy throws; the file in the working folder stays. True when the file reached its target (or
+// the disc-burning program took it), false when it did not and the user was told.
+bool copyRegistrationFile(app::App& app, const QString& path, int korkamos);
 
 // The disc-burning programs looked for where ImgBurn does not run, in order, with the arguments
 // that open a data disc holding the file.

@@ -162,8 +162,14 @@ void RegistrationScreen::writeFile()
     QString path;
     if (!app.step(QStringLiteral("kcov.datoteka."), [&] { path = writeRegistrationFile(app, half); }))
         return;
+    // "Gotovo" only when the file reached its target: a cancelled choice has said it did not.
+    bool copied = false;
     if (!app.step(QStringLiteral("kcov.snimanje."),
-                  [&] { copyRegistrationFile(app, path, app.settings.integer(QStringLiteral("korkamos"))); }))
+                  [&] {
+                      copied =
+                          copyRegistrationFile(app, path, app.settings.integer(QStringLiteral("korkamos")));
+                  })
+        || !copied)
         return;
     app.ui().message(QStringLiteral("Gotovo"), QString(), app::Icon::Information, 1500);
 }

@@ -2,7 +2,9 @@
 
 #include "app/helpers.h"
 
+#include <QDir>
 #include <QSet>
+#include <algorithm>
 
 namespace registry {
 namespace {
@@ -21,7 +23,42 @@ QSet<QString> liveCodes(const store::Table& reg)
     return codes;
 }
 
+bool isHeading(const ClassFileRow& row) { return store::same(row[oib], QStringLiteral("OIB")); }
+
+// A line of the class list: a code, then the OIB, the surname and the first name, separated by
+// ";". A line of the grouped report, separated by commas, is one field.
+bool hasClassListShape(const ClassFileRow& row)
+{
+    return !store::rtrim(row[sifracov]).isEmpty() && !row[prezime].trimmed().isEmpty()
+           && !row[ime].trimmed().isEmpty();
+}
+
 }  // namespace
+
+std::vector<ClassFileRow> readClassList(const QByteArray& bytes, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    // The grouped report of the whole school begins its pupils at the line that names Group1.
+    if (bytes.contains("Group1"))
+        throw RegistryFileError(
+            QStringLiteral("Datoteka %1 je zbirni izvještaj e-matice, a ne popis učenika razreda: on se "
+                           "uvozi usporedbom na stranici „veze”. Ništa nije dodano.")
+                .arg(shown));
+    std::vector<ClassFileRow> rows = readClassFile(bytes);
+    const bool shaped = std::any_of(rows.begin(), rows.end(), hasClassListShape);
+    if (!shaped)
+        throw RegistryFileError(QStringLiteral("Datoteka %1 nije popis učenika razreda iz e-matice: nijedan "
+                                               "njezin redak nema oblik popisa (šifra;OIB;prezime;ime;datum "
+                                               "rođenja;…). Ništa nije dodano.")
+                                    .arg(shown));
+    const bool pupils = std::any_of(rows.begin(), rows.end(), [](const ClassFileRow& r) {
+        return hasClassListShape(r) && !isHeading(r);
+    });
+    if (!pupils)
+        throw RegistryFileError(
+            QStringLiteral("U datoteci %1 nema nijednog retka s učenikom. Ništa nije dodano.").arg(shown));
+    return rows;
+}
 
 QString classFileParents(const ClassFileRow& row)
 {
@@ -53,7 +90,7 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
     QSet<QString> codes = liveCodes(reg);
     for (const ClassFileRow& row : rows) {
         const QString code = store::rtrim(row[sifracov]);
-        if (code.isEmpty() || codes.contains(code) || store::same(row[oib], QStringLiteral("OIB"))) {
+        if (code.isEmpty() || codes.contains(code) || isHeading(row)) {
             ++counts.skipped;
             continue;
         }

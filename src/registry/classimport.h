@@ -18,6 +18,12 @@ namespace registry {
 // surname when it differs from the pupil's. Through repairCroatianLetters.
 QString classFileParents(const ClassFileRow& row);
 
+// The rows of a class list read from bytes, refused (RegistryFileError, nothing changed) when the
+// file is no class list: the registry's grouped report, or a file without one line of the class
+// list's shape (a code, the OIB, the surname and the first name between ";"), or a list whose
+// only line is its heading. path names the file in the message.
+std::vector<ClassFileRow> readClassList(const QByteArray& bytes, const QString& path);
+
 // Adds a pupil for every row whose code is not empty, not yet in the register (live pupils,
 // whatever the filter) and whose OIB column is not the heading "OIB". cls is the class of every
 // new pupil (may be empty). The register's filter and current record are kept.

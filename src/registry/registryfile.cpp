@@ -45,6 +45,14 @@ QByteArray readRegistryFile(const QString& path)
     return bytes;
 }
 
+QString importSummary(const ImportCounts& counts)
+{
+    return QStringLiteral("dodano učenika: %1, promijenjeno učenika: %2, preskočeno redaka: %3")
+        .arg(counts.added)
+        .arg(counts.changed)
+        .arg(counts.skipped);
+}
+
 QString folderOfFile(const QString& path)
 {
     QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());

@@ -2,6 +2,7 @@
 // What both imports from the school registry share: reading the chosen file within a bound, the
 // counts they report, and a register held open for every record while an import works on it.
 
+#include "platform/refusal.h"
 #include "store/store.h"
 
 #include <QByteArray>
@@ -14,10 +15,9 @@ namespace registry {
 constexpr qint64 maxRegistryFileBytes = 64LL * 1024 * 1024;
 
 // A file that cannot be read, or is too large; the message is Croatian and names the file.
-class RegistryFileError : public std::runtime_error {
+class RegistryFileError : public platform::Refusal {
 public:
-    explicit RegistryFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using Refusal::Refusal;
 };
 
 // The bytes of the file; throws RegistryFileError when it cannot be opened or read, holds more
@@ -33,6 +33,10 @@ struct ImportCounts {
     int changed = 0;
     int skipped = 0;
 };
+
+// The summary of an import, as the command prints it and the screen shows it at the end:
+// "dodano učenika: 1, promijenjeno učenika: 2, preskočeno redaka: 3".
+QString importSummary(const ImportCounts& counts);
 
 // Lifts a table's filter and keeps its current record while an import goes over every record;
 // both come back afterwards.

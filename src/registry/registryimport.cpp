@@ -3,7 +3,9 @@
 #include "app/app.h"
 #include "registry/classimport.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace registry {
 namespace {
@@ -51,24 +53,27 @@ void importClass(app::App& app, app::Half half)
     app.ui().message(QStringLiteral("Import završen."), QString(), app::Icon::Exclamation, 1500);
 }
 
-void compareWithRegistry(app::App& app, app::Half half, const ComparisonProgress& progress)
+std::optional<ImportCounts> compareWithRegistry(app::App& app, app::Half half,
+                                                const ComparisonProgress& progress)
 {
     const QString remembered = app.settings.text(QStringLiteral("korpathplista1"));
     const QString path = app.ui().openFile(QString(), remembered, csvFilter);
     if (path.isEmpty())
-        return;
+        return std::nullopt;
+    ImportCounts counts;
     try {
-        compareFile(app, half, path, progress);
+        counts = compareFile(app, half, path, progress);
     } catch (const RegistryFileError& e) {
         reportUnreadable(app, e);
-        return;
+        return std::nullopt;
     }
     app.settings.set(QStringLiteral("korpathplista1"), folderOfFile(path));
+    return counts;
 }
 
 ImportCounts importClassFile(app::App& app, app::Half half, const QString& path, const QString& cls)
 {
-    const std::vector<ClassFileRow> rows = readClassFile(readRegistryFile(path));
+    const std::vector<ClassFileRow> rows = readClassList(readRegistryFile(path), path);
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
     app.store.select(reg.name());
     return addClassRows(app.store, reg, cls, rows);
@@ -77,7 +82,22 @@ ImportCounts importClassFile(app::App& app, app::Half half, const QString& path,
 ImportCounts compareFile(app::App& app, app::Half half, const QString& path,
                          const ComparisonProgress& progress)
 {
-    const std::vector<ComparisonLine> lines = readComparisonFile(readRegistryFile(path));
+    const QByteArray bytes = readRegistryFile(path);
+    const std::vector<ComparisonLine> lines = readComparisonFile(bytes);
+    // A file without a pupil line changes nothing and says why, before the pupils without a code go.
+    const bool pupils = std::any_of(lines.begin(), lines.end(),
+                                    [](const ComparisonLine& line) { return isPupilLine(line.field(1)); });
+    if (!pupils) {
+        const QString shown = QDir::toNativeSeparators(path);
+        throw RegistryFileError(
+            lines.empty()
+                ? QStringLiteral(
+                      "Datoteka %1 nije zbirni izvještaj e-matice (nema retka s „Group1”). Ništa nije "
+                      "promijenjeno.")
+                      .arg(shown)
+                : QStringLiteral("U datoteci %1 nema nijednog retka s učenikom. Ništa nije promijenjeno.")
+                      .arg(shown));
+    }
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
     store::Table& classes = app.store.table(QStringLiteral("razredi"));
     app.store.select(reg.name());

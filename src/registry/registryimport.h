@@ -8,6 +8,7 @@
 #include "registry/comparison.h"
 
 #include <QString>
+#include <optional>
 
 namespace app {
 class App;
@@ -22,11 +23,14 @@ namespace registry {
 void importClass(app::App& app, app::Half half);
 
 // The comparison: asks for the file (starting in korpathplista1), reads it, compares it with the
-// register as compareLines does (progress is told of every line), then sets korpathplista1.
-void compareWithRegistry(app::App& app, app::Half half, const ComparisonProgress& progress);
+// register as compareLines does (progress is told of every line), then sets korpathplista1. What it
+// did; nothing when the chooser was cancelled or the file refused.
+std::optional<ImportCounts> compareWithRegistry(app::App& app, app::Half half,
+                                                const ComparisonProgress& progress);
 
 // The same work on a named file, without questions: for the command line. Throws
-// RegistryFileError when the file cannot be read (nothing has changed then) and
+// RegistryFileError when the file cannot be read or, for the class import, is no class list
+// (nothing has changed then) and
 // store::StoreError when the register cannot be written (nothing has changed either).
 ImportCounts importClassFile(app::App& app, app::Half half, const QString& path, const QString& cls);
 ImportCounts compareFile(app::App& app, app::Half half, const QString& path,

@@ -57,9 +57,12 @@ QWidget* schoolPage(app::App& app, QWidget* parent)
     auto* page = new QWidget(parent);
     QFormLayout* form = formOf(page);
     form->addRow(QStringLiteral("naziv:"), boundText(s, QStringLiteral("korime1"), 240, page));
+    // The second field of the address holds the house number or, as many schools type it, the
+    // post code and the place ("51000 Rijeka"): wide enough for that whole.
+    QWidget* place = boundText(s, QStringLiteral("korime2b"), 0, page);
+    place->setMinimumWidth(place->fontMetrics().horizontalAdvance(QStringLiteral("51000 Rijeka-Sušak")) + 12);
     form->addRow(QStringLiteral("adresa:"),
-                 pair(boundText(s, QStringLiteral("korime2a"), 240, page),
-                      boundText(s, QStringLiteral("korime2b"), 0, page), page, 3, 1));
+                 pair(boundText(s, QStringLiteral("korime2a"), 240, page), place, page, 2, 1));
     form->addRow(QStringLiteral("osoba za kontakt:"),
                  pair(boundText(s, QStringLiteral("korosoba"), 0, page),
                       boundText(s, QStringLiteral("korosoba1"), 0, page), page));

@@ -84,9 +84,10 @@ void compareFromPage(app::App& app, const SettingsLinks& links, app::Half half, 
             sinceEvents.restart();
         }
     };
+    QString summary;
     app.step(QStringLiteral("POSTAVKE.veze.usporedi%1.").arg(app::halfYear(half).number),
-             [&] { links.compareWithRegistry(app, half, show); });
-    status->clear();
+             [&] { summary = links.compareWithRegistry(app, half, show); });
+    status->setText(summary);  // what was done, as the command prints it; empty when nothing was
     bar->hide();
     screen->setEnabled(true);
 }

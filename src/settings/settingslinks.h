@@ -26,10 +26,11 @@ struct SettingsLinks {
     // The registry import: the class import of the page "razredi" and the comparison of the page
     // "veze" (half: 1 for months 1 to 8, cov1; 2 for months 9 to 12, cov2). The comparison tells
     // status() the first characters of each line it reads (empty when it is done) and how many
-    // lines are done of all.
+    // lines are done of all. It gives the summary of what it did ("dodano učenika: …"), which
+    // stays in the status line; empty when nothing was compared.
     using ComparisonStatus = std::function<void(const QString& line, int done, int total)>;
     std::function<void(app::App&, app::Half half)> importClass;
-    std::function<void(app::App&, app::Half half, const ComparisonStatus& status)> compareWithRegistry;
+    std::function<QString(app::App&, app::Half half, const ComparisonStatus& status)> compareWithRegistry;
 };
 
 }  // namespace settings

@@ -1,6 +1,7 @@
 #include "shell/consoleinteraction.h"
 
 #include "app/app.h"
+#include "platform/refusal.h"
 #include "shell/startup.h"
 
 #include <QDir>
@@ -72,6 +73,9 @@ std::unique_ptr<app::App> startWithoutWindows(const QString& workdir)
     auto a = std::make_unique<app::App>(workdir, platform::makeSystemPlatform(),
                                         std::make_unique<ConsoleInteraction>());
     startUp(*a);
+    // Start-up has said why the database did not open; no command can work without it.
+    if (!a->store.databaseOpen())
+        platform::refuse(QStringLiteral("Naredba nije izvršena jer se baza podataka ne može otvoriti."));
     return a;
 }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QWindow>
 
 namespace shell {
 
@@ -55,8 +56,35 @@ void Program::closeProgram()
     QCoreApplication::exit(0);
 }
 
+namespace {
+
+// A screen that offers no close box (stopu, the stick screens) gets a close request from the
+// window system only by the keyboard (Alt+F4, which a window manager keeps for itself and turns
+// into that request) or by the window manager's own menu; a close box cannot be told apart from
+// the key, so a screen that has one just closes.
+bool closeRequestOfTheKey(QObject* watched, const QEvent* event)
+{
+    // The window system's request reaches the screen's window first, as a spontaneous event.
+    if (event->type() != QEvent::Close || !event->spontaneous() || !watched->isWindowType())
+        return false;
+    for (QWidget* screen : QApplication::topLevelWidgets()) {
+        if (screen->windowHandle() != watched)
+            continue;
+        const Qt::WindowFlags flags = screen->windowFlags();
+        return flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowCloseButtonHint);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Program::eventFilter(QObject* watched, QEvent* event)
 {
+    if (closeRequestOfTheKey(watched, event)) {
+        event->ignore();
+        closeProgram();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);

@@ -33,17 +33,15 @@ int runRegistryCommand(const QString& workdir, const QStringList& args, const QS
         if (command == importClass) {
             // The file is read before anything changes: one that cannot be read leaves the register as it
             // was.
-            const QByteArray bytes = registry::readRegistryFile(args[2]);
+            const std::vector<registry::ClassFileRow> rows =
+                registry::readClassList(registry::readRegistryFile(args[2]), args[2]);
             store::Table& reg = a->store.table(app::halfYear(half).registerName);
             registry::removePupilsWithoutCode(reg, a->today());
-            counts = registry::addClassRows(a->store, reg, cls, registry::readClassFile(bytes));
+            counts = registry::addClassRows(a->store, reg, cls, rows);
         } else {
             counts = registry::compareFile(*a, half, args[2]);
         }
-        printLine(QStringLiteral("dodano učenika: %1, promijenjeno učenika: %2, preskočeno redaka: %3")
-                      .arg(counts.added)
-                      .arg(counts.changed)
-                      .arg(counts.skipped));
+        printLine(registry::importSummary(counts));
         std::fflush(stdout);
     } catch (const registry::RegistryFileError& e) {
         printError(e.message());

@@ -34,7 +34,11 @@ settings::SettingsLinks settingsLinks()
 {
     settings::SettingsLinks links;
     links.importClass = registry::importClass;
-    links.compareWithRegistry = registry::compareWithRegistry;
+    links.compareWithRegistry = [](app::App& a, app::Half half,
+                                   const settings::SettingsLinks::ComparisonStatus& status) {
+        const std::optional<registry::ImportCounts> counts = registry::compareWithRegistry(a, half, status);
+        return counts ? registry::importSummary(*counts) : QString();
+    };
     links.stickCopy = backup::openStickCopy;
     links.stickLoad = backup::openStickLoad;
     return links;

@@ -27,7 +27,7 @@ void startUp(app::App& app)
     try {
         app.yu.load(app.path(app::collationFile()));
     } catch (const std::exception& e) {
-        app.reportError(QString::fromUtf8(e.what()));
+        app.refuse(QString::fromUtf8(e.what()));  // a missing or damaged file, told by its sentence
         app.yu.useBuiltIn();
     }
 

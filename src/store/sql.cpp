@@ -15,8 +15,18 @@ QString fileOf(sqlite3* db)
 
 }  // namespace
 
-StoreError errorOf(sqlite3* db, int rc, const QString& what)
+StoreError errorOf(sqlite3* db, int rc, const QString& what, Access access)
 {
+    // A read that fails on a full disk (the journal's index needs a little room too) changed
+    // nothing, so it says so and not that a change was lost.
+    const bool writing = access == Access::Write || (db && sqlite3_get_autocommit(db) == 0);
+    const QString full =
+        writing
+            ? QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na disku i "
+                             "pokušajte ponovno.")
+            : QStringLiteral(
+                "Disk je pun: baza %1 se ne može ni čitati, jer i čitanju treba malo mjesta na "
+                "disku. Ništa nije promijenjeno; oslobodite prostor na disku i pokušajte ponovno.");
     const QString path = fileOf(db);
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     switch (rc & 0xff) {
@@ -28,25 +38,15 @@ StoreError errorOf(sqlite3* db, int rc, const QString& what)
                 .arg(path),
             Cause::Busy);
     case SQLITE_FULL:
-        return StoreError(
-            QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na disku i "
-                           "pokušajte ponovno.")
-                .arg(path),
-            Cause::Full);
+        return StoreError(full.arg(path), Cause::Full);
     case SQLITE_IOERR:
         if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
-            return StoreError(
-                QStringLiteral("Disk je pun: promjena nije spremljena u bazu %1. Oslobodite prostor na "
-                               "disku i pokušajte ponovno.")
-                    .arg(path),
-                Cause::Full);
+            return StoreError(full.arg(path), Cause::Full);
         break;
     case SQLITE_READONLY:
-        return StoreError(
-            QStringLiteral("Baza %1 je samo za čitanje (datoteka ili njezina mapa): promjena nije "
-                           "spremljena.")
-                .arg(path),
-            Cause::ReadOnly);
+        return StoreError(QStringLiteral("Baza %1 je samo za čitanje (datoteka ili njezina mapa)%2.")
+                              .arg(path, writing ? QStringLiteral(": promjena nije spremljena") : QString()),
+                          Cause::ReadOnly);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return StoreError(QStringLiteral("Baza podataka %1 je oštećena (%2).")
@@ -59,9 +59,9 @@ StoreError errorOf(sqlite3* db, int rc, const QString& what)
     return StoreError(QStringLiteral("%1: %2").arg(what, msg));
 }
 
-void fail(sqlite3* db, const QString& what)
+void fail(sqlite3* db, const QString& what, Access access)
 {
-    throw errorOf(db, db ? sqlite3_extended_errcode(db) : SQLITE_ERROR, what);
+    throw errorOf(db, db ? sqlite3_extended_errcode(db) : SQLITE_ERROR, what, access);
 }
 
 void exec(sqlite3* db, const QString& sqlText)
@@ -77,7 +77,7 @@ Statement::Statement(sqlite3* handle, const QString& sql) : db(handle), sqlText(
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
-        fail(db, sql);
+        fail(db, sql, Access::Read);  // preparing reads the schema
 }
 
 Statement::~Statement() { sqlite3_finalize(st); }
@@ -129,7 +129,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    fail(db, sqlText);
+    fail(db, sqlText, sqlite3_stmt_readonly(st) ? Access::Read : Access::Write);
 }
 
 void Statement::run()

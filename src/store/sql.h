@@ -9,10 +9,14 @@
 
 namespace store::sql {
 
+// What a failed call was doing: a write (or a call inside a transaction, which is there to write)
+// tells a full disk as a change not saved; a read tells it as nothing changed.
+enum class Access { Read, Write };
+
 // The error of a failed call, in words that name its cause: another copy's lock, a full disk, a
 // read-only file or folder, a damaged file; anything else as SQLite says it after what was done.
-StoreError errorOf(sqlite3* db, int rc, const QString& what);
-[[noreturn]] void fail(sqlite3* db, const QString& what);
+StoreError errorOf(sqlite3* db, int rc, const QString& what, Access access = Access::Write);
+[[noreturn]] void fail(sqlite3* db, const QString& what, Access access = Access::Write);
 
 // Runs statements without results; throws errorOf when one fails.
 void exec(sqlite3* db, const QString& sqlText);

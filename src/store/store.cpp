@@ -1,3 +1,4 @@
+#include "platform/causes.h"
 #include "store/sql.h"
 
 #include <algorithm>
@@ -133,7 +134,8 @@ void Store::openDatabase(const std::vector<Migration>& steps)
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const StoreError e = sql::errorOf(db, sqlite3_extended_errcode(db),
-                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
+                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown),
+                                          sql::Access::Read);
         sqlite3_close(db);
         db = nullptr;
         throw e;
@@ -196,6 +198,7 @@ void Store::snapshotTo(const QString& path)
     QFile::remove(temporary);
     sqlite3* copy = nullptr;
     QString failure;
+    bool full = false;
     if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
@@ -214,8 +217,16 @@ void Store::snapshotTo(const QString& path)
                 sqlite3_sleep(50);
             }
             sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE) {
+                // A full disk is told in the program's words, SQLite's after them.
+                full = (rc & 0xff) == SQLITE_FULL
+                       || ((rc & 0xff) == SQLITE_IOERR
+                           && platform::causeOfSystemError(sqlite3_system_errno(copy))
+                                  == platform::Cause::DiskFull);
                 failure = QString::fromUtf8(sqlite3_errstr(rc));
+                if (full)
+                    failure = platform::explainCause(platform::Cause::DiskFull, failure);
+            }
         }
     }
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
@@ -227,7 +238,8 @@ void Store::snapshotTo(const QString& path)
     if (!failure.isEmpty()) {
         QFile::remove(temporary);
         throw StoreError(
-            QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2").arg(path, failure));
+            QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2.").arg(path, failure),
+            full ? Cause::Full : Cause::Other);
     }
 }
 
@@ -575,6 +587,7 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
     if (store.databaseOpen() && store.networkFolder() && hooks.trace)
         hooks.trace(QStringLiteral("OBAZE.mreza.journal_mode=%1.").arg(store.journalMode()));
     store.closeTables();
+    bool damageTold = false;
     for (const TableDef& def : tables()) {
         try {
             Table& t = store.open(def.name);
@@ -586,8 +599,9 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
             t.setOrder(def.openingOrder);
             t.first();
         } catch (const StoreError& e) {
-            if (hooks.report)
-                hooks.report(def.name, e.message());
+            if (hooks.report && !(e.cause() == Cause::Damaged && damageTold))
+                hooks.report(def.name, e);
+            damageTold = damageTold || e.cause() == Cause::Damaged;
         }
     }
     // promet: every live row gets its record number as its row identifier.
@@ -620,8 +634,8 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
         }
         promet.goEnd();
     } catch (const StoreError& e) {
-        if (hooks.report)
-            hooks.report(QStringLiteral("promet"), e.message());
+        if (hooks.report && !damageTold)
+            hooks.report(QStringLiteral("promet"), e);
     }
     trace("OBAZE.end.");
 }

@@ -9,6 +9,7 @@
 //  - record numbers are 1, 2, 3 ... in order of appending, never reused, never moved;
 //  - an operation over many records is one transaction.
 
+#include "platform/refusal.h"
 #include "store/schema.h"
 
 #include <QDate>
@@ -49,10 +50,9 @@ enum class Cause {
 
 // Every failure of the store: a missing table, a closed table, an unknown field or order, a
 // failed SQLite call. The message is plain text for the error handler.
-class StoreError : public std::runtime_error {
+class StoreError : public platform::Refusal {
 public:
     explicit StoreError(const QString& message, Cause cause = Cause::Other);
-    QString message() const { return QString::fromUtf8(what()); }
     Cause cause() const { return why; }
 
 private:
@@ -379,7 +379,8 @@ struct ReopenHooks {
     RegisterOrder registerOrder = RegisterOrder::ByCode;
     int polazakcov = 1;
     std::function<void(const QString&)> trace;
-    std::function<void(const QString& table, const QString& error)> report;
+    // A table that cannot be opened; a damaged database is told once, not once for every table.
+    std::function<void(const QString& table, const StoreError& error)> report;
 };
 void reopenTables(Store& store, const ReopenHooks& hooks);
 

@@ -10,10 +10,7 @@
 
 namespace store {
 
-StoreError::StoreError(const QString& message, Cause cause)
-    : std::runtime_error(message.toStdString()), why(cause)
-{
-}
+StoreError::StoreError(const QString& message, Cause cause) : Refusal(message), why(cause) {}
 
 QString rtrim(const QString& s)
 {

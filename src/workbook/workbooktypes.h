@@ -3,6 +3,7 @@
 // error, and the office program that converts old .xls workbooks. This header includes no other
 // of the writer's, so the writer's files all depend on it and never on each other in a circle.
 
+#include "platform/refusal.h"
 #include <QLatin1StringView>
 #include <QString>
 #include <chrono>
@@ -30,10 +31,9 @@ struct WorkbookLine {
 };
 
 // A workbook that cannot be opened, written or saved; the message is Croatian, for the error handler.
-class WorkbookError : public std::runtime_error {
+class WorkbookError : public platform::Refusal {
 public:
-    explicit WorkbookError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using Refusal::Refusal;
 };
 
 // The office program that converts old .xls workbooks; an empty program means none is installed.

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -71,13 +71,38 @@ TEST(Stopu, ShowsTheQuestionReadOnlyWithItsLineBreak)
     EXPECT_TRUE(dialog.isModal());
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(0, 192, 128));
 
-    auto* text = dialog.findChild<QPlainTextEdit*>();
+    auto* text = dialog.findChild<QLabel*>(QStringLiteral("question"));
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("Obrisati sve redove?\nNema povratka."));
+    EXPECT_EQ(text->textInteractionFlags(), Qt::TextSelectableByMouse) << "read-only";
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text->text(), QStringLiteral("Obrisati sve redove?\nNema povratka."));
     EXPECT_EQ(dialog.yesButton()->text(), QStringLiteral("Da"));
     EXPECT_EQ(dialog.noButton()->text(), QStringLiteral("X"));
     EXPECT_EQ(dialog.answer(), QStringLiteral("X")) << "no answer yet means no";
+}
+
+// The longest questions of the program, shown as the user meets them: every line of the question
+// is on the screen, none scrolled away or cut off.
+TEST(Stopu, ShowsTheWholeQuestionWithoutScrolling)
+{
+    const QString questions[] = {
+        QStringLiteral(
+            "Na STICKU postoji kopija programa. Ako izaberete DA, kopija na sticku bit će izbrisana."),
+        QStringLiteral("ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka."),
+        QStringLiteral("Obrisati razred 3.B i sve njegove učenike (27) u oba polugodišta?\nNema povratka."),
+    };
+    for (const QString& question : questions) {
+        StopuDialog dialog(question, QColor(0, 192, 128));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("question"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->wordWrap());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << question.toStdString();
+        EXPECT_TRUE(dialog.rect().contains(text->geometry())) << question.toStdString();
+        EXPECT_TRUE(dialog.findChildren<QScrollBar*>().isEmpty()) << "nothing to scroll";
+        dialog.done(QDialog::Accepted);
+    }
 }
 
 TEST(Stopu, OnlyAButtonLeavesTheDialog)
@@ -146,6 +171,35 @@ TEST(QtInteraction, MessageShowsItsIconAndClosesByItself)
         // Blank, not empty: for an empty title the window system shows the program's name.
         EXPECT_EQ(title, QStringLiteral(" ")) << "a box without a title shows none";
     }
+}
+
+// A box stands over the screen that asked, even when no window has the focus (the window manager
+// gave it elsewhere), and is as wide as its title, which is never cut.
+TEST(QtInteraction, ABoxStandsOverTheScreenThatAskedAndShowsItsWholeTitle)
+{
+    // Away from the middle of the (offscreen) screen, where a box without a parent would go.
+    QDialog screen;
+    screen.resize(360, 260);
+    screen.move(20, 20);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QApplication::setActiveWindow(nullptr);
+    QtInteraction ui;
+    QWidget* parent = nullptr;
+    QRect box;
+    int titleWidth = 0;
+    whenModal([&](QWidget* w) {
+        parent = w->parentWidget();
+        box = w->frameGeometry();
+        titleWidth =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(w->windowTitle());
+    });
+    Watchdog guard;
+    ui.message(QStringLiteral("GOTOVO"), QStringLiteral("Strukovna škola Kvarner"), Icon::Information, 50);
+    EXPECT_EQ(parent, &screen);
+    EXPECT_TRUE(screen.frameGeometry().contains(box.center()))
+        << box.x() << "," << box.y() << " is not over the screen at " << screen.x() << "," << screen.y();
+    EXPECT_GT(box.width(), titleWidth) << "the title fits the box";
 }
 
 TEST(QtInteraction, QuestionHasNoPreSelected)

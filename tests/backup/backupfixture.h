@@ -70,6 +70,18 @@ private:
 // A port of 127.0.0.1 on which nothing listens.
 int closedPort();
 
+// A port of 127.0.0.1 that takes connections and never says a word, for as long as it lives.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    int port() const { return number; }
+
+private:
+    int fd = -1;
+    int number = 0;
+};
+
 // Runs 7z with arguments; returns its exit code, its output in out.
 int sevenZip(const QStringList& arguments, QString* out = nullptr);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "backupfixture.h"
+#include "filesizelimit.h"
 
 #include "archive/ziparchive.h"
 #include "archive/zipeditor.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -83,6 +85,33 @@ TEST(ZipArchive, AFailedWriteLeavesTheOldArchiveAndNoTemporaryFile)
     EXPECT_THROW(empty.close(), archive::ArchiveError);  // an archive of nothing is no backup
     EXPECT_THROW(archive::ZipReader(dir.filePath(QStringLiteral("a.zip"))),
                  archive::ArchiveError);  // not a zip
+}
+
+// An archive that fills the disk: libzip's "Write error: No space left on device" is told as the
+// disk being full, libzip's words in brackets after it, and the old archive stays.
+TEST(ZipArchive, AFullDiskIsToldInCroatian)
+{
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("a.zip"));
+    write(zip, "the old archive");
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator(3).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    write(dir.filePath(QStringLiteral("big.dbf")), noise);  // does not compress
+    QString said;
+    {
+        archive::ZipWriter w(zip);
+        w.addFile(QStringLiteral("big.dbf"), dir.filePath(QStringLiteral("big.dbf")));
+        const testing_support::FileSizeLimit full(16 * 1024);
+        try {
+            w.close();
+        } catch (const archive::ArchiveError& e) {
+            said = e.message();
+        }
+    }
+    EXPECT_TRUE(said.contains(QStringLiteral(": disk je pun ("))) << said.toStdString();
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the old archive"));
 }
 
 // An archive of the given entries, as bytes.

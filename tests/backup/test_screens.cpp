@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testfolder.h"
+#include "typing.h"
 
 #include "app/screenkit.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -80,6 +82,31 @@ TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(screen.result(), QDialog::Rejected);  // closed without its save
     EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("cov1")));
+}
+
+// No removable drive is found: the copy screen takes the stick's folder typed, as the load screen
+// does, and copies there.
+TEST_F(Screens, StickCopyTakesATypedFolderWhenNoRemovableDriveIsFound)
+{
+    f.os().drives.clear();
+    backup::StickScreen kstick(f.app(), backup::StickDirection::ToStick);
+    kstick.show();
+    auto* list = kstick.findChild<QComboBox*>(QStringLiteral("korstick"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->isEditable());
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korstick")), QString());  // nothing to offer
+    list->setFocus();
+    testing_support::type(list->lineEdit(), stick.path());
+    EXPECT_EQ(f.app().settings.text(QStringLiteral("korstick")), stick.path());
+    QTest::mouseClick(app::buttonByCaption(&kstick, QStringLiteral("Dalje")), Qt::LeftButton);
+    EXPECT_EQ(kstick.progressText(), QStringLiteral("gotovo"));
+    EXPECT_TRUE(QFile::exists(QDir(stick.path()).filePath(QStringLiteral("skola/veskora.db"))));
+    EXPECT_EQ(f.ui().messages().last(), QStringLiteral("GOTOVO"));
+
+    // With a drive found, the list offers the drives and nothing else.
+    f.os().drives.push_back({stick.path(), QStringLiteral("STICK"), true});
+    backup::StickScreen listed(f.app(), backup::StickDirection::ToStick);
+    EXPECT_FALSE(listed.findChild<QComboBox*>(QStringLiteral("korstick"))->isEditable());
 }
 
 TEST_F(Screens, BackupNowCopiesTheArchiveToTheChosenFolder)

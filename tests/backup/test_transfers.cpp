@@ -114,25 +114,35 @@ TEST_F(MailTest, ExitBackupMailsTheProtectedArchiveToTheAccount)
         << out.toStdString();
 }
 
-TEST_F(MailTest, FailuresAreReportedAndNeverKeepTheProgramLong)
+// Each cause is told in Croatian first, libcurl's own words in brackets after it.
+TEST_F(MailTest, FailuresAreToldByTheirCauseAndNeverKeepTheProgramLong)
 {
+    const SilentPort silent;
     const struct {
         const char* what;
         QString server;
         QString password;
         bool trust;
-        const char* reported;  // a piece of the message shown
+        const char* told;  // the cause in Croatian, at the start of the reason
+        const char* own;   // libcurl's words, in the brackets
     } cases[] = {
-        {"wrong password", here(), QStringLiteral("kriva"), true, "Login denied"},
-        {"closed port", QStringLiteral("127.0.0.1:%1").arg(closedPort()), mailPassword, true, "onnect"},
-        {"untrusted certificate", here(), mailPassword, false, "certificate"},
+        {"wrong password", here(), QStringLiteral("kriva"), true, "poslužitelj je odbio prijavu",
+         "Login denied"},
+        {"closed port", QStringLiteral("127.0.0.1:%1").arg(closedPort()), mailPassword, true,
+         "poslužitelj se ne javlja", "Couldn't connect to server"},
+        {"untrusted certificate", here(), mailPassword, false, "certifikat poslužitelja nije pouzdan",
+         "SSL certificate problem"},
+        {"silent server", QStringLiteral("127.0.0.1:%1").arg(silent.port()), mailPassword, true,
+         "isteklo je vrijeme čekanja", "Timeout was reached"},
     };
     for (const auto& c : cases) {
         const auto conf = configure(c.server, c.password, c.trust);
         TestFolder f;
         f.start();
         f.ui().answer(QStringLiteral("yes"));
-        const auto network = platform::makeCurlNetwork(app::trustedCertificatesFile());
+        platform::NetworkLimits limits;
+        limits.mailSeconds = 3;
+        const auto network = platform::makeCurlNetwork(app::trustedCertificatesFile(), limits);
         QElapsedTimer clock;
         clock.start();
         const backup::BackupOutcome outcome = backup::exitBackup(f.app(), *network, {});
@@ -142,7 +152,9 @@ TEST_F(MailTest, FailuresAreReportedAndNeverKeepTheProgramLong)
         const app::Asked* said = f.ui().last(QStringLiteral("message"));
         ASSERT_TRUE(said) << c.what;
         EXPECT_NE(said->text, QStringLiteral("Poslano.")) << c.what;
-        EXPECT_TRUE(said->text.contains(QString::fromLatin1(c.reported), Qt::CaseInsensitive))
+        const QString told = QString::fromUtf8(c.told), own = QString::fromLatin1(c.own);
+        EXPECT_TRUE(said->text.contains(told)) << c.what << ": " << said->text.toStdString();
+        EXPECT_GT(said->text.indexOf(own), said->text.indexOf(told + QStringLiteral(" ")))
             << c.what << ": " << said->text.toStdString();
         EXPECT_FALSE(said->text.contains(mailPassword)) << c.what;
     }

@@ -171,7 +171,8 @@ TEST_F(HalfYear, NothingPrintedShowsAPeriodTotalOfZeroAndReusesTheFolder)
     EXPECT_EQ(readFile(keep.fileName()), QByteArray("ostaje"));
 }
 
-TEST_F(HalfYear, FolderThatCannotBeMadeGoesToGrjeska)
+// An expected refusal: the sentence alone, without the trace of the error handler.
+TEST_F(HalfYear, FolderThatCannotBeMadeIsRefusedWithItsSentence)
 {
     fixture();
     QFile blocker(f.path(QStringLiteral("0108")));
@@ -179,8 +180,8 @@ TEST_F(HalfYear, FolderThatCannotBeMadeGoesToGrjeska)
     blocker.close();
     printFromEntryScreen(app::Half::First, 5);
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace1.pisi.")));
-    EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("Ne mogu napraviti mapu")));
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("Ne mogu napraviti mapu")))
+        << f.ui().messages()[0].toStdString();
     EXPECT_TRUE(f.os().calls.empty());
     EXPECT_EQ(promet().recno(), 5);
     EXPECT_TRUE(closed);

@@ -234,14 +234,16 @@ TEST_F(Report, MainMenuButtonOpensTheDialog)
     EXPECT_TRUE(hasWorkbookButton);
 }
 
-TEST_F(Report, FailedPageGoesToGrjeskaAndIsNotOpened)
+// An expected refusal: the sentence alone, naming the file, without the trace.
+TEST_F(Report, FailedPageIsRefusedWithItsSentenceAndIsNotOpened)
 {
     schoolYear();
     QDir().mkpath(f.path(QStringLiteral("ispis.html")));  // a folder where the page should go
     onDialog([](PrintDialog& d) { d.writeButton()->click(); });
     computation::openYearlyReportDialog(f.app(), nullptr);
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.pisi.")));
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("Ne mogu zapisati datoteku")))
+        << f.ui().messages()[0].toStdString();
     EXPECT_TRUE(f.ui().messages()[0].contains(QStringLiteral("ispis.html")));
     EXPECT_TRUE(f.os().calls.empty()) << "no stale page is shown";
     EXPECT_EQ(promet().order(), QStringLiteral("pozicija"));
@@ -303,7 +305,8 @@ TEST_F(WorkbookStep, ChooserStartsInTheRememberedFolderAndCancelWritesNothing)
     }
 }
 
-TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedGoesToGrjeskaAndStaysAsItWas)
+// A file that is no workbook is an expected refusal: its sentence alone, without the trace.
+TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedIsRefusedAndStaysAsItWas)
 {
     schoolYear();
     promet().setOrder(QStringLiteral("porecov"));
@@ -319,7 +322,7 @@ TEST_F(WorkbookStep, WorkbookThatCannotBeOpenedGoesToGrjeskaAndStaysAsItWas)
     clickWorkbook();
 
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("kispisplace.obrazac.")))
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("Radna knjiga se ne može otvoriti")))
         << f.ui().messages()[0].toStdString();
     EXPECT_EQ(readFile(path), QByteArray("not a workbook"));
     EXPECT_EQ(f.app().settings.text(QStringLiteral("kordirproracxls")),

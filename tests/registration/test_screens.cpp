@@ -293,9 +293,13 @@ TEST_F(Screens, EachCopyTargetOfTheFile)
     EXPECT_TRUE(QFileInfo::exists(fileIn(chosen)));
     EXPECT_EQ(f.ui().messages().last(), QStringLiteral("Gotovo"));
 
-    save(QStringLiteral("..."));  // the chooser cancelled
-    EXPECT_EQ(f.ui().messages().mid(1),
-              (QStringList{QStringLiteral("datoteka NIJE snimljena."), QStringLiteral("Gotovo")}));
+    save(QStringLiteral("..."));  // the chooser cancelled: nothing was saved, so no "Gotovo" either
+    EXPECT_EQ(f.ui().messages().mid(1), QStringList{QStringLiteral("datoteka NIJE snimljena.")});
+
+    f.os().programsOnPath.clear();  // no disc-burning program: it says so, and no "Gotovo"
+    save(QStringLiteral("CD/DVD"));
+    EXPECT_FALSE(f.ui().messages().contains(QStringLiteral("Gotovo")))
+        << f.ui().messages().join(u'|').toStdString();
 
     f.os().programsOnPath = {QStringLiteral("xfburn")};
     save(QStringLiteral("CD/DVD"));

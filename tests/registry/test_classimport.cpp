@@ -171,6 +171,41 @@ TEST_F(ClassImportTest, AWriteThatFailsHalfwayLeavesTheRegisterAsBefore)
     EXPECT_EQ(f.table(cov1).countAll(), 1);
 }
 
+// A file that is no class list is refused with that said, and adds nobody: the sentence alone,
+// without the trace of the error handler.
+TEST_F(ClassImportTest, AFileThatIsNoClassListIsRefusedAndAddsNobody)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"the grouped report",
+         cp1250(QStringLiteral("Popis učenika\r\nGroup1,Razred\r\n2001,1,a,,Ivo,Kos,,1\r\n")),
+         "je zbirni izvještaj e-matice, a ne popis učenika razreda"},
+        {"a letter", cp1250(QStringLiteral("Poštovani,\r\nšaljemo popis.\r\n")),
+         "nije popis učenika razreda"},
+        {"lines of another shape", cp1250(QStringLiteral("2001;Kos\r\n2002;Horvat\r\n")),
+         "nije popis učenika razreda"},
+        {"the heading alone", cp1250(QStringLiteral("sifra;OIB;prezime;ime;datum rodjenja;spol\r\n")),
+         "nema nijednog retka s učenikom"},
+    };
+    selectClass(QStringLiteral("1.A"));
+    for (const auto& c : cases) {
+        f.ui().clear();
+        f.ui().answer(writeExport(f, QStringLiteral("x.csv"), c.bytes));
+        f.app().step(QStringLiteral("POSTAVKE.razredi.import."),
+                     [&] { registry::importClass(f.app(), app::Half::First); });
+        EXPECT_EQ(f.table(cov1).count(), 0) << c.what;
+        const QStringList said = f.ui().messages();
+        ASSERT_EQ(said.size(), 1) << c.what << ": " << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(said.first().contains(QString::fromUtf8(c.says)))
+            << c.what << ": " << said.first().toStdString();
+        EXPECT_TRUE(said.first().endsWith(QStringLiteral("Ništa nije dodano."))) << c.what;
+        EXPECT_FALSE(said.first().contains(QStringLiteral("Filter:"))) << c.what;
+    }
+}
+
 TEST(ClassImportParents, EachFormOfTheParentsText)
 {
     const struct {

@@ -75,6 +75,11 @@ TEST(RegistryCommands, WrongUseAndUnreadableFilesFailWithoutAChange)
     f.start();
     f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kos"));
     f.addPupil(cov1, QString(), QStringLiteral("Bez"), QStringLiteral("Šifre"));
+    writeExport(f, QStringLiteral("zbirni.csv"),
+                cp1250(QStringLiteral("Izvještaj\r\nGroup1\r\n602,3,b,,Eva,Kos\r\n")));
+    writeExport(f, QStringLiteral("zaglavlje.csv"), cp1250(QStringLiteral("sifra;OIB;prezime;ime\r\n")));
+    writeExport(f, QStringLiteral("prazni.csv"),
+                cp1250(QStringLiteral("Izvještaj\r\nGroup1,Razred\r\n,,\r\n")));
     f.restart();
     const struct {
         QStringList arguments;
@@ -86,6 +91,18 @@ TEST(RegistryCommands, WrongUseAndUnreadableFilesFailWithoutAChange)
         {{QStringLiteral("import-class"), cov1, QStringLiteral("nema.csv")}, 1, "ne postoji"},
         {{QStringLiteral("compare"), cov1, QStringLiteral("nema.csv")}, 1, "ne postoji"},
         {{QStringLiteral("compare"), cov1, QStringLiteral(".")}, 1, "je mapa"},
+        {{QStringLiteral("import-class"), cov1, QStringLiteral("zbirni.csv")},
+         1,
+         "zbirni izvještaj e-matice"},
+        {{QStringLiteral("import-class"), cov1, QStringLiteral("zaglavlje.csv")},
+         1,
+         "nema nijednog retka s učenikom"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral("zaglavlje.csv")},
+         1,
+         "nije zbirni izvještaj e-matice"},
+        {{QStringLiteral("compare"), cov1, QStringLiteral("prazni.csv")},
+         1,
+         "nema nijednog retka s učenikom"},
     };
     for (const auto& c : cases) {
         const Outcome r = veskora(c.arguments, f.dir());

@@ -93,7 +93,9 @@ TEST(RegistryButtons, ComparisonShowsTheLinesWhileTheScreenKeepsPainting)
     EXPECT_EQ(status->textFormat(), Qt::PlainText);
     EXPECT_FALSE(enabledMeanwhile);
     EXPECT_TRUE(barMeanwhile);
-    EXPECT_EQ(status->text(), QString());
+    // The status line ends with what the comparison did, as the command prints it.
+    EXPECT_EQ(status->text().toStdString(),
+              "dodano učenika: 3000, promijenjeno učenika: 0, preskočeno redaka: 1");
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(screen.isEnabled());
     EXPECT_EQ(f.table(QStringLiteral("cov1")).count(), 3000);

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 using settings::SettingsScreen;
@@ -117,6 +119,21 @@ TEST_F(SettingsScreenTest, SchoolDataTypedAndClosedWithXAreThereAfterARestart)
     EXPECT_EQ(field(QStringLiteral("korime1"))->text(), QStringLiteral("Srednja škola Žrnovo"));
     EXPECT_EQ(field(QStringLiteral("korime2a"))->text(), QStringLiteral("Put Čikata 7"));
     EXPECT_EQ(field(QStringLiteral("koroib"))->text(), QStringLiteral("12345678903"));
+}
+
+// The second field of the address, typed as schools type it (post code and place), shows all of
+// it: the text fits inside the field's frame without scrolling.
+TEST_F(SettingsScreenTest, TheAddressShowsThePostCodeAndPlaceWhole)
+{
+    open();
+    QLineEdit* place = field(QStringLiteral("korime2b"));
+    type(place, QStringLiteral("51000 Rijeka"));
+    QCoreApplication::processEvents();
+    QStyleOptionFrame option;
+    option.initFrom(place);
+    const QRect inside = place->style()->subElementRect(QStyle::SE_LineEditContents, &option, place);
+    EXPECT_GE(inside.width(), place->fontMetrics().horizontalAdvance(place->text()) + 4)
+        << "the field is " << place->width() << " pixels wide";
 }
 
 TEST_F(SettingsScreenTest, EscSavesLikeX)

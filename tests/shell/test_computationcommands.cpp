@@ -189,6 +189,27 @@ TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
     }
 }
 
+// A disk so full that the database cannot even be read: a command that only reads says that
+// nothing changed (never that a change was not saved), once, without the trace, and fails.
+TEST_F(Commands, ACommandThatOnlyReadsOnAFullDiskSaysNothingChanged)
+{
+    f.restart();  // the journal of this connection is folded back into the file
+    f.app().store.close();
+    for (const char* command : {"report", "registration"}) {
+        QStringList arguments{QString::fromLatin1(command)};
+        if (arguments.first() == QLatin1String("registration"))
+            arguments << QStringLiteral("cov1") << QStringLiteral("list");
+        const Outcome r = veskora(arguments, f.dir(), 4096);
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Disk je pun"))) << command << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Ništa nije promijenjeno"))) << command;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("nije spremljena")))
+            << command << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Filter:"))) << command << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << command << ": " << r.out.toStdString();
+    }
+}
+
 // An init that the disk stops halfway leaves nothing of its own behind, so the next init works.
 TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 {

@@ -2,6 +2,9 @@
 
 #include "testfolder.h"
 
+#include "app/stopu.h"
+#include "platform/refusal.h"
+#include "platform/safesave.h"
 #include "shell/mainmenu.h"
 #include "shell/menusteps.h"
 #include "shell/program.h"
@@ -13,6 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <stdexcept>
 
 using testing_support::TestFolder;
 
@@ -135,6 +141,58 @@ TEST_F(MenuTest, GrjeskaInBothForms)
               QStringLiteral("COV.next.cov1         1\nFilter: statuscov\nOrder: scov"));
 }
 
+// An expected refusal (a file missing, a disk full, the folder's database damaged) is shown as its
+// sentence alone; the trace belongs to the unexpected errors.
+TEST_F(MenuTest, ExpectedRefusalsShowTheirSentenceAloneAndFaultsTheTrace)
+{
+    f.app().store.select(cov1);
+    const struct {
+        const char* what;
+        std::function<void()> fails;
+        bool traced;
+    } cases[] = {
+        {"a refusal", [] { platform::refuse(QStringLiteral("Radna površina nije pronađena.")); }, false},
+        {"a save into a missing folder",
+         [this] { platform::saveFileSafely(f.path(QStringLiteral("nema/x.txt")), "x"); }, false},
+        {"a damaged database",
+         [] { throw store::StoreError(QStringLiteral("Baza je oštećena."), store::Cause::Damaged); }, false},
+        {"a store fault", [] { throw store::StoreError(QStringLiteral("Polje xyz ne postoji.")); }, true},
+        {"any other error", [] { throw std::runtime_error("Nešto je puklo."); }, true},
+    };
+    for (const auto& c : cases) {
+        f.ui().clear();
+        EXPECT_FALSE(f.app().step(QStringLiteral("kcov.snimanje."), c.fails)) << c.what;
+        ASSERT_EQ(f.ui().asked.size(), 1u) << c.what;
+        const app::Asked& said = f.ui().asked[0];
+        EXPECT_EQ(said.text.startsWith(QStringLiteral("kcov.snimanje.cov1")), c.traced)
+            << c.what << ": " << said.text.toStdString();
+        EXPECT_EQ(said.text.contains(QStringLiteral("Filter:")), c.traced) << c.what;
+        if (!c.traced) {
+            EXPECT_EQ(said.icon, app::Icon::Exclamation) << c.what;
+            EXPECT_TRUE(said.title.isEmpty()) << c.what;
+        }
+    }
+}
+
+// A working folder whose database is damaged inside its tables: one message at the start, the
+// sentence that says so, not one box with a trace for every table.
+TEST(DamagedDatabase, GivesOneMessageAtTheStart)
+{
+    TestFolder f(true);
+    {
+        QFile db(f.path(QStringLiteral("veskora.db")));
+        ASSERT_TRUE(db.open(QIODevice::ReadWrite));
+        ASSERT_GT(db.size(), 8 * 4096);
+        db.seek(3 * 4096);
+        db.write(QByteArray(4 * 4096, '\xff'));
+    }
+    f.start();
+    const QStringList said = f.ui().messages();
+    ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(said.first().contains(QStringLiteral("je oštećena"))) << said.first().toStdString();
+    EXPECT_FALSE(said.first().contains(QStringLiteral("Filter:"))) << said.first().toStdString();
+}
+
 TEST_F(MenuTest, StartUpReportsMissingCollationFileAndFallsBack)
 {
     QFile::remove(f.path(QStringLiteral("nsl2mjv")));
@@ -204,6 +262,38 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     EXPECT_EQ(program.closePathRuns(), 1);
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+}
+
+// Under a window manager Alt+F4 never reaches the program: the window manager asks the window to
+// close. On a screen without a close box (stopu) that request can only be the key, and it ends the
+// program through the close path; a screen with a close box just closes.
+TEST_F(MenuTest, TheWindowManagersCloseRequestOnAScreenWithoutACloseBoxEndsTheProgram)
+{
+    int backups = 0;
+    QString answer;
+    bool plainClosed = false;
+    shell::Screens screens;
+    screens.pupilList = [&](app::App&, QWidget* parent, app::Half) {
+        QDialog plain(parent);
+        QTimer::singleShot(0, &plain, [&] { plain.windowHandle()->close(); });
+        plain.exec();
+        plainClosed = true;
+        EXPECT_EQ(backups, 0) << "a screen with a close box closes alone";
+        app::StopuDialog stopu(QStringLiteral("Obrisati?"), QColor(Qt::white), parent);
+        QTimer::singleShot(0, &stopu, [&] { stopu.windowHandle()->close(); });
+        stopu.exec();
+        answer = stopu.answer();
+    };
+    screens.exitBackup = [&](app::App&, QWidget*) { ++backups; };
+    shell::Program program(f.app(), screens);
+    program.show();
+    QTimer::singleShot(0, [&] { program.menu()->button(QStringLiteral("učenici (1-8 mj.)"))->click(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(plainClosed);
+    EXPECT_EQ(answer, QStringLiteral("X")) << "the question is not answered yes";
+    EXPECT_EQ(program.closePathRuns(), 1);
+    EXPECT_EQ(backups, 1);
 }
 
 TEST_F(MenuTest, ClosingTheMenuOrTheSystemsRequestRunsTheClosePath)

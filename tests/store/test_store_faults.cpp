@@ -2,6 +2,7 @@
 // held by the other copy, a COMMIT refused, record handles kept across a reload.
 #include <gtest/gtest.h>
 
+#include "filesizelimit.h"
 #include "runveskora.h"
 #include "smallfilesystem.h"
 #include "testfolder.h"
@@ -488,6 +489,26 @@ TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
     EXPECT_EQ(reg.countAll(), 0) << "the records that did not reach the file are not in memory either";
     st.close();
     EXPECT_EQ(namesInFile(place, cov1, QStringLiteral("scov")), QStringList());
+}
+
+// The database copied for a backup onto a disk that fills up: the cause in the program's words,
+// SQLite's own after them, and no half copy left.
+TEST(StoreSnapshot, AFullDiskIsToldInCroatianAndLeavesNoCopy)
+{
+    TestFolder f(true);
+    store::Store st(f.dir());
+    st.openDatabase();
+    const QString copy = f.path(QStringLiteral("kopija.db"));
+    try {
+        const testing_support::FileSizeLimit full(8192);
+        st.snapshotTo(copy);
+        ADD_FAILURE() << "copied onto a full disk";
+    } catch (const store::StoreError& e) {
+        EXPECT_EQ(e.cause(), Cause::Full) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral(": disk je pun ("))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".snapshot")));
 }
 
 // --- the schema's steps
