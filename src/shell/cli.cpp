@@ -9,6 +9,7 @@
 #include "shell/consoleinteraction.h"
 #include "shell/firststart.h"
 #include "shell/mainmenu.h"
+#include "shell/migrationcommands.h"
 #include "shell/program.h"
 #include "shell/registrationcommands.h"
 #include "shell/registrycommands.h"
@@ -51,6 +52,8 @@ QList<std::pair<QString, QString>> commandTexts()
          QStringLiteral("uvoz razreda iz CSV datoteke e-matice")},
         {QStringLiteral("compare cov1|cov2 DATOTEKA"),
          QStringLiteral("usporedba registra s izvješćem iz e-matice")},
+        {QStringLiteral("migrate STARA NOVA"),
+         QStringLiteral("nova radna mapa NOVA s podacima ranije verzije iz mape STARA")},
     };
 }
 
@@ -219,6 +222,8 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
         return runBackupCommand(workdir, args, options.mail);
     if (isRegistryCommand(command))
         return runRegistryCommand(workdir, args, options.cls);
+    if (isMigrationCommand(command))
+        return runMigrationCommand(args);
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
@@ -296,8 +301,9 @@ int run(int argc, char** argv)
     if (parser.isSet(openOption)) {  // the written file is opened as the program's buttons open it
         qapp = std::make_unique<Application>(argc, argv);
         setUpAppearance();
-    } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")) {
-        // init (the form's second page) and registration (the form) draw pages, which needs fonts:
+    } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")
+               || isMigrationCommand(args.first())) {
+        // init and migrate (the form's second page) and registration (the form) draw pages, which needs fonts:
         // a Gui application, on the offscreen platform where no other is asked for.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
