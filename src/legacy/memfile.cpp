@@ -76,10 +76,11 @@ MemFile readMemFile(const QByteArray& bytes)
             break;
         default:
             // Without a known kind the length of the value cannot be trusted: the rest is not read.
-            out.problem = QStringLiteral("varijabla %1 je nepoznate vrste (bajt 0x%2); ona i one iza nje nisu "
-                                         "pročitane")
-                              .arg(v.name)
-                              .arg(kindByte, 2, 16, QLatin1Char('0'));
+            out.problem =
+                QStringLiteral("varijabla %1 je nepoznate vrste (bajt 0x%2); ona i one iza nje nisu "
+                               "pročitane")
+                    .arg(v.name)
+                    .arg(kindByte, 2, 16, QLatin1Char('0'));
             return out;
         }
         if (size - at < valueLength) {

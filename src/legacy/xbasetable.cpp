@@ -153,8 +153,8 @@ QString codecForMark(quint8 mark)
 XbaseMemo::XbaseMemo(const QByteArray& bytes, bool fpt) : data(bytes), foxpro(fpt)
 {
     if (data.size() < 512)
-        throw XbaseError(QStringLiteral("datoteka je kraća od svog zaglavlja (%1 bajtova, treba 512)")
-                             .arg(data.size()));
+        throw XbaseError(
+            QStringLiteral("datoteka je kraća od svog zaglavlja (%1 bajtova, treba 512)").arg(data.size()));
     if (foxpro) {
         blockSize = be16(data.constData() + 6);
         if (blockSize == 0)
@@ -168,7 +168,8 @@ QByteArray XbaseMemo::text(quint32 block) const
 {
     const qint64 start = qint64(block) * blockSize;
     if (block == 0 || start >= data.size())
-        throw XbaseError(QStringLiteral("zapis upućuje na blok %1, kojeg u datoteci s bilješkama nema").arg(block));
+        throw XbaseError(
+            QStringLiteral("zapis upućuje na blok %1, kojeg u datoteci s bilješkama nema").arg(block));
     const char* p = data.constData() + start;
     const qint64 left = data.size() - start;
     if (foxpro) {
@@ -203,7 +204,8 @@ XbaseTable::XbaseTable(QByteArray bytes) : data(std::move(bytes))
 {
     const qint64 size = data.size();
     if (size < 32)
-        throw XbaseError(QStringLiteral("datoteka ima %1 bajtova, a samo zaglavlje tablice ima 32").arg(size));
+        throw XbaseError(
+            QStringLiteral("datoteka ima %1 bajtova, a samo zaglavlje tablice ima 32").arg(size));
     const char* h = data.constData();
     version = quint8(h[0]);
     switch (version) {
@@ -221,8 +223,8 @@ XbaseTable::XbaseTable(QByteArray bytes) : data(std::move(bytes))
         var = XbaseVariant::VisualFoxPro;
         break;
     default:
-        throw XbaseError(QStringLiteral("nepoznata vrsta tablice (prvi bajt 0x%1)")
-                             .arg(version, 2, 16, QLatin1Char('0')));
+        throw XbaseError(
+            QStringLiteral("nepoznata vrsta tablice (prvi bajt 0x%1)").arg(version, 2, 16, QLatin1Char('0')));
     }
     const quint32 records = le32(h + 4);
     headerLength = le16(h + 8);
@@ -255,7 +257,8 @@ XbaseTable::XbaseTable(QByteArray bytes) : data(std::move(bytes))
         field.decimals = quint8(f[17]);
         field.flags = var == XbaseVariant::VisualFoxPro ? quint8(f[18]) : 0;
         field.offset = offset;
-        const QString shown = field.name.isEmpty() ? QStringLiteral("%1.").arg((at - 32) / 32 + 1) : field.name;
+        const QString shown =
+            field.name.isEmpty() ? QStringLiteral("%1.").arg((at - 32) / 32 + 1) : field.name;
         if (!knownKind(field.kind, var))
             throw XbaseError(QStringLiteral("polje %1 je nepoznate vrste (bajt 0x%2)")
                                  .arg(shown)
@@ -310,10 +313,11 @@ XbaseTable::XbaseTable(QByteArray bytes) : data(std::move(bytes))
                              .arg(room));
     const qint64 rest = size - headerLength - qint64(records) * recordLength;
     if (rest > 1 || (rest == 1 && h[size - 1] != 0x1A))
-        throw XbaseError(QStringLiteral("iza %1 zapisa koje zaglavlje navodi ima još %2 bajtova (zaglavlje ne "
-                                        "broji sve zapise ili je datoteka oštećena)")
-                             .arg(records)
-                             .arg(rest));
+        throw XbaseError(
+            QStringLiteral("iza %1 zapisa koje zaglavlje navodi ima još %2 bajtova (zaglavlje ne "
+                           "broji sve zapise ili je datoteka oštećena)")
+                .arg(records)
+                .arg(rest));
     if (records > quint32(std::numeric_limits<int>::max()))
         throw XbaseError(QStringLiteral("zaglavlje tvrdi %1 zapisa").arg(records));
     count = int(records);

@@ -34,9 +34,9 @@ struct XbaseField {
     char kind = 'C';
     int length = 0;
     int decimals = 0;
-    int offset = 0;     // within the record, after the deleted mark
-    quint8 flags = 0;   // Visual FoxPro: 0x01 system field, 0x02 may be null, 0x04 binary
-    int nullBit = -1;   // Visual FoxPro: the bit of the field in _NullFlags, -1 when it has none
+    int offset = 0;    // within the record, after the deleted mark
+    quint8 flags = 0;  // Visual FoxPro: 0x01 system field, 0x02 may be null, 0x04 binary
+    int nullBit = -1;  // Visual FoxPro: the bit of the field in _NullFlags, -1 when it has none
     bool system() const { return flags & 0x01; }
 };
 

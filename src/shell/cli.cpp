@@ -303,8 +303,8 @@ int run(int argc, char** argv)
         setUpAppearance();
     } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")
                || isMigrationCommand(args.first())) {
-        // init and migrate (the form's second page) and registration (the form) draw pages, which needs fonts:
-        // a Gui application, on the offscreen platform where no other is asked for.
+        // init and migrate (the form's second page) and registration (the form) draw pages, which needs
+        // fonts: a Gui application, on the offscreen platform where no other is asked for.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qapp = std::make_unique<QGuiApplication>(argc, argv);

@@ -163,7 +163,9 @@ QString fit(const Field& f, bool defined, char xbaseKind, QVariant& v)
         const double scale = std::pow(10.0, f.decimals);
         const double rounded = std::round(d * scale) / scale;
         if (std::fabs(rounded - d) > 1e-9 * std::max(1.0, std::fabs(d)))
-            return QStringLiteral("broj %1 ima više decimala nego polje (%2)").arg(numberText(d)).arg(f.decimals);
+            return QStringLiteral("broj %1 ima više decimala nego polje (%2)")
+                .arg(numberText(d))
+                .arg(f.decimals);
         if (std::fabs(rounded) >= std::pow(10.0, f.width - f.decimals))
             return QStringLiteral("broj %1 ne stane u polje od %2 znamenki").arg(numberText(d)).arg(f.width);
         v = rounded;
@@ -274,10 +276,11 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
 {
     const QString dbfName = def.name + QStringLiteral(".dbf");
     if (!has(dbfName)) {
-        report << (def.name == QLatin1String("grop")
-                       ? QStringLiteral("%1: nema je u mapi; nova mapa ima popis općina programa.").arg(dbfName)
-                       : QStringLiteral("%1: nema je u mapi; u novoj mapi tablica %2 je prazna.")
-                             .arg(dbfName, def.name));
+        report
+            << (def.name == QLatin1String("grop")
+                    ? QStringLiteral("%1: nema je u mapi; nova mapa ima popis općina programa.").arg(dbfName)
+                    : QStringLiteral("%1: nema je u mapi; u novoj mapi tablica %2 je prazna.")
+                          .arg(dbfName, def.name));
         return std::nullopt;
     }
     taken.insert(dbfName);
@@ -375,7 +378,10 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
                 problem = fit(move.columns[i], defined[i], f.kind, v.value);
             if (!problem.isEmpty()) {
                 if (++problems <= problemLinesShown)
-                    refuse(QStringLiteral("%1, zapis %2, polje %3: %4.").arg(move.file).arg(r).arg(f.name, problem));
+                    refuse(QStringLiteral("%1, zapis %2, polje %3: %4.")
+                               .arg(move.file)
+                               .arg(r)
+                               .arg(f.name, problem));
                 rec.values.push_back(QVariant());
                 continue;
             }
@@ -430,7 +436,8 @@ void Migration::applySettings(const legacy::MemFile& mem, const QString& file, b
     QStringList skipped;
     for (const legacy::MemVariable& v : mem.variables) {
         QString name = v.name;
-        const bool wanted = colours ? name.startsWith(QLatin1String("boja")) : name.startsWith(QLatin1String("kor"));
+        const bool wanted =
+            colours ? name.startsWith(QLatin1String("boja")) : name.startsWith(QLatin1String("kor"));
         if (!wanted) {
             skipped << name;
             continue;
@@ -441,7 +448,8 @@ void Migration::applySettings(const legacy::MemFile& mem, const QString& file, b
                 if (k.startsWith(name))
                     longer << k;
             if (longer.size() == 1) {
-                report << QStringLiteral("%1: %2 je skraćeno ime postavke %3.").arg(file, name, longer.first());
+                report
+                    << QStringLiteral("%1: %2 je skraćeno ime postavke %3.").arg(file, name, longer.first());
                 name = longer.first();
             }
         }
@@ -450,7 +458,10 @@ void Migration::applySettings(const legacy::MemFile& mem, const QString& file, b
                             .arg(file, name, v.problem);
             continue;
         }
-        const Kind kind = v.kind == 'N' ? Kind::N : v.kind == 'D' ? Kind::D : v.kind == 'L' ? Kind::L : Kind::C;
+        const Kind kind = v.kind == 'N'   ? Kind::N
+                          : v.kind == 'D' ? Kind::D
+                          : v.kind == 'L' ? Kind::L
+                                          : Kind::C;
         if (settings.has(name) && settings.kind(name) != kind) {
             notTaken << QStringLiteral("%1: postavka %2 je %3, a program je drži kao %4; ostaje zadana.")
                             .arg(file, name, kindName(v.kind), storeKindName(settings.kind(name)));
@@ -494,7 +505,8 @@ void Migration::readSettings()
     } else {
         if (!firstProblem.isEmpty())
             notTaken << firstProblem;
-        report << QStringLiteral("korisnik.mem: nema postavki ranije verzije; nova mapa ima zadane postavke.");
+        report << QStringLiteral(
+            "korisnik.mem: nema postavki ranije verzije; nova mapa ima zadane postavke.");
     }
 
     legacy::MemFile colours;
@@ -512,8 +524,9 @@ void Migration::readSettings()
 
 void Migration::listUntaken()
 {
-    for (const QString& name : {QStringLiteral("nsl2mjv"), QStringLiteral("stil.css"),
-                                QStringLiteral("listfile.txt"), QStringLiteral("0108"), QStringLiteral("0912")})
+    for (const QString& name :
+         {QStringLiteral("nsl2mjv"), QStringLiteral("stil.css"), QStringLiteral("listfile.txt"),
+          QStringLiteral("0108"), QStringLiteral("0912")})
         taken.insert(name);
     QStringList orders, others;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -536,10 +549,11 @@ void copyTree(const QString& source, const QString& target)
 {
     if (QFileInfo(source).isDir()) {
         if (!QDir().mkpath(target))
-            throw std::runtime_error(
-                QStringLiteral("Mapa %1 se ne može napraviti.").arg(QDir::toNativeSeparators(target)).toStdString());
-        const QStringList names =
-            QDir(source).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+            throw std::runtime_error(QStringLiteral("Mapa %1 se ne može napraviti.")
+                                         .arg(QDir::toNativeSeparators(target))
+                                         .toStdString());
+        const QStringList names = QDir(source).entryList(
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QString& name : names)
             copyTree(QDir(source).filePath(name), QDir(target).filePath(name));
         return;
@@ -554,14 +568,15 @@ void copyTree(const QString& source, const QString& target)
 void Migration::copyRest(const QString& staging)
 {
     const QDir target(staging);
-    for (const QString& name : {QStringLiteral("nsl2mjv"), QStringLiteral("stil.css"),
-                                QStringLiteral("listfile.txt"), QStringLiteral("0108"), QStringLiteral("0912")}) {
+    for (const QString& name :
+         {QStringLiteral("nsl2mjv"), QStringLiteral("stil.css"), QStringLiteral("listfile.txt"),
+          QStringLiteral("0108"), QStringLiteral("0912")}) {
         if (!has(name))
             continue;
         copyTree(path(name), target.filePath(name));
-        report << QStringLiteral("%1: kopiran%2.").arg(entries.value(name),
-                                                      QFileInfo(path(name)).isDir() ? QStringLiteral("a mapa")
-                                                                                    : QStringLiteral("o"));
+        report << QStringLiteral("%1: kopiran%2.")
+                      .arg(entries.value(name),
+                           QFileInfo(path(name)).isDir() ? QStringLiteral("a mapa") : QStringLiteral("o"));
     }
 }
 
@@ -597,9 +612,9 @@ QString stagingFolderFor(const QString& to)
         if (parent.mkdir(name))
             return parent.filePath(name);
     }
-    throw std::runtime_error(
-        QStringLiteral("U mapi %1 ne može se napraviti privremena mapa.").arg(QDir::toNativeSeparators(parent.path()))
-            .toStdString());
+    throw std::runtime_error(QStringLiteral("U mapi %1 ne može se napraviti privremena mapa.")
+                                 .arg(QDir::toNativeSeparators(parent.path()))
+                                 .toStdString());
 }
 
 MigrationResult Migration::run()
@@ -626,7 +641,8 @@ MigrationResult Migration::run()
                            .arg(m.records.size())
                            .arg(m.deleted);
         if (!m.absent.isEmpty())
-            line += QStringLiteral(" U tablici nema polja %1; u novoj su prazna.").arg(m.absent.join(QStringLiteral(", ")));
+            line += QStringLiteral(" U tablici nema polja %1; u novoj su prazna.")
+                        .arg(m.absent.join(QStringLiteral(", ")));
         tableLines << line;
     }
     report = tableLines + report;
@@ -654,8 +670,9 @@ MigrationResult Migration::run()
     }
     result.done = true;
     result.lines = report + notTaken;
-    result.lines << QStringLiteral("Podaci su preneseni u mapu %1; pri prvom pokretanju program iznova numerira "
-                                   "retke obračuna.")
+    result.lines << QStringLiteral(
+                        "Podaci su preneseni u mapu %1; pri prvom pokretanju program iznova numerira "
+                        "retke obračuna.")
                         .arg(QDir::toNativeSeparators(to));
     return result;
 }
@@ -668,7 +685,8 @@ bool holdsEarlierVersion(const QString& dir)
     if (entries.contains(store::Store::databaseName()))
         return false;
     for (const char* table : {"cov1.dbf", "cov2.dbf", "promet.dbf"})
-        if (entries.contains(QString::fromLatin1(table)) && QFileInfo(QDir(dir).filePath(entries.value(QString::fromLatin1(table)))).isFile())
+        if (entries.contains(QString::fromLatin1(table))
+            && QFileInfo(QDir(dir).filePath(entries.value(QString::fromLatin1(table)))).isFile())
             return true;
     return false;
 }

@@ -11,7 +11,7 @@
 namespace shell {
 
 struct MigrationResult {
-    bool done = false;  // the new folder holds the school
+    bool done = false;     // the new folder holds the school
     QStringList lines;     // the report: what came over and what could not
     QStringList refusals;  // why it was refused, the last line saying that nothing was made
 };
@@ -27,6 +27,7 @@ bool holdsEarlierVersion(const QString& dir);
 
 // Makes the working folder to from the earlier version's folder from. to must not exist or must
 // be an empty folder; it must not lie inside from.
-MigrationResult migrateEarlierVersion(const QString& from, const QString& to, const MigrationHooks& hooks = {});
+MigrationResult migrateEarlierVersion(const QString& from, const QString& to,
+                                      const MigrationHooks& hooks = {});
 
 }  // namespace shell

@@ -24,11 +24,11 @@ QString migrateFromEarlierVersion(app::Interaction& ui, const QString& from)
 bool wantsMigration(app::Interaction& ui, const QString& from)
 {
     const QStringList options{firststart::migrate(), QStringLiteral("Natrag")};
-    const int answer =
-        ui.choose(QStringLiteral("U mapi %1 nema datoteke veskora.db, ali su u njoj podaci ranije verzije programa "
-                                 "(cov1.dbf ...). Mapa se samo čita; podaci se prenose u novu radnu mapu.")
-                      .arg(QDir::toNativeSeparators(from)),
-                  QStringLiteral("Veskora: radna mapa"), options);
+    const int answer = ui.choose(
+        QStringLiteral("U mapi %1 nema datoteke veskora.db, ali su u njoj podaci ranije verzije programa "
+                       "(cov1.dbf ...). Mapa se samo čita; podaci se prenose u novu radnu mapu.")
+            .arg(QDir::toNativeSeparators(from)),
+        QStringLiteral("Veskora: radna mapa"), options);
     return answer == 0;
 }
 

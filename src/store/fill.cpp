@@ -47,8 +47,8 @@ void fillTable(Store& store, const QString& table, const std::vector<Field>& col
     sql::exec(store.handle(), QStringLiteral("DELETE FROM %1").arg(quoted(table)));
     for (const Field& f : columns)
         if (!have.contains(f.name))
-            sql::exec(store.handle(),
-                      QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoted(table), quoted(f.name), columnType(f)));
+            sql::exec(store.handle(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                          .arg(quoted(table), quoted(f.name), columnType(f)));
 
     QStringList names{QStringLiteral("recno"), QStringLiteral("deleted")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
@@ -56,9 +56,9 @@ void fillTable(Store& store, const QString& table, const std::vector<Field>& col
         names << quoted(f.name);
         marks << QStringLiteral("?");
     }
-    sql::Statement insert(store.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(quoted(table), names.join(QLatin1Char(',')),
-                                                   marks.join(QLatin1Char(','))));
+    sql::Statement insert(
+        store.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoted(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (const Record& r : records) {
         if (r.values.size() != columns.size())
             throw StoreError(QStringLiteral("Zapis %1 tablice %2 nema svih polja.").arg(r.recno).arg(table));

@@ -49,14 +49,14 @@ struct VariantCase {
 TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
 {
     const std::vector<VariantCase> cases = {
-        {"dBase III without memo, windows-1250 by mark", QStringLiteral("db3"), QStringLiteral("cp1250"), -1, false,
-         0x03, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
-        {"dBase III with .dbt, no code-page mark", QStringLiteral("db3"), QStringLiteral("cp1250"), 0, true, 0x83,
-         XbaseVariant::DBase3, QStringLiteral("windows-1250")},
-        {"FoxPro without memo, the 852 mark of FoxPro", QStringLiteral("fp"), QStringLiteral("cp852"), 0x64, false,
-         0x03, XbaseVariant::DBase3, QStringLiteral("IBM852")},
-        {"FoxPro with .fpt, the 852 mark python3-dbf writes", QStringLiteral("fp"), QStringLiteral("cp852"), -1, true,
-         0xF5, XbaseVariant::FoxPro, QStringLiteral("IBM852")},
+        {"dBase III without memo, windows-1250 by mark", QStringLiteral("db3"), QStringLiteral("cp1250"), -1,
+         false, 0x03, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
+        {"dBase III with .dbt, no code-page mark", QStringLiteral("db3"), QStringLiteral("cp1250"), 0, true,
+         0x83, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
+        {"FoxPro without memo, the 852 mark of FoxPro", QStringLiteral("fp"), QStringLiteral("cp852"), 0x64,
+         false, 0x03, XbaseVariant::DBase3, QStringLiteral("IBM852")},
+        {"FoxPro with .fpt, the 852 mark python3-dbf writes", QStringLiteral("fp"), QStringLiteral("cp852"),
+         -1, true, 0xF5, XbaseVariant::FoxPro, QStringLiteral("IBM852")},
         {"Visual FoxPro with .fpt, 1250", QStringLiteral("vfp"), QStringLiteral("cp1250"), -1, true, 0x30,
          XbaseVariant::VisualFoxPro, QStringLiteral("windows-1250")},
     };
@@ -70,14 +70,15 @@ TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
         s.type = c.type;
         s.codepage = c.codepage;
         s.mark = c.mark;
-        s.fields = QStringLiteral("scov C(10); imecov C(40); datrod D; spol N(1,0); iznos N(8,2); statuscov L");
+        s.fields =
+            QStringLiteral("scov C(10); imecov C(40); datrod D; spol N(1,0); iznos N(8,2); statuscov L");
         if (c.memo)
             s.fields += QStringLiteral("; nap M");
         if (later)
             s.fields += QStringLiteral("; broj I; novac Y; dbl B; kad T");
         QJsonArray first{QStringLiteral("1"), croatian, xbaseDate(QDate(2005, 2, 3)), 1, 1234.56, true};
-        QJsonArray second{QStringLiteral("2"), QStringLiteral("Obrisan"), xbaseDate(QDate(2004, 12, 31)), 2, -7.5,
-                          false};
+        QJsonArray second{
+            QStringLiteral("2"), QStringLiteral("Obrisan"), xbaseDate(QDate(2004, 12, 31)), 2, -7.5, false};
         QJsonArray third{QStringLiteral("3"), QString(), QJsonValue::Null, 0, 0, false};
         if (c.memo) {
             first.append(QStringLiteral("bilješka: ") + croatian);
@@ -111,8 +112,9 @@ TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
         XbaseMemo memo;
         if (c.memo) {
             const bool fpt = c.type != QLatin1String("db3");
-            memo = XbaseMemo(readAll(specs[i].path.chopped(4) + (fpt ? QStringLiteral(".fpt") : QStringLiteral(".dbt"))),
-                             fpt);
+            memo = XbaseMemo(
+                readAll(specs[i].path.chopped(4) + (fpt ? QStringLiteral(".fpt") : QStringLiteral(".dbt"))),
+                fpt);
         }
         EXPECT_EQ(t.variant(), c.variant);
         EXPECT_EQ(t.codecName(), c.codec);
@@ -148,7 +150,8 @@ TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
             EXPECT_EQ(value(1, "kad").toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC));
             EXPECT_FALSE(value(3, "kad").toDateTime().isValid());
             for (const XbaseField& f : t.fields())
-                EXPECT_FALSE(f.name.startsWith(QLatin1Char('_'))) << "the null flags are no field of the records";
+                EXPECT_FALSE(f.name.startsWith(QLatin1Char('_')))
+                    << "the null flags are no field of the records";
         }
     }
 }
@@ -178,8 +181,10 @@ TEST(XbaseTable, ADamagedTableIsRefusedWithItsCause)
         QByteArray bytes;
         QString cause;
     } cases[] = {
-        {"cut in the last record", whole.left(headerLength + 12 * 2 + 5), QStringLiteral("sadrži samo 2 cijelih")},
-        {"header claims more records", moreClaimed, QStringLiteral("tvrdi 5 zapisa, a datoteka ih sadrži samo 3")},
+        {"cut in the last record", whole.left(headerLength + 12 * 2 + 5),
+         QStringLiteral("sadrži samo 2 cijelih")},
+        {"header claims more records", moreClaimed,
+         QStringLiteral("tvrdi 5 zapisa, a datoteka ih sadrži samo 3")},
         {"header claims fewer records", fewerClaimed, QStringLiteral("iza 2 zapisa")},
         {"cut inside the header", whole.left(20), QStringLiteral("samo zaglavlje tablice ima 32")},
         {"cut inside the field list", noTerminator, QStringLiteral("zaglavlje")},
@@ -219,11 +224,11 @@ TEST(XbaseTable, AMemoOutsideItsFileIsAProblemOfThatValueOnly)
 // A settings file of three variables, each byte explained once.
 const QByteArray smallMem = QByteArray(
     // korime1 = "Škola" (text)
-    "korime1\0\0\0\0"  // bytes 0-10: the name, ending with 0
-    "\xC3"             // byte 11: 'C' (0x43) with the high bit set
-    "\0\0\0\0"         // bytes 12-15: reserved
-    "\x06"             // byte 16: the length, 5 letters and the closing 0
-    "\0"               // byte 17: the high byte of the length
+    "korime1\0\0\0\0"               // bytes 0-10: the name, ending with 0
+    "\xC3"                          // byte 11: 'C' (0x43) with the high bit set
+    "\0\0\0\0"                      // bytes 12-15: reserved
+    "\x06"                          // byte 16: the length, 5 letters and the closing 0
+    "\0"                            // byte 17: the high byte of the length
     "\0\0\0\0\0\0\0\0\0\0\0\0\0\0"  // bytes 18-31: reserved
     "\x8Akola\0"                    // the value in windows-1250 (0x8A is Š), ending with 0
     // korporkom = 2 (number)
@@ -247,7 +252,7 @@ const QByteArray smallMem = QByteArray(
     "\0\0\0\0"
     "\x01\0"
     "\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
-    "\x01"  // true
+    "\x01"   // true
     "\x1A",  // the end of the file
     32 + 6 + 32 + 8 + 32 + 8 + 32 + 1 + 1);
 
@@ -263,9 +268,10 @@ TEST(MemFile, TheSmallFileReadsAsExplainedAndTheTestBuildersWriteTheSameBytes)
     EXPECT_EQ(mem.variables[2].value.toDate(), QDate(2012, 9, 3));
     EXPECT_EQ(mem.variables[3].value.toBool(), true);
 
-    QByteArray built = memText(QStringLiteral("korime1"), "\x8Akola") + memNumber(QStringLiteral("korporkom"), 2, 0)
-                       + memDate(QStringLiteral("kordpro"), QDate(2012, 9, 3)) + memLogical(QStringLiteral("kor13a1"), true)
-                       + memEnd();
+    QByteArray built = memText(QStringLiteral("korime1"), "\x8Akola")
+                       + memNumber(QStringLiteral("korporkom"), 2, 0)
+                       + memDate(QStringLiteral("kordpro"), QDate(2012, 9, 3))
+                       + memLogical(QStringLiteral("kor13a1"), true) + memEnd();
     built[32 + 6 + 16] = '\x0A';  // the shown length of the number, which the builder leaves at 8
     EXPECT_EQ(built.toHex(' '), smallMem.toHex(' '));
 }
@@ -281,7 +287,8 @@ TEST(MemFile, ABadValueIsNamedAndTheOthersStillRead)
     const MemFile mem = readMemFile(bytes);
     EXPECT_TRUE(mem.problem.isEmpty());
     ASSERT_EQ(mem.variables.size(), 4u);
-    EXPECT_EQ(mem.variables[0].name, QStringLiteral("korpr_kispisplace")) << "a long name of the later format";
+    EXPECT_EQ(mem.variables[0].name, QStringLiteral("korpr_kispisplace"))
+        << "a long name of the later format";
     EXPECT_EQ(mem.variables[0].value.toString(), QStringLiteral("dugo ime"));
     EXPECT_EQ(mem.variables[1].name, QStringLiteral("kordpro1"));
     EXPECT_FALSE(mem.variables[1].problem.isEmpty());
@@ -289,7 +296,8 @@ TEST(MemFile, ABadValueIsNamedAndTheOthersStillRead)
     EXPECT_EQ(mem.variables[3].value.toDouble(), 8437760);
 
     // Cut in the middle of a value, and a kind whose length cannot be trusted: what came before stands.
-    const QByteArray two = memText(QStringLiteral("korime1"), "A") + memNumber(QStringLiteral("korporkom"), 1);
+    const QByteArray two =
+        memText(QStringLiteral("korime1"), "A") + memNumber(QStringLiteral("korporkom"), 1);
     const MemFile cut = readMemFile(two.left(two.size() - 3));
     EXPECT_EQ(cut.variables.size(), 1u);
     EXPECT_TRUE(cut.problem.contains(QStringLiteral("korporkom"))) << cut.problem.toStdString();

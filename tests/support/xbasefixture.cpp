@@ -19,8 +19,10 @@ void writeXbaseTables(const std::vector<XbaseTableSpec>& tables)
 {
     QJsonArray list;
     for (const XbaseTableSpec& t : tables) {
-        QJsonObject o{{QStringLiteral("path"), t.path},         {QStringLiteral("type"), t.type},
-                      {QStringLiteral("codepage"), t.codepage}, {QStringLiteral("fields"), t.fields},
+        QJsonObject o{{QStringLiteral("path"), t.path},
+                      {QStringLiteral("type"), t.type},
+                      {QStringLiteral("codepage"), t.codepage},
+                      {QStringLiteral("fields"), t.fields},
                       {QStringLiteral("records"), t.records}};
         QJsonArray deleted;
         for (int r : t.deleted)
@@ -37,7 +39,8 @@ void writeXbaseTables(const std::vector<XbaseTableSpec>& tables)
         throw std::runtime_error("python3 does not start");
     python.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit
+        || python.exitCode() != 0)
         throw std::runtime_error("python3-dbf failed: " + python.readAllStandardError().toStdString());
 }
 
@@ -50,9 +53,9 @@ QByteArray header(const QString& name, char kind, int length, int decimals)
     const bool longName = letters.size() > 10;
     if (!longName)
         std::memcpy(h.data(), letters.constData(), size_t(letters.size()));  // bytes 0-10, ending with 0
-    h[11] = char(quint8(kind) | 0x80);                                     // C3, CE, C4, CC
-    h[16] = char(length & 0xFF);                                           // the length, low byte
-    h[17] = char(kind == 'C' ? (length >> 8) & 0xFF : decimals);           // its high byte, or decimals
+    h[11] = char(quint8(kind) | 0x80);                                       // C3, CE, C4, CC
+    h[16] = char(length & 0xFF);                                             // the length, low byte
+    h[17] = char(kind == 'C' ? (length >> 8) & 0xFF : decimals);             // its high byte, or decimals
     if (longName) {
         h.append(char(letters.size() & 0xFF));
         h.append(char(letters.size() >> 8));

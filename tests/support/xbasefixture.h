@@ -23,8 +23,8 @@ struct XbaseTableSpec {
     QString type = QStringLiteral("fp");
     QString codepage = QStringLiteral("cp1250");
     QString fields;
-    QJsonArray records;
-    QList<int> deleted;
+    QJsonArray records = {};
+    QList<int> deleted = {};
     int mark = -1;
 };
 
