@@ -62,6 +62,9 @@ MemFile readMemFile(const QByteArray& bytes)
             v.name = QString::fromLatin1(data + at, nameLength).trimmed().toLower();
             at += nameLength;
         }
+        const bool nameless = v.name.isEmpty();
+        if (nameless)
+            v.name = QStringLiteral("(%1.)").arg(out.variables.size() + 1);
         qsizetype valueLength = 0;
         switch (v.kind) {
         case 'C':
@@ -130,6 +133,10 @@ MemFile readMemFile(const QByteArray& bytes)
             else
                 v.problem = QStringLiteral("logička vrijednost %1 nije 0 ni 1").arg(quint8(p[0]));
             break;
+        }
+        if (nameless) {
+            v.value = QVariant();
+            v.problem = QStringLiteral("varijabla nema imena");
         }
         out.variables.push_back(std::move(v));
     }

@@ -8,12 +8,12 @@
 
 #include "app/app.h"
 #include "computation/basis.h"
+#include "killhalfway.h"
+#include "runveskora.h"
 #include "shell/firststart.h"
 #include "shell/migration.h"
 #include "shell/migrationchoice.h"
 #include "store/store.h"
-#include "killhalfway.h"
-#include "runveskora.h"
 #include "testfolder.h"
 #include "xbasefixture.h"
 
@@ -54,7 +54,8 @@ const QString pupilFields = QStringLiteral(
 QJsonArray daysRow(const QString& sobr, const QString& codepro, const QString& code, std::map<int, int> days,
                    const QJsonValue& datdel = QJsonValue::Null)
 {
-    QJsonArray row{sobr, codepro, code, QStringLiteral("Prezime"), QStringLiteral("Ime"), QStringLiteral("1.A")};
+    QJsonArray row{
+        sobr, codepro, code, QStringLiteral("Prezime"), QStringLiteral("Ime"), QStringLiteral("1.A")};
     for (int m = 1; m <= 12; ++m)
         row.append(days.count(m) ? days[m] : 0);
     row.append(datdel);
@@ -62,7 +63,8 @@ QJsonArray daysRow(const QString& sobr, const QString& codepro, const QString& c
 }
 QString prometFields()
 {
-    QString f = QStringLiteral("sobr C(4); codepro C(10); scov C(10); prezcov C(40); imecov C(40); razred C(10)");
+    QString f =
+        QStringLiteral("sobr C(4); codepro C(10); scov C(10); prezcov C(40); imecov C(40); razred C(10)");
     for (int m = 1; m <= 12; ++m)
         f += QStringLiteral("; dana%1 N(2,0)").arg(m);
     return f + QStringLiteral("; datdel D");
@@ -75,9 +77,13 @@ QString prometFields()
 void writeEarlierSchool(const QString& dir)
 {
     std::vector<XbaseTableSpec> t(9);
-    t[0] = {in(dir, QStringLiteral("cov1.dbf")), QStringLiteral("fp"), QStringLiteral("cp852"),
+    t[0] = {in(dir, QStringLiteral("cov1.dbf")),
+            QStringLiteral("fp"),
+            QStringLiteral("cp852"),
             pupilFields + QStringLiteral("; napomenaco M"),
-            {}, {3}, 0x64};
+            {},
+            {3},
+            0x64};
     for (QJsonArray r : {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
                                QStringLiteral("1.A"), QStringLiteral("01234567890")),
                          pupil(QStringLiteral("2"), QStringLiteral("Ivan"), QStringLiteral("Čop"),
@@ -89,68 +95,95 @@ void writeEarlierSchool(const QString& dir)
         r.append(QStringLiteral("napomena: ćevapi, džem, ŽŠĐČĆ"));
         t[0].records.append(r);
     }
-    t[1] = {in(dir, QStringLiteral("COV2.DBF")), QStringLiteral("db3"), QStringLiteral("cp1250"), pupilFields,
+    t[1] = {in(dir, QStringLiteral("COV2.DBF")),
+            QStringLiteral("db3"),
+            QStringLiteral("cp1250"),
+            pupilFields,
             {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("2.A"),
                    QStringLiteral("01234567890")),
              pupil(QStringLiteral("5"), QStringLiteral("Đuro"), QStringLiteral("Žic"), QStringLiteral("2.B"),
                    QStringLiteral("98765432109")),
-             pupil(QStringLiteral("6"), QStringLiteral("Obrisani"), QStringLiteral("Učenik"), QStringLiteral("2.B"),
-                   QStringLiteral("44444444444"), date(2024, 10, 2))},
-            {3}, 0};
-    t[2] = {in(dir, QStringLiteral("promet.dbf")), QStringLiteral("vfp"), QStringLiteral("cp1250"), prometFields(),
+             pupil(QStringLiteral("6"), QStringLiteral("Obrisani"), QStringLiteral("Učenik"),
+                   QStringLiteral("2.B"), QStringLiteral("44444444444"), date(2024, 10, 2))},
+            {3},
+            0};
+    t[2] = {in(dir, QStringLiteral("promet.dbf")),
+            QStringLiteral("vfp"),
+            QStringLiteral("cp1250"),
+            prometFields(),
             {daysRow(QStringLiteral("0108"), QStringLiteral("x1"), QStringLiteral("1"), {{1, 10}, {3, 5}}),
              daysRow(QStringLiteral("0108"), QStringLiteral("x2"), QStringLiteral("2"), {{2, 8}}),
-             daysRow(QStringLiteral("0108"), QStringLiteral("x3"), QStringLiteral("1"), {{1, 20}}, date(2024, 2, 1)),
+             daysRow(QStringLiteral("0108"), QStringLiteral("x3"), QStringLiteral("1"), {{1, 20}},
+                     date(2024, 2, 1)),
              daysRow(QStringLiteral("0108"), QStringLiteral("x4"), QStringLiteral("4"), {{6, 3}, {8, 1}}),
              daysRow(QStringLiteral("0912"), QStringLiteral("x5"), QStringLiteral("1"), {{9, 22}}),
              daysRow(QStringLiteral("0912"), QStringLiteral("x6"), QStringLiteral("5"), {{10, 3}, {12, 4}}),
-             daysRow(QStringLiteral("0912"), QStringLiteral("x7"), QStringLiteral("5"), {{11, 9}}, date(2024, 11, 30))},
+             daysRow(QStringLiteral("0912"), QStringLiteral("x7"), QStringLiteral("5"), {{11, 9}},
+                     date(2024, 11, 30))},
             {3, 7}};
-    t[3] = {in(dir, QStringLiteral("razredi.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"),
+    t[3] = {in(dir, QStringLiteral("razredi.dbf")),
+            QStringLiteral("db3"),
+            QStringLiteral("cp1250"),
             QStringLiteral("razred C(10)"),
-            {QJsonArray{QStringLiteral("1.A")}, QJsonArray{QStringLiteral("1.B")}, QJsonArray{QStringLiteral("2.A")},
-             QJsonArray{QStringLiteral("2.B")}}};
-    t[4] = {in(dir, QStringLiteral("grop.dbf")), QStringLiteral("fp"), QStringLiteral("cp852"),
+            {QJsonArray{QStringLiteral("1.A")}, QJsonArray{QStringLiteral("1.B")},
+             QJsonArray{QStringLiteral("2.A")}, QJsonArray{QStringLiteral("2.B")}}};
+    t[4] = {in(dir, QStringLiteral("grop.dbf")),
+            QStringLiteral("fp"),
+            QStringLiteral("cp852"),
             QStringLiteral("sgrop C(10); imegrop C(60)"),
             {QJsonArray{QStringLiteral("1"), QStringLiteral("Čakovec")},
              QJsonArray{QStringLiteral("2"), QStringLiteral("Đakovo")}}};
-    t[5] = {in(dir, QStringLiteral("baza1.dbf")), QStringLiteral("vfp"), QStringLiteral("cp1250"),
+    t[5] = {in(dir, QStringLiteral("baza1.dbf")),
+            QStringLiteral("vfp"),
+            QStringLiteral("cp1250"),
             QStringLiteral("broj I; novac Y; udio B; kad T; opis M; oznaka C(3)"),
             {QJsonArray{7, 1250.5, 0.25, xbaseTime(QDateTime(QDate(2023, 4, 5), QTime(6, 7, 8))),
                         QStringLiteral("isplata za travanj"), QStringLiteral("A1")},
              QJsonArray{-3, 0, 0, QJsonValue::Null, QString(), QStringLiteral("B2")}},
             {2}};
-    t[6] = {in(dir, QStringLiteral("prilog4.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"),
-            QStringLiteral("sifra C(10); naziv C(100); iznos N(10,2); napomena M"),
-            {QJsonArray{QStringLiteral("0001"), QStringLiteral("Primitak"), 99.95, QStringLiteral("u .dbt")}}};
-    t[7] = {in(dir, QStringLiteral("ljudivp.dbf")), QStringLiteral("fp"), QStringLiteral("cp1250"),
+    t[6] = {
+        in(dir, QStringLiteral("prilog4.dbf")),
+        QStringLiteral("db3"),
+        QStringLiteral("cp1250"),
+        QStringLiteral("sifra C(10); naziv C(100); iznos N(10,2); napomena M"),
+        {QJsonArray{QStringLiteral("0001"), QStringLiteral("Primitak"), 99.95, QStringLiteral("u .dbt")}}};
+    t[7] = {in(dir, QStringLiteral("ljudivp.dbf")),
+            QStringLiteral("fp"),
+            QStringLiteral("cp1250"),
             QStringLiteral("scov C(10); svp C(2); datdel D; postotak N(5,2)"),
             {QJsonArray{QStringLiteral("1"), QStringLiteral("01"), QJsonValue::Null, 12.5}}};
-    t[8] = {in(dir, QStringLiteral("vp.dbf")), QStringLiteral("fp"), QStringLiteral("cp1250"),
-            QStringLiteral("svp C(2); imevp C(60)"), {QJsonArray{QStringLiteral("01"), QStringLiteral("Učenička praksa")}}};
+    t[8] = {in(dir, QStringLiteral("vp.dbf")),
+            QStringLiteral("fp"),
+            QStringLiteral("cp1250"),
+            QStringLiteral("svp C(2); imevp C(60)"),
+            {QJsonArray{QStringLiteral("01"), QStringLiteral("Učenička praksa")}}};
     writeXbaseTables(t);
 
     for (const char* order : {"cov1.cdx", "COV2.CDX", "promet.cdx", "razredi.cdx"})
         writeBytes(in(dir, QString::fromLatin1(order)), QByteArray(512, '\x01'));
-    writeBytes(in(dir, QStringLiteral("korisnik.mem")),
-               memText(QStringLiteral("korime1"), "Strukovna \x9A" "kola \xC8" "akovec")  // š, Č in windows-1250
-                   + memNumber(QStringLiteral("korosnovica2"), 3000)
-                   + memDate(QStringLiteral("kordatpocos"), QDate(2013, 9, 2))
-                   + memLogical(QStringLiteral("kor13a1"), false) + memText(QStringLiteral("korftppwd"), "tajna ftp")
-                   + memText(QStringLiteral("korfina"), "lozinka")
-                   + memLogical(QStringLiteral("korpokreta"), true)  // cut to ten letters
-                   + memText(QStringLiteral("kornepoznata"), "ide dalje")
-                   + memNumber(QStringLiteral("pot"), 1) + [] {
-                         QByteArray bad = memDate(QStringLiteral("kordpro"), QDate(2020, 1, 1));
-                         bad.replace(32, 8, QByteArray::fromHex("000000000000f87f"));  // not a day
-                         return bad;
-                     }() + memEnd());
+    writeBytes(
+        in(dir, QStringLiteral("korisnik.mem")),
+        memText(QStringLiteral("korime1"), "Strukovna \x9A"
+                                           "kola \xC8"
+                                           "akovec")  // š, Č in windows-1250
+            + memNumber(QStringLiteral("korosnovica2"), 3000)
+            + memDate(QStringLiteral("kordatpocos"), QDate(2013, 9, 2))
+            + memLogical(QStringLiteral("kor13a1"), false) + memText(QStringLiteral("korftppwd"), "tajna ftp")
+            + memText(QStringLiteral("korfina"), "lozinka")
+            + memLogical(QStringLiteral("korpokreta"), true)  // cut to ten letters
+            + memText(QStringLiteral("kornepoznata"), "ide dalje") + memNumber(QStringLiteral("pot"), 1) +
+            [] {
+                QByteArray bad = memDate(QStringLiteral("kordpro"), QDate(2020, 1, 1));
+                bad.replace(32, 8, QByteArray::fromHex("000000000000f87f"));  // not a day
+                return bad;
+            }()
+            + memEnd());
     writeBytes(in(dir, QStringLiteral("korisnik_.mem")),
                memText(QStringLiteral("korime1"), "Sigurnosna kopija") + memEnd());
     writeBytes(in(dir, QStringLiteral("boja.mem")),
                memNumber(QStringLiteral("boja1"), 255, 0) + memNumber(QStringLiteral("boja2"), 65280, 0)
-                   + memNumber(QStringLiteral("boja3"), 16711680, 0) + memNumber(QStringLiteral("boja4"), 12632256, 0)
-                   + memEnd());
+                   + memNumber(QStringLiteral("boja3"), 16711680, 0)
+                   + memNumber(QStringLiteral("boja4"), 12632256, 0) + memEnd());
     QByteArray collation(256, '\0');
     for (int i = 0; i < 256; ++i)
         collation[i] = char(255 - i);
@@ -269,21 +302,27 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
         store::Table& cov1 = st.open(QStringLiteral("cov1"));
         ASSERT_EQ(cov1.countAll(), 4);
         EXPECT_EQ(cov1.row(2).text(QStringLiteral("prezcov")), QStringLiteral("Čop"));
-        EXPECT_EQ(cov1.row(4).padded(QStringLiteral("prezcov")), QStringLiteral("Šoštarić").leftJustified(40));
-        EXPECT_EQ(cov1.row(1).text(QStringLiteral("napomenaco")), QStringLiteral("napomena: ćevapi, džem, ŽŠĐČĆ"))
+        EXPECT_EQ(cov1.row(4).padded(QStringLiteral("prezcov")),
+                  QStringLiteral("Šoštarić").leftJustified(40));
+        EXPECT_EQ(cov1.row(1).text(QStringLiteral("napomenaco")),
+                  QStringLiteral("napomena: ćevapi, džem, ŽŠĐČĆ"))
             << "a memo of 852 into a text field";
         EXPECT_TRUE(cov1.row(3).deleted());
         EXPECT_EQ(cov1.row(3).date(QStringLiteral("datdel")), QDate(2024, 3, 1));
-        EXPECT_EQ(cov1.row(3).text(QStringLiteral("imecov")), QStringLiteral("Šime")) << "a deleted pupil keeps all";
+        EXPECT_EQ(cov1.row(3).text(QStringLiteral("imecov")), QStringLiteral("Šime"))
+            << "a deleted pupil keeps all";
         store::Table& cov2 = st.open(QStringLiteral("cov2"));
-        EXPECT_EQ(cov2.row(2).text(QStringLiteral("imecov")), QStringLiteral("Đuro")) << "1250 without a mark";
+        EXPECT_EQ(cov2.row(2).text(QStringLiteral("imecov")), QStringLiteral("Đuro"))
+            << "1250 without a mark";
         EXPECT_TRUE(cov2.row(3).deleted());
         store::Table& grop = st.open(QStringLiteral("grop"));
         ASSERT_EQ(grop.countAll(), 2) << "the municipalities are the school's, not the program's";
         EXPECT_EQ(grop.row(2).text(QStringLiteral("imegrop")), QStringLiteral("Đakovo"));
         EXPECT_EQ(st.open(QStringLiteral("razredi")).countAll(), 4);
-        EXPECT_EQ(st.open(QStringLiteral("ljudivp")).row(1).text(QStringLiteral("svp")), QStringLiteral("01"));
-        EXPECT_EQ(st.open(QStringLiteral("vp")).row(1).text(QStringLiteral("imevp")), QStringLiteral("Učenička praksa"));
+        EXPECT_EQ(st.open(QStringLiteral("ljudivp")).row(1).text(QStringLiteral("svp")),
+                  QStringLiteral("01"));
+        EXPECT_EQ(st.open(QStringLiteral("vp")).row(1).text(QStringLiteral("imevp")),
+                  QStringLiteral("Učenička praksa"));
     }
     {
         // The payroll-line tables come over whole, with the fields the store does not define.
@@ -292,8 +331,9 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
                                   SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         sqlite3_stmt* q = nullptr;
-        const char* sqlText = "SELECT b.recno, b.deleted, broj, novac, udio, kad, opis, oznaka, p.iznos, p.napomena, "
-                              "l.postotak FROM baza1 b, prilog4 p, ljudivp l ORDER BY b.recno";
+        const char* sqlText =
+            "SELECT b.recno, b.deleted, broj, novac, udio, kad, opis, oznaka, p.iznos, p.napomena, "
+            "l.postotak FROM baza1 b, prilog4 p, ljudivp l ORDER BY b.recno";
         ASSERT_EQ(sqlite3_prepare_v2(db, sqlText, -1, &q, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         QStringList rows;
         while (sqlite3_step(q) == SQLITE_ROW) {
@@ -304,14 +344,16 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
         }
         sqlite3_finalize(q);
         sqlite3_close(db);
-        EXPECT_EQ(rows, (QStringList{QStringLiteral("1|0|7|1250.5|0.25|2023-04-05T06:07:08|isplata za travanj|A1|99.95|"
-                                                    "u .dbt|12.5"),
+        EXPECT_EQ(rows, (QStringList{QStringLiteral(
+                                         "1|0|7|1250.5|0.25|2023-04-05T06:07:08|isplata za travanj|A1|99.95|"
+                                         "u .dbt|12.5"),
                                      QStringLiteral("2|1|-3|0|0|||B2|99.95|u .dbt|12.5")}));
     }
 
     // Settings: every value, the unknown one kept, the passwords protected at once.
-    const QJsonArray saved =
-        QJsonDocument::fromJson(readFile(in(to, QStringLiteral("korisnik.mem")))).object()[QStringLiteral("settings")].toArray();
+    const QJsonArray saved = QJsonDocument::fromJson(readFile(in(to, QStringLiteral("korisnik.mem"))))
+                                 .object()[QStringLiteral("settings")]
+                                 .toArray();
     std::map<QString, QJsonValue> settings;
     for (const QJsonValue& v : saved)
         settings[v[QStringLiteral("name")].toString()] = v[QStringLiteral("value")];
@@ -331,7 +373,8 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     EXPECT_TRUE(QFileInfo::exists(in(to, QStringLiteral("listfile.txt")))) << "made as init makes it";
 
     // The yearly report of the new folder: the bases of the live rows' days, over both periods.
-    const ProgramOutcome report = runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), to}, withKey(key));
+    const ProgramOutcome report =
+        runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), to}, withKey(key));
     ASSERT_EQ(report.code, 0) << report.err.toStdString();
     QStringDecoder cp1250("windows-1250");
     const QString page = cp1250.decode(readFile(in(to, QStringLiteral("ispis.html"))));
@@ -350,8 +393,9 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     QStringList codes;
     for (int r = 1; r <= promet.countAll(); ++r)
         codes << promet.row(r).text(QStringLiteral("codepro"));
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("x3"), QStringLiteral("4"),
-                                  QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("x7")}));
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("x3"),
+                                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                  QStringLiteral("x7")}));
     EXPECT_EQ(promet.row(3).date(QStringLiteral("datdel")), QDate(2024, 2, 1));
 }
 
@@ -365,8 +409,8 @@ struct RefusalCase {
 TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne)
 {
     const auto table = [](const QString& dir, const QString& fields, const QJsonArray& records) {
-        writeXbaseTables({{in(dir, QStringLiteral("cov1.dbf")), QStringLiteral("fp"), QStringLiteral("cp1250"), fields,
-                           records}});
+        writeXbaseTables({{in(dir, QStringLiteral("cov1.dbf")), QStringLiteral("fp"),
+                           QStringLiteral("cp1250"), fields, records}});
     };
     const auto sound = [&](const QString& dir) {
         table(dir, QStringLiteral("scov C(10); imecov C(50); datrod D; spol N(2,0)"),
@@ -385,7 +429,8 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
              const QByteArray b = readFile(in(f, QStringLiteral("cov1.dbf")));
              writeBytes(in(f, QStringLiteral("cov1.dbf")), b.left(b.size() - 7));
          },
-         QStringLiteral("cov1.dbf: tablica se ne može pročitati: zaglavlje tvrdi 2 zapisa, a datoteka ih sadrži samo 1")},
+         QStringLiteral("cov1.dbf: tablica se ne može pročitati: zaglavlje tvrdi 2 zapisa, a datoteka ih "
+                        "sadrži samo 1")},
         {"a header claiming more records",
          [&](const QString& f, const QString&) {
              sound(f);
@@ -398,7 +443,8 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
          [&](const QString& f, const QString&) {
              table(f, QStringLiteral("scov C(10); imecov C(50)"),
                    {QJsonArray{QStringLiteral("1"), QStringLiteral("Ana")},
-                    QJsonArray{QStringLiteral("2"), QStringLiteral("Ivana Marija Katarina Ana Petra Jelena Ema")}});
+                    QJsonArray{QStringLiteral("2"),
+                               QStringLiteral("Ivana Marija Katarina Ana Petra Jelena Ema")}});
          },
          QStringLiteral("cov1.dbf, zapis 2, polje imecov: tekst od 42 znakova ne stane u polje od 40")},
         {"a number out of range",
@@ -416,7 +462,8 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
          QStringLiteral("cov1.dbf, zapis 2, polje datrod: \"20060231\" nije mogući datum")},
         {"a field the store lacks",
          [&](const QString& f, const QString&) {
-             table(f, QStringLiteral("scov C(10); nadimak C(20)"), QJsonArray{QJsonArray{QStringLiteral("1"), QStringLiteral("Ana")}});
+             table(f, QStringLiteral("scov C(10); nadimak C(20)"),
+                   QJsonArray{QJsonArray{QStringLiteral("1"), QStringLiteral("Ana")}});
          },
          QStringLiteral("cov1.dbf: polje nadimak (tekst (C)) program ne poznaje")},
         {"a new folder that is not empty",
@@ -432,8 +479,8 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
              ASSERT_EQ(runVeskora({QStringLiteral("init"), t}).code, 0);
          },
          QStringLiteral("već je škola")},
-        {"a new folder inside the earlier one",
-         [&](const QString& f, const QString&) { sound(f); }, QStringLiteral("ne smije biti u mapi ranije verzije")},
+        {"a new folder inside the earlier one", [&](const QString& f, const QString&) { sound(f); },
+         QStringLiteral("ne smije biti u mapi ranije verzije")},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,13 +529,16 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
         tables[half] = {in(from, QStringLiteral("cov%1.dbf").arg(half + 1)), QStringLiteral("fp"),
                         QStringLiteral("cp852"), pupilFields};
         for (int i = 1; i <= 10000; ++i)
-            tables[half].records.append(pupil(QString::number(i), QStringLiteral("Ime"), QStringLiteral("Prezimić"),
-                                              QStringLiteral("1.A"), QStringLiteral("12345678901")));
+            tables[half].records.append(pupil(QString::number(i), QStringLiteral("Ime"),
+                                              QStringLiteral("Prezimić"), QStringLiteral("1.A"),
+                                              QStringLiteral("12345678901")));
     }
-    tables[2] = {in(from, QStringLiteral("promet.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"), prometFields()};
+    tables[2] = {in(from, QStringLiteral("promet.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"),
+                 prometFields()};
     for (int i = 1; i <= 20000; ++i)
-        tables[2].records.append(daysRow(i % 2 ? QStringLiteral("0108") : QStringLiteral("0912"), QString::number(i),
-                                         QString::number(i % 10000 + 1), {{i % 12 + 1, 3}}));
+        tables[2].records.append(daysRow(i % 2 ? QStringLiteral("0108") : QStringLiteral("0912"),
+                                         QString::number(i), QString::number(i % 10000 + 1),
+                                         {{i % 12 + 1, 3}}));
     writeXbaseTables(tables);
     const auto before = snapshot(from);
 
@@ -503,10 +553,12 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
 
 TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
 {
-    writeXbaseTables({{in(from, QStringLiteral("cov1.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"),
+    writeXbaseTables({{in(from, QStringLiteral("cov1.dbf")),
+                       QStringLiteral("db3"),
+                       QStringLiteral("cp1250"),
                        pupilFields,
-                       {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("1.A"),
-                              QStringLiteral("01234567890"))}}});
+                       {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
+                              QStringLiteral("1.A"), QStringLiteral("01234567890"))}}});
     QSettings remembered(in(tmp.path(), QStringLiteral("remembered.ini")), QSettings::IniFormat);
     const shell::StartRequest request{from, false, in(tmp.path(), QStringLiteral("demo"))};
 
@@ -536,7 +588,9 @@ TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
               in(tmp.path(), QStringLiteral("druga")));
     bool refusedShown = false;
     for (const app::Asked& a : other.asked)
-        refusedShown = refusedShown || (a.kind == QLatin1String("message") && a.text.contains(QStringLiteral("već je škola")));
+        refusedShown =
+            refusedShown
+            || (a.kind == QLatin1String("message") && a.text.contains(QStringLiteral("već je škola")));
     EXPECT_TRUE(refusedShown);
 }
 
