@@ -70,31 +70,32 @@ void writeEarlierFolder(const QString& dir, int pupils, int rows)
     QDir().mkpath(dir);
     QStringEncoder cp852("IBM852");
     const QByteArray surname = cp852.encode(QStringLiteral("Šoštarić"));
-    const std::vector<Column> pupil = {{"scov", 'C', 10},   {"imecov", 'C', 40}, {"prezcov", 'C', 40},
-                                       {"razred", 'C', 10}, {"oib", 'C', 11},    {"datrod", 'D', 8},
+    const std::vector<Column> pupil = {{"scov", 'C', 10},   {"imecov", 'C', 40},  {"prezcov", 'C', 40},
+                                       {"razred", 'C', 10}, {"oib", 'C', 11},     {"datrod", 'D', 8},
                                        {"spol", 'N', 1},    {"statuscov", 'L', 1}};
     for (const char* name : {"cov1.dbf", "cov2.dbf"})
-        writeTable(QDir(dir).filePath(QString::fromLatin1(name)), pupil, pupils, [&](int r, int c) -> QByteArray {
-            switch (c) {
-            case 0:
-                return QByteArray::number(r + 1);
-            case 1:
-                return "Ime";
-            case 2:
-                return surname + QByteArray::number(r);
-            case 3:
-                return QByteArray::number(r % 4 + 1) + ".A";
-            case 4:
-                return QByteArray::number(10000000000LL + r);
-            case 5:
-                return "20080514";
-            case 6:
-                return QByteArray::number(r % 2 + 1);
-            default:
-                return "T";
-            }
-        });
-    std::vector<Column> days = {{"sobr", 'C', 4},    {"codepro", 'C', 10}, {"scov", 'C', 10},
+        writeTable(QDir(dir).filePath(QString::fromLatin1(name)), pupil, pupils,
+                   [&](int r, int c) -> QByteArray {
+                       switch (c) {
+                       case 0:
+                           return QByteArray::number(r + 1);
+                       case 1:
+                           return "Ime";
+                       case 2:
+                           return surname + QByteArray::number(r);
+                       case 3:
+                           return QByteArray::number(r % 4 + 1) + ".A";
+                       case 4:
+                           return QByteArray::number(10000000000LL + r);
+                       case 5:
+                           return "20080514";
+                       case 6:
+                           return QByteArray::number(r % 2 + 1);
+                       default:
+                           return "T";
+                       }
+                   });
+    std::vector<Column> days = {{"sobr", 'C', 4},     {"codepro", 'C', 10}, {"scov", 'C', 10},
                                 {"prezcov", 'C', 40}, {"imecov", 'C', 40},  {"razred", 'C', 10}};
     static const char* months[] = {"dana1", "dana2", "dana3", "dana4",  "dana5",  "dana6",
                                    "dana7", "dana8", "dana9", "dana10", "dana11", "dana12"};
