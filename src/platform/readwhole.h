@@ -37,6 +37,11 @@ inline constexpr qint64 workbookPartLimit = 64 * 1024 * 1024;  // one entry of t
 // the file and the cause.
 QByteArray readWholeFile(const QString& path, qint64 limit);
 
+// The same without leaving the mark of a read: the file's access time stays as it was where the
+// system allows it (on Linux for the files the user owns), so a folder that is only read keeps
+// every time of its files.
+QByteArray readWholeFileUnmarked(const QString& path, qint64 limit);
+
 // The Croatian words for a size limit: "16 MB".
 QString describeLimit(qint64 limit);
 

@@ -4,6 +4,7 @@
 #include "legacy/memfile.h"
 #include "legacy/xbasetable.h"
 #include "platform/readwhole.h"
+#include "platform/safesave.h"
 #include "shell/workfolder.h"
 #include "store/store.h"
 
@@ -289,7 +290,7 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
     move.file = entries.value(dbfName);
     std::unique_ptr<XbaseTable> table;
     try {
-        table = std::make_unique<XbaseTable>(platform::readWholeFile(path(dbfName), tableFileLimit));
+        table = std::make_unique<XbaseTable>(platform::readWholeFileUnmarked(path(dbfName), tableFileLimit));
     } catch (const legacy::XbaseError& e) {
         refuse(QStringLiteral("%1: tablica se ne može pročitati: %2.").arg(move.file, e.message()));
         return std::nullopt;
@@ -308,7 +309,7 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
             return std::nullopt;
         }
         try {
-            memo = legacy::XbaseMemo(platform::readWholeFile(path(memoName), tableFileLimit), fpt);
+            memo = legacy::XbaseMemo(platform::readWholeFileUnmarked(path(memoName), tableFileLimit), fpt);
         } catch (const legacy::XbaseError& e) {
             refuse(QStringLiteral("%1: datoteka s bilješkama se ne može pročitati: %2.")
                        .arg(entries.value(memoName), e.message()));
@@ -415,7 +416,8 @@ const legacy::MemFile* Migration::readMem(const QString& lowerName, legacy::MemF
         return nullptr;
     taken.insert(lowerName);
     try {
-        out = legacy::readMemFile(platform::readWholeFile(path(lowerName), platform::settingsFileLimit));
+        out = legacy::readMemFile(
+            platform::readWholeFileUnmarked(path(lowerName), platform::settingsFileLimit));
     } catch (const platform::ReadError& e) {
         problem = e.message();
         return nullptr;
@@ -558,11 +560,8 @@ void copyTree(const QString& source, const QString& target)
             copyTree(QDir(source).filePath(name), QDir(target).filePath(name));
         return;
     }
-    QFile::remove(target);
-    if (!QFile::copy(source, target))
-        throw std::runtime_error(QStringLiteral("Datoteka %1 se ne može kopirati u %2.")
-                                     .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target))
-                                     .toStdString());
+    // Read without the mark of a read, so the earlier folder keeps every time of its files.
+    platform::saveFileSafely(target, platform::readWholeFileUnmarked(source, tableFileLimit));
 }
 
 void Migration::copyRest(const QString& staging)

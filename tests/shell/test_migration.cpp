@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "computation/basis.h"
 #include "killhalfway.h"
+#include "platform/readwhole.h"
 #include "runveskora.h"
 #include "shell/firststart.h"
 #include "shell/migration.h"
@@ -199,6 +200,7 @@ struct FileState {
     QByteArray bytes;
     QDateTime modified;
     QDateTime changed;
+    QDateTime read;  // of files: a folder's listing is a read of it
     bool operator==(const FileState&) const = default;
 };
 std::map<QString, FileState> snapshot(const QString& folder)
@@ -210,8 +212,10 @@ std::map<QString, FileState> snapshot(const QString& folder)
         const QString path = it.next();
         const QFileInfo info(path);
         FileState s;
-        if (info.isFile())
-            s.bytes = readFile(path);
+        if (info.isFile()) {
+            s.read = info.lastRead();
+            s.bytes = platform::readWholeFileUnmarked(path, 1 << 30);
+        }
         s.modified = info.lastModified();
         s.changed = info.metadataChangeTime();
         out[QDir(folder).relativeFilePath(path)] = s;
