@@ -635,9 +635,10 @@ MigrationResult Migration::run()
         return refused();
     QStringList tableLines;
     for (const TableMove& m : moves) {
-        QString line = QStringLiteral("%1 → %2: %3 zapisa (%4 obrisanih).")
+        QString line = QStringLiteral("%1 → %2: zapisa %3 (neobrisanih %4, obrisanih %5).")
                            .arg(m.file, m.def->name)
                            .arg(m.records.size())
+                           .arg(qsizetype(m.records.size()) - m.deleted)
                            .arg(m.deleted);
         if (!m.absent.isEmpty())
             line += QStringLiteral(" U tablici nema polja %1; u novoj su prazna.")

@@ -286,10 +286,10 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     const ProgramOutcome run = runVeskora({QStringLiteral("migrate"), from, to}, withKey(key));
     ASSERT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(snapshot(from), before) << "the earlier folder is only read";
-    for (const QString& line : {QStringLiteral("cov1.dbf → cov1: 4 zapisa (1 obrisanih)"),
-                                QStringLiteral("COV2.DBF → cov2: 3 zapisa (1 obrisanih)"),
-                                QStringLiteral("promet.dbf → promet: 7 zapisa (2 obrisanih)"),
-                                QStringLiteral("baza1.dbf → baza1: 2 zapisa (1 obrisanih)"),
+    for (const QString& line : {QStringLiteral("cov1.dbf → cov1: zapisa 4 (neobrisanih 3, obrisanih 1)"),
+                                QStringLiteral("COV2.DBF → cov2: zapisa 3 (neobrisanih 2, obrisanih 1)"),
+                                QStringLiteral("promet.dbf → promet: zapisa 7 (neobrisanih 5, obrisanih 2)"),
+                                QStringLiteral("baza1.dbf → baza1: zapisa 2 (neobrisanih 1, obrisanih 1)"),
                                 QStringLiteral("korisnik.mem: prenesenih postavki: 8"),
                                 QStringLiteral("boja.mem: prenesenih boja: 4"),
                                 QStringLiteral("postavka kordpro se ne može pročitati"),
@@ -552,7 +552,8 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
 
     const ProgramOutcome again = runVeskora({QStringLiteral("migrate"), from, to}, withKey(key));
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("promet.dbf → promet: 20000 zapisa (0 obrisanih)")));
+    EXPECT_TRUE(again.out.contains(
+        QStringLiteral("promet.dbf → promet: zapisa 20000 (neobrisanih 20000, obrisanih 0)")));
 }
 
 TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
@@ -574,7 +575,7 @@ TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
     ASSERT_FALSE(ui.asked.empty());
     EXPECT_TRUE(ui.asked.front().text.contains(shell::firststart::migrate()));
     EXPECT_EQ(ui.asked.back().kind, QStringLiteral("message"));
-    EXPECT_TRUE(ui.asked.back().text.contains(QStringLiteral("cov1.dbf → cov1: 1 zapisa")));
+    EXPECT_TRUE(ui.asked.back().text.contains(QStringLiteral("cov1.dbf → cov1: zapisa 1 (")));
     EXPECT_TRUE(QFileInfo::exists(in(to, QStringLiteral("veskora.db"))));
     EXPECT_EQ(shell::checkWorkfolder(to).state, shell::FolderState::Ready);
 
