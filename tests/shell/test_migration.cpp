@@ -511,6 +511,36 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
     }
 }
 
+TEST_F(Migration, AnUnreadableSettingsFileGivesWayToItsSafetyCopyAndAMissingFileToTheDefaults)
+{
+    writeXbaseTables(
+        {{in(from, QStringLiteral("cov1.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"), pupilFields,
+          QJsonArray{pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
+                           QStringLiteral("1.A"), QStringLiteral("01234567890"))}}});
+    const QByteArray settings = memText(QStringLiteral("korime1"), "Prava skola")
+                                + memNumber(QStringLiteral("korporkom"), 2, 0) + memEnd();
+    writeBytes(in(from, QStringLiteral("korisnik.mem")),
+               settings.left(settings.size() - 5));  // cut in a value
+    writeBytes(in(from, QStringLiteral("korisnik_.mem")),
+               memText(QStringLiteral("korime1"), "Iz kopije") + memEnd());
+
+    const shell::MigrationResult result = shell::migrateEarlierVersion(from, to);
+    ASSERT_TRUE(result.done) << result.refusals.join(QLatin1Char('\n')).toStdString();
+    const QString report = result.lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("korisnik.mem: vrijednost varijable korporkom je odrezana")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("postavke su uzete iz sigurnosne kopije")));
+    EXPECT_TRUE(report.contains(QStringLiteral("boja.mem: nema je u mapi; nova mapa ima zadane boje.")));
+    app::Settings saved;
+    saved.load(in(to, QStringLiteral("korisnik.mem")));
+    EXPECT_EQ(saved.text(QStringLiteral("korime1")), QStringLiteral("Iz kopije"));
+    app::Settings colours;
+    colours.setDefaults();
+    const double defaultColour = colours.number(QStringLiteral("boja1"));
+    colours.loadColours(in(to, QStringLiteral("boja.mem")));
+    EXPECT_EQ(colours.number(QStringLiteral("boja1")), defaultColour);
+}
+
 // The child of the kill test: a large migration that stops once its first big table is written,
 // as a power cut would find it.
 TEST(MigrationChild, DISABLED_LargeMigration)
