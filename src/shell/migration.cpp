@@ -41,6 +41,16 @@ bool layoutKnown(const QString& table)
     return known.contains(table);
 }
 
+// The fields of the payroll-line tables that this program reads or writes: the pupil's links to
+// receipt types follow the pupil's code and are deleted with the pupil. Their values must fit;
+// every other field of those tables comes over as it is.
+bool readByTheProgram(const QString& table, const QString& field)
+{
+    return table == QLatin1String("ljudivp")
+           && (field == QLatin1String("scov") || field == QLatin1String("svp")
+               || field == QLatin1String("datdel"));
+}
+
 // The files of a folder by their names in lower case: the earlier version ran where letters'
 // case does not count (COV1.DBF is cov1.dbf).
 QHash<QString, QString> entriesByLowerName(const QString& dir)
@@ -335,7 +345,7 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
         }
         seen.insert(f.name);
         const int at = def.fieldIndex(f.name);
-        if (at >= 0) {
+        if (at >= 0 && (!keepEvery || readByTheProgram(def.name, f.name))) {
             const Field& target = def.fields[size_t(at)];
             if (!kindsMeet(target.kind, f.kind)) {
                 refuse(QStringLiteral("%1: polje %2 je %3, a program ga drži kao %4.")
@@ -347,6 +357,7 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
             defined.push_back(true);
         } else if (keepEvery && plainName.match(f.name).hasMatch() && f.name != QLatin1String("recno")
                    && f.name != QLatin1String("deleted")) {
+            // Kept as the earlier version held it: nothing of this program reads the field.
             move.columns.push_back(columnFor(f));
             defined.push_back(false);
         } else {

@@ -142,12 +142,11 @@ void writeEarlierSchool(const QString& dir)
                         QStringLiteral("isplata za travanj"), QStringLiteral("A1")},
              QJsonArray{-3, 0, 0, QJsonValue::Null, QString(), QStringLiteral("B2")}},
             {2}};
-    t[6] = {
-        in(dir, QStringLiteral("prilog4.dbf")),
-        QStringLiteral("db3"),
-        QStringLiteral("cp1250"),
-        QStringLiteral("sifra C(10); naziv C(100); iznos N(10,2); napomena M"),
-        {QJsonArray{QStringLiteral("0001"), QStringLiteral("Primitak"), 99.95, QStringLiteral("u .dbt")}}};
+    t[6] = {in(dir, QStringLiteral("prilog4.dbf")),
+            QStringLiteral("db3"),
+            QStringLiteral("cp1250"),
+            QStringLiteral("sifra N(4,0); naziv C(100); iznos N(10,2); napomena M"),  // sifra: a number here
+            {QJsonArray{1, QStringLiteral("Primitak"), 99.95, QStringLiteral("u .dbt")}}};
     t[7] = {in(dir, QStringLiteral("ljudivp.dbf")),
             QStringLiteral("fp"),
             QStringLiteral("cp1250"),
@@ -336,7 +335,7 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
                   SQLITE_OK);
         sqlite3_stmt* q = nullptr;
         const char* sqlText =
-            "SELECT b.recno, b.deleted, broj, novac, udio, kad, opis, oznaka, p.iznos, p.napomena, "
+            "SELECT b.recno, b.deleted, broj, novac, udio, kad, opis, oznaka, p.sifra, p.iznos, p.napomena, "
             "l.postotak FROM baza1 b, prilog4 p, ljudivp l ORDER BY b.recno";
         ASSERT_EQ(sqlite3_prepare_v2(db, sqlText, -1, &q, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         QStringList rows;
@@ -348,10 +347,11 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
         }
         sqlite3_finalize(q);
         sqlite3_close(db);
-        EXPECT_EQ(rows, (QStringList{QStringLiteral(
-                                         "1|0|7|1250.5|0.25|2023-04-05T06:07:08|isplata za travanj|A1|99.95|"
-                                         "u .dbt|12.5"),
-                                     QStringLiteral("2|1|-3|0|0|||B2|99.95|u .dbt|12.5")}));
+        EXPECT_EQ(
+            rows,
+            (QStringList{QStringLiteral("1|0|7|1250.5|0.25|2023-04-05T06:07:08|isplata za travanj|A1|1|99.95|"
+                                        "u .dbt|12.5"),
+                         QStringLiteral("2|1|-3|0|0|||B2|1|99.95|u .dbt|12.5")}));
     }
 
     // Settings: every value, the unknown one kept, the passwords protected at once.
