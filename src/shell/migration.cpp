@@ -1,5 +1,7 @@
 #include "shell/migration.h"
 
+#include "shell/migrationfields.h"
+
 #include "app/settings.h"
 #include "legacy/memfile.h"
 #include "legacy/xbasetable.h"
@@ -24,6 +26,8 @@
 namespace shell {
 namespace {
 
+using namespace migrationfields;
+
 using legacy::XbaseField;
 using legacy::XbaseTable;
 using store::Field;
@@ -31,25 +35,6 @@ using store::Kind;
 
 constexpr qint64 tableFileLimit = 1024LL * 1024 * 1024;
 constexpr int problemLinesShown = 40;
-
-// The tables whose record layout this program defines; every other table belongs to the payroll
-// line and comes over with every field it has.
-bool layoutKnown(const QString& table)
-{
-    static const QSet<QString> known{QStringLiteral("cov1"), QStringLiteral("cov2"), QStringLiteral("promet"),
-                                     QStringLiteral("razredi"), QStringLiteral("grop")};
-    return known.contains(table);
-}
-
-// The fields of the payroll-line tables that this program reads or writes: the pupil's links to
-// receipt types follow the pupil's code and are deleted with the pupil. Their values must fit;
-// every other field of those tables comes over as it is.
-bool readByTheProgram(const QString& table, const QString& field)
-{
-    return table == QLatin1String("ljudivp")
-           && (field == QLatin1String("scov") || field == QLatin1String("svp")
-               || field == QLatin1String("datdel"));
-}
 
 // The files of a folder by their names in lower case: the earlier version ran where letters'
 // case does not count (COV1.DBF is cov1.dbf).
@@ -61,144 +46,6 @@ QHash<QString, QString> entriesByLowerName(const QString& dir)
     for (const QString& name : names)
         out.insert(name.toLower(), name);
     return out;
-}
-
-QString kindName(char kind)
-{
-    switch (kind) {
-    case 'C':
-        return QStringLiteral("tekst (C)");
-    case 'M':
-        return QStringLiteral("bilješka (M)");
-    case 'N':
-    case 'F':
-    case 'I':
-    case 'Y':
-    case 'B':
-        return QStringLiteral("broj (%1)").arg(QLatin1Char(kind));
-    case 'D':
-        return QStringLiteral("datum (D)");
-    case 'T':
-        return QStringLiteral("datum i vrijeme (T)");
-    case 'L':
-        return QStringLiteral("logička vrijednost (L)");
-    default:
-        return QString(QLatin1Char(kind));
-    }
-}
-
-QString storeKindName(Kind k)
-{
-    switch (k) {
-    case Kind::C:
-        return QStringLiteral("tekst (C)");
-    case Kind::N:
-        return QStringLiteral("broj (N)");
-    case Kind::D:
-        return QStringLiteral("datum (D)");
-    case Kind::L:
-        return QStringLiteral("logička vrijednost (L)");
-    }
-    return {};
-}
-
-bool kindsMeet(Kind store, char xbase)
-{
-    switch (store) {
-    case Kind::C:
-        return xbase == 'C' || xbase == 'M';
-    case Kind::N:
-        return xbase == 'N' || xbase == 'F' || xbase == 'I' || xbase == 'Y' || xbase == 'B';
-    case Kind::D:
-        return xbase == 'D' || xbase == 'T';
-    case Kind::L:
-        return xbase == 'L';
-    }
-    return false;
-}
-
-// The column that keeps a field of a payroll-line table that the store does not define.
-Field columnFor(const XbaseField& f)
-{
-    switch (f.kind) {
-    case 'C':
-        return {f.name, Kind::C, f.length};
-    case 'M':
-        return {f.name, Kind::C, 10};  // widened to the longest text
-    case 'N':
-    case 'F':
-        return {f.name, Kind::N, f.length, f.decimals};
-    case 'I':
-        return {f.name, Kind::N, 10, 0};
-    case 'Y':
-        return {f.name, Kind::N, 19, 4};
-    case 'B':
-        return {f.name, Kind::N, 20, f.decimals};
-    case 'D':
-        return {f.name, Kind::D};
-    case 'T':
-        return {f.name, Kind::C, 19};  // yyyy-mm-ddThh:mm:ss
-    case 'L':
-        return {f.name, Kind::L};
-    default:
-        return {f.name, Kind::C, f.length};
-    }
-}
-
-QString numberText(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
-
-// Why a value does not fit its field of the store, or empty when it fits; the value is made the
-// store's (a date of a date-and-time, a number rounded to its decimals).
-QString fit(const Field& f, bool defined, char xbaseKind, QVariant& v)
-{
-    switch (f.kind) {
-    case Kind::C: {
-        if (xbaseKind == 'T') {
-            const QDateTime t = v.toDateTime();
-            v = t.isValid() ? t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
-            return {};
-        }
-        const QString text = store::rtrim(v.toString());
-        if (defined && text.size() > f.width)
-            return QStringLiteral("tekst od %1 znakova ne stane u polje od %2 (\"%3\")")
-                .arg(text.size())
-                .arg(f.width)
-                .arg(text);
-        v = text;
-        return {};
-    }
-    case Kind::N: {
-        const double d = v.toDouble();
-        if (!defined)
-            return {};
-        const double scale = std::pow(10.0, f.decimals);
-        const double rounded = std::round(d * scale) / scale;
-        if (std::fabs(rounded - d) > 1e-9 * std::max(1.0, std::fabs(d)))
-            return QStringLiteral("broj %1 ima više decimala nego polje (%2)")
-                .arg(numberText(d))
-                .arg(f.decimals);
-        if (std::fabs(rounded) >= std::pow(10.0, f.width - f.decimals))
-            return QStringLiteral("broj %1 ne stane u polje od %2 znamenki").arg(numberText(d)).arg(f.width);
-        v = rounded;
-        return {};
-    }
-    case Kind::D:
-        if (xbaseKind == 'T') {
-            const QDateTime t = v.toDateTime();
-            if (!t.isValid()) {
-                v = QDate();
-                return {};
-            }
-            if (t.time() != QTime(0, 0))
-                return QStringLiteral("datum i vrijeme %1 nije samo datum")
-                    .arg(t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-            v = t.date();
-        }
-        return {};
-    case Kind::L:
-        return {};
-    }
-    return {};
 }
 
 // One table of the earlier folder, read and made into the store's records.
