@@ -117,7 +117,6 @@ Field columnFor(const XbaseField& f)
     }
 }
 
-
 QString fit(const Field& f, bool checked, char xbaseKind, QVariant& v)
 {
     switch (f.kind) {
