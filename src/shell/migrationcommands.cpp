@@ -12,7 +12,7 @@ bool isMigrationCommand(const QString& command) { return command == QLatin1Strin
 int runMigrationCommand(const QStringList& args)
 {
     if (args.size() != 3) {
-        printError(QStringLiteral("upotreba: veskora migrate STARA_MAPA NOVA_MAPA"));
+        printError(QStringLiteral("upotreba: veskora migrate STARA NOVA"));
         return 2;
     }
     const MigrationResult result = migrateEarlierVersion(args[1], args[2]);
