@@ -576,7 +576,8 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
     writeXbaseTables(tables);
     const auto before = snapshot(from);
 
-    ASSERT_TRUE(killChildHalfway(QStringLiteral("MigrationChild.DISABLED_LargeMigration"), tmp.path()));
+    ASSERT_TRUE(
+        killChildHalfway(QStringLiteral("MigrationChild.DISABLED_LargeMigration"), tmp.path(), 120000));
     EXPECT_FALSE(QFileInfo::exists(to)) << "no school where the new folder was to be";
     EXPECT_EQ(snapshot(from), before);
 
