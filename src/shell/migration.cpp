@@ -77,6 +77,7 @@ private:
     void listUntaken();
     void build(const QString& staging);
     void copyRest(const QString& staging);
+    void copyDataFileList(const QString& target);
     QString path(const QString& lowerName) const { return QDir(from).filePath(entries.value(lowerName)); }
     bool has(const QString& lowerName) const { return entries.contains(lowerName); }
     void refuse(const QString& line) { refusals << line; }
@@ -422,6 +423,43 @@ void copyTree(const QString& source, const QString& target)
     platform::saveFileSafely(target, platform::readWholeFileUnmarked(source, tableFileLimit));
 }
 
+void Migration::copyDataFileList(const QString& target)
+{
+    // The backup packs the files the list names: the earlier tables it names are not in the new
+    // folder, and the new folder's own data files must be in it, or a backup would leave out the
+    // database. The school's other lines stay as they are.
+    QSet<QString> brought;
+    for (const TableMove& m : moves)
+        for (const char* ext : {".dbf", ".fpt", ".dbt", ".cdx", ".idx"})
+            brought.insert(m.def->name + QString::fromLatin1(ext));
+    QList<QByteArray> kept;
+    QSet<QString> named;
+    for (QByteArray line :
+         platform::readWholeFileUnmarked(path(QStringLiteral("listfile.txt")), tableFileLimit).split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString name = QString::fromLatin1(line).trimmed().toLower();
+        if (name.isEmpty() || brought.contains(name))
+            continue;
+        named.insert(name);
+        kept << line;
+    }
+    QStringList added;
+    for (const QString& file : dataFiles())
+        if (!named.contains(file.toLower())) {
+            kept << file.toUtf8();
+            added << file;
+        }
+    QByteArray bytes;
+    for (const QByteArray& line : kept)
+        bytes += line + "\r\n";
+    platform::saveFileSafely(target, bytes);
+    report << QStringLiteral(
+                  "%1: preuzeta; popis sad navodi i datoteke ovog programa (%2), a ne tablice ranije "
+                  "verzije.")
+                  .arg(entries.value(QStringLiteral("listfile.txt")), added.join(QStringLiteral(", ")));
+}
+
 void Migration::copyRest(const QString& staging)
 {
     const QDir target(staging);
@@ -430,6 +468,10 @@ void Migration::copyRest(const QString& staging)
           QStringLiteral("0108"), QStringLiteral("0912")}) {
         if (!has(name))
             continue;
+        if (name == QLatin1String("listfile.txt") && QFileInfo(path(name)).isFile()) {
+            copyDataFileList(target.filePath(name));
+            continue;
+        }
         copyTree(path(name), target.filePath(name));
         report << QStringLiteral("%1: kopiran%2.")
                       .arg(entries.value(name),

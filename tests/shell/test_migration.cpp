@@ -189,6 +189,8 @@ void writeEarlierSchool(const QString& dir)
         collation[i] = char(255 - i);
     writeBytes(in(dir, QStringLiteral("nsl2mjv")), collation);
     writeBytes(in(dir, QStringLiteral("stil.css")), "td { color: #123456 }\r\n");
+    writeBytes(in(dir, QStringLiteral("listfile.txt")),
+               "COV1.DBF\r\ncov1.fpt\r\npromet.dbf\r\nkorisnik.mem\r\nnapomene.txt\r\n");
     QDir(dir).mkpath(QStringLiteral("0108"));
     writeBytes(in(dir, QStringLiteral("0108/ispisplace.html")), "\r\n<HTML>stari ispis</HTML>");
     writeBytes(in(dir, QStringLiteral("ispis.html")), "\r\n<HTML>stari</HTML>");
@@ -374,7 +376,10 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     EXPECT_EQ(readFile(in(to, QStringLiteral("stil.css"))), readFile(in(from, QStringLiteral("stil.css"))));
     EXPECT_EQ(readFile(in(to, QStringLiteral("0108/ispisplace.html"))),
               readFile(in(from, QStringLiteral("0108/ispisplace.html"))));
-    EXPECT_TRUE(QFileInfo::exists(in(to, QStringLiteral("listfile.txt")))) << "made as init makes it";
+    EXPECT_EQ(
+        readFile(in(to, QStringLiteral("listfile.txt"))),
+        "korisnik.mem\r\nnapomene.txt\r\nveskora.db\r\nkorisnik_.mem\r\nboja.mem\r\nnsl2mjv\r\nstil.css\r\n")
+        << "the school's list, naming the new data files for the backups instead of the earlier tables";
 
     // The yearly report of the new folder: the bases of the live rows' days, over both periods.
     const ProgramOutcome report =
