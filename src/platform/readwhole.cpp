@@ -9,6 +9,7 @@
 #ifndef _WIN32
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -95,6 +96,34 @@ QByteArray readWholeFileUnmarked(const QString& path, qint64 limit)
         fail(path, ReadFailure::Unreadable, file.errorString());
     }
     return readOpened(file, path, limit);
+#endif
+}
+
+QStringList folderEntriesUnmarked(const QString& dir)
+{
+#ifdef _WIN32
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+#else
+    const QByteArray name = QFile::encodeName(dir);
+    int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return {};
+    }
+    QStringList out;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName != QLatin1String(".") && entryName != QLatin1String(".."))
+            out << entryName;
+    }
+    ::closedir(listing);  // closes fd as well
+    out.sort();
+    return out;
 #endif
 }
 

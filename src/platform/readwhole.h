@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace platform {
@@ -41,6 +42,11 @@ QByteArray readWholeFile(const QString& path, qint64 limit);
 // system allows it (on Linux for the files the user owns), so a folder that is only read keeps
 // every time of its files.
 QByteArray readWholeFileUnmarked(const QString& path, qint64 limit);
+
+// The names in a folder (files and folders, hidden ones too, without "." and ".."), read the same
+// way: the folder's access time stays as it was where the system allows it. Empty when the folder
+// cannot be read.
+QStringList folderEntriesUnmarked(const QString& dir);
 
 // The Croatian words for a size limit: "16 MB".
 QString describeLimit(qint64 limit);

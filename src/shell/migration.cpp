@@ -41,9 +41,7 @@ constexpr int problemLinesShown = 40;
 QHash<QString, QString> entriesByLowerName(const QString& dir)
 {
     QHash<QString, QString> out;
-    const QStringList names =
-        QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
+    for (const QString& name : platform::folderEntriesUnmarked(dir))
         out.insert(name.toLower(), name);
     return out;
 }
@@ -146,6 +144,10 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
     TableMove move;
     move.def = &def;
     move.file = entries.value(dbfName);
+    if (!QFileInfo(path(dbfName)).isFile()) {
+        refuse(QStringLiteral("%1 nije obična datoteka.").arg(move.file));
+        return std::nullopt;
+    }
     std::unique_ptr<XbaseTable> table;
     try {
         table = std::make_unique<XbaseTable>(platform::readWholeFileUnmarked(path(dbfName), tableFileLimit));
@@ -162,7 +164,7 @@ std::optional<TableMove> Migration::readTable(const store::TableDef& def)
         const bool fpt = table->variant() != legacy::XbaseVariant::DBase3;
         const QString memoName = def.name + (fpt ? QStringLiteral(".fpt") : QStringLiteral(".dbt"));
         taken.insert(memoName);
-        if (!has(memoName)) {
+        if (!has(memoName) || !QFileInfo(path(memoName)).isFile()) {
             refuse(QStringLiteral("%1: tablica ima bilješke, a datoteke %2 nema.").arg(move.file, memoName));
             return std::nullopt;
         }
@@ -274,6 +276,10 @@ const legacy::MemFile* Migration::readMem(const QString& lowerName, legacy::MemF
     if (!has(lowerName))
         return nullptr;
     taken.insert(lowerName);
+    if (!QFileInfo(path(lowerName)).isFile()) {
+        problem = QStringLiteral("%1 nije obična datoteka").arg(entries.value(lowerName));
+        return nullptr;
+    }
     try {
         out = legacy::readMemFile(
             platform::readWholeFileUnmarked(path(lowerName), platform::settingsFileLimit));
@@ -406,17 +412,22 @@ void Migration::listUntaken()
                         .arg(others.join(QStringLiteral(", ")));
 }
 
-void copyTree(const QString& source, const QString& target)
+// Copies a file or a folder with all it holds; links and special files are not followed but named
+// in skipped.
+void copyTree(const QString& source, const QString& target, QStringList& skipped)
 {
-    if (QFileInfo(source).isDir()) {
+    const QFileInfo info(source);
+    if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
+        skipped << QDir::toNativeSeparators(source);
+        return;
+    }
+    if (info.isDir()) {
         if (!QDir().mkpath(target))
             throw std::runtime_error(QStringLiteral("Mapa %1 se ne može napraviti.")
                                          .arg(QDir::toNativeSeparators(target))
                                          .toStdString());
-        const QStringList names = QDir(source).entryList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-        for (const QString& name : names)
-            copyTree(QDir(source).filePath(name), QDir(target).filePath(name));
+        for (const QString& name : platform::folderEntriesUnmarked(source))
+            copyTree(QDir(source).filePath(name), QDir(target).filePath(name), skipped);
         return;
     }
     // Read without the mark of a read, so the earlier folder keeps every time of its files.
@@ -472,7 +483,11 @@ void Migration::copyRest(const QString& staging)
             copyDataFileList(target.filePath(name));
             continue;
         }
-        copyTree(path(name), target.filePath(name));
+        QStringList skipped;
+        copyTree(path(name), target.filePath(name), skipped);
+        if (!skipped.isEmpty())
+            notTaken << QStringLiteral("Nije kopirano (poveznica ili posebna datoteka): %1.")
+                            .arg(skipped.join(QStringLiteral(", ")));
         report << QStringLiteral("%1: kopiran%2.")
                       .arg(entries.value(name),
                            QFileInfo(path(name)).isDir() ? QStringLiteral("a mapa") : QStringLiteral("o"));

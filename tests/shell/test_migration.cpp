@@ -201,26 +201,33 @@ struct FileState {
     QByteArray bytes;
     QDateTime modified;
     QDateTime changed;
-    QDateTime read;  // of files: a folder's listing is a read of it
+    QDateTime read;
     bool operator==(const FileState&) const = default;
 };
-std::map<QString, FileState> snapshot(const QString& folder)
+// The folder itself and everything in it, read without the mark of a read (as the migration
+// reads), so that a read which leaves its mark shows.
+void snapshotInto(const QString& root, const QString& path, bool readTimes, std::map<QString, FileState>& out)
+{
+    const QFileInfo info(path);
+    FileState s;
+    if (readTimes)
+        s.read = info.lastRead();
+    s.modified = info.lastModified();
+    s.changed = info.metadataChangeTime();
+    if (info.isFile())
+        s.bytes = platform::readWholeFileUnmarked(path, 1 << 30);
+    out[QDir(root).relativeFilePath(path)] = s;
+    if (info.isDir())
+        for (const QString& name : platform::folderEntriesUnmarked(path))
+            snapshotInto(root, QDir(path).filePath(name), readTimes, out);
+}
+
+// Without readTimes for a folder that may be looked into (the new folder: is it empty?).
+std::map<QString, FileState> snapshot(const QString& folder, bool readTimes = true)
 {
     std::map<QString, FileState> out;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        FileState s;
-        if (info.isFile()) {
-            s.read = info.lastRead();
-            s.bytes = platform::readWholeFileUnmarked(path, 1 << 30);
-        }
-        s.modified = info.lastModified();
-        s.changed = info.metadataChangeTime();
-        out[QDir(folder).relativeFilePath(path)] = s;
-    }
+    if (QFileInfo::exists(folder))
+        snapshotInto(folder, folder, readTimes, out);
     return out;
 }
 
@@ -501,7 +508,7 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
         if (QString::fromLatin1(c.name).contains(QLatin1String("inside")))
             t = in(f, QStringLiteral("nova"));
         const auto fromBefore = snapshot(f);
-        const auto toBefore = snapshot(t);
+        const auto toBefore = snapshot(t, false);
         const bool toWasThere = QFileInfo::exists(t);
         const ProgramOutcome run = runVeskora({QStringLiteral("migrate"), f, t}, withKey(key));
         EXPECT_EQ(run.code, 1) << run.out.toStdString();
@@ -509,7 +516,7 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
         EXPECT_TRUE(run.err.contains(QStringLiteral("Prijenos je odbijen")));
         EXPECT_EQ(snapshot(f), fromBefore) << "the earlier folder is as it was";
         EXPECT_EQ(QFileInfo::exists(t), toWasThere);
-        EXPECT_EQ(snapshot(t), toBefore) << "nothing made in the new folder";
+        EXPECT_EQ(snapshot(t, false), toBefore) << "nothing made in the new folder";
         EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
                   toWasThere ? 2 : 1)
             << "no half-made folder left beside it";
