@@ -60,11 +60,11 @@ screenshots: build
 	mkdir -p screenshots
 	VESKORA_SCREENSHOTS=$(CURDIR)/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x900x24" $(BUILD)/tests/veskora_screenshots
 
-# The fuzz targets of the registry's file readers, built with clang apart from the program and run
+# The fuzz targets of the registry's file readers and of the earlier version's files, built with clang apart from the program and run
 # FUZZ_SECONDS each; the corpora grow in $(FUZZ_BUILD).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = classfile comparisonfile
+FUZZ_TARGETS = classfile comparisonfile xbasetable memfile
 
 fuzz-deps: deps
 	@bash scripts/install-fuzz-deps

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 ReadError::ReadError(const QString& message, ReadFailure failure, const QString& cause)
@@ -21,18 +29,20 @@ QString describeLimit(qint64 limit)
     return QStringLiteral("%1 bajtova").arg(limit);
 }
 
-QByteArray readWholeFile(const QString& path, qint64 limit)
+namespace {
+
+[[noreturn]] void fail(const QString& path, ReadFailure failure, const QString& cause)
+{
+    throw ReadError(
+        QStringLiteral("Ne mogu pročitati datoteku %1: %2.").arg(QDir::toNativeSeparators(path), cause),
+        failure, cause);
+}
+
+QByteArray readOpened(QFile& file, const QString& path, qint64 limit)
 {
     const auto fail = [&](ReadFailure failure, const QString& cause) {
-        throw ReadError(
-            QStringLiteral("Ne mogu pročitati datoteku %1: %2.").arg(QDir::toNativeSeparators(path), cause),
-            failure, cause);
+        platform::fail(path, failure, cause);
     };
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        fail(ReadFailure::Missing, QStringLiteral("datoteka ne postoji"));
-    if (!file.open(QIODevice::ReadOnly))
-        fail(ReadFailure::Unreadable, file.errorString());
     const QString tooLarge = QStringLiteral("datoteka je veća od %1").arg(describeLimit(limit));
     if (file.size() > limit)
         fail(ReadFailure::TooLarge, tooLarge);
@@ -52,6 +62,69 @@ QByteArray readWholeFile(const QString& path, qint64 limit)
             fail(ReadFailure::TooLarge, tooLarge);
     }
     return bytes;
+}
+
+}  // namespace
+
+QByteArray readWholeFile(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        fail(path, ReadFailure::Missing, QStringLiteral("datoteka ne postoji"));
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, ReadFailure::Unreadable, file.errorString());
+    return readOpened(file, path, limit);
+}
+
+QByteArray readWholeFileUnmarked(const QString& path, qint64 limit)
+{
+#ifdef _WIN32
+    // Windows keeps no access time of a read by default (NTFS since Vista): a plain read.
+    return readWholeFile(path, limit);
+#else
+    if (!QFileInfo::exists(path))
+        fail(path, ReadFailure::Missing, QStringLiteral("datoteka ne postoji"));
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)  // only the file's owner may read without the mark
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(path, ReadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(path, ReadFailure::Unreadable, file.errorString());
+    }
+    return readOpened(file, path, limit);
+#endif
+}
+
+QStringList folderEntriesUnmarked(const QString& dir)
+{
+#ifdef _WIN32
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+#else
+    const QByteArray name = QFile::encodeName(dir);
+    int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return {};
+    }
+    QStringList out;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (entryName != QLatin1String(".") && entryName != QLatin1String(".."))
+            out << entryName;
+    }
+    ::closedir(listing);  // closes fd as well
+    out.sort();
+    return out;
+#endif
 }
 
 }  // namespace platform

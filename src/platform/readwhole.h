@@ -6,6 +6,7 @@
 #include "platform/refusal.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace platform {
@@ -36,6 +37,16 @@ inline constexpr qint64 workbookPartLimit = 64 * 1024 * 1024;  // one entry of t
 // The whole content of path, at most limit bytes. Throws ReadError with a Croatian message naming
 // the file and the cause.
 QByteArray readWholeFile(const QString& path, qint64 limit);
+
+// The same without leaving the mark of a read: the file's access time stays as it was where the
+// system allows it (on Linux for the files the user owns), so a folder that is only read keeps
+// every time of its files.
+QByteArray readWholeFileUnmarked(const QString& path, qint64 limit);
+
+// The names in a folder (files and folders, hidden ones too, without "." and ".."), read the same
+// way: the folder's access time stays as it was where the system allows it. Empty when the folder
+// cannot be read.
+QStringList folderEntriesUnmarked(const QString& dir);
 
 // The Croatian words for a size limit: "16 MB".
 QString describeLimit(qint64 limit);

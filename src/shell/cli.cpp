@@ -10,6 +10,7 @@
 #include "shell/consoleinteraction.h"
 #include "shell/firststart.h"
 #include "shell/mainmenu.h"
+#include "shell/migrationcommands.h"
 #include "shell/program.h"
 #include "shell/qtmessages.h"
 #include "shell/registrationcommands.h"
@@ -146,6 +147,8 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
         return runBackupCommand(workdir, args, options.mail);
     if (isRegistryCommand(command))
         return runRegistryCommand(workdir, args, options.cls);
+    if (isMigrationCommand(command))
+        return runMigrationCommand(args);
     try {
         if (command == QLatin1String("init")) {
             if (args.size() != 2) {
@@ -219,9 +222,10 @@ int run(int argc, char** argv)
         qapp = std::make_unique<Application>(argc, argv);
         windowSystemStarted();
         setUpAppearance();
-    } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")) {
-        // init (the form's second page) and registration (the form) draw pages, which needs fonts:
-        // a Gui application, on the offscreen platform where no other is asked for.
+    } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")
+               || isMigrationCommand(args.first())) {
+        // init and migrate (the form's second page) and registration (the form) draw pages, which needs
+        // fonts: a Gui application, on the offscreen platform where no other is asked for.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         qapp = std::make_unique<QGuiApplication>(argc, argv);

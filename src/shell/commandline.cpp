@@ -104,6 +104,8 @@ const QList<CommandText>& commandTexts()
          QStringLiteral("uvoz razreda iz CSV datoteke e-Matice")},
         {QStringLiteral("compare"), QStringLiteral("cov1|cov2 DATOTEKA"),
          QStringLiteral("usporedba upisnika s grupiranim izvještajem e-Matice")},
+        {QStringLiteral("migrate"), QStringLiteral("STARA NOVA"),
+         QStringLiteral("nova radna mapa NOVA s podacima ranije verzije iz mape STARA")},
     };
     return commands;
 }

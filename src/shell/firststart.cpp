@@ -2,6 +2,8 @@
 
 #include "app/interaction.h"
 #include "platform/safesave.h"
+#include "shell/migration.h"
+#include "shell/migrationchoice.h"
 #include "shell/workfolder.h"
 #include "store/store.h"
 
@@ -150,6 +152,8 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
                 .arg(QDir::toNativeSeparators(lost))
             + question;
     QStringList options;
+    if (hereFree && holdsEarlierVersion(here))
+        options << firststart::migrate();
     if (hereFree)
         options << firststart::newHere();
     options << firststart::newElsewhere() << firststart::openOther() << firststart::demo()
@@ -162,7 +166,10 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         const QString option = answer < 0 ? firststart::end() : options.at(answer);
         if (option == firststart::end())
             return {};
-        if (option == firststart::newHere()) {
+        if (option == firststart::migrate()) {
+            if (const QString made = migrateFromEarlierVersion(ui, here); !made.isEmpty())
+                return chosen(made);
+        } else if (option == firststart::newHere()) {
             if (makeSchool(ui, here, false))
                 return chosen(here);
         } else if (option == firststart::newElsewhere()) {
@@ -187,6 +194,12 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
             const FolderCheck there = checkWorkfolder(dir);
             if (there.state == FolderState::Ready)
                 return chosen(dir);
+            if (there.state == FolderState::NoDatabase && holdsEarlierVersion(dir)) {
+                if (wantsMigration(ui, dir))
+                    if (const QString made = migrateFromEarlierVersion(ui, dir); !made.isEmpty())
+                        return chosen(made);
+                continue;
+            }
             ui.message(there.state == FolderState::Damaged
                            ? there.message
                            : QStringLiteral("U mapi %1 nema datoteke %2: to nije radna mapa škole.")

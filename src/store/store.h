@@ -384,4 +384,12 @@ struct ReopenHooks {
 };
 void reopenTables(Store& store, const ReopenHooks& hooks);
 
+// Brings records made elsewhere (the tables of an earlier version of the program) into a table of
+// a working folder being made, keeping their record numbers and deleted marks. In one
+// transaction the table's rows go, the columns it lacks are added (fields that nothing of this
+// program reads, which travel on with the data), and the records are written; the table must not
+// be open. columns names the fields of each record's values, in order.
+void fillTable(Store& store, const QString& table, const std::vector<Field>& columns,
+               const std::vector<Record>& records);
+
 }  // namespace store
