@@ -119,9 +119,10 @@ TEST(CommandLine, HelpIsOneColumnWithAGapOnEveryLine)
                 << lines[i + 1].toStdString();
         }
     }
-    EXPECT_EQ(entries, 19) << "ten forms of commands and nine options:\n" << help.toStdString();
+    EXPECT_EQ(entries, 20) << "eleven forms of commands and nine options:\n" << help.toStdString();
     for (const char* entry : {"  registration cov1|cov2 list|file|letter\n",
                               "  import-class cov1|cov2 DATOTEKA [--class RAZRED]\n",
+                              "  migrate STARA NOVA          nova radna mapa NOVA",
                               "  --workdir MAPA              radna mapa škole"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(entry))) << entry;
 }
