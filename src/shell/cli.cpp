@@ -290,7 +290,8 @@ int run(int argc, char** argv)
             return 2;
         }
         Application qapp(argc, argv);
-        return runWindows({workdir, workdirGiven, userDemoFolder()}, parser.isSet(quitOption));
+        return runWindows({workdir, workdirGiven, userDemoFolder(), ownSchoolFolder()},
+                          parser.isSet(quitOption));
     }
     std::unique_ptr<QCoreApplication> qapp;
     if (parser.isSet(openOption)) {  // the written file is opened as the program's buttons open it

@@ -15,6 +15,11 @@ namespace {
 
 const QString folderKey = QStringLiteral("radnaMapa");
 
+bool isEmptyFolder(const QString& dir)
+{
+    return QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QString databaseOf(const QString& dir)
 {
     return QDir::toNativeSeparators(QDir(dir).absoluteFilePath(store::Store::databaseName()));
@@ -57,6 +62,20 @@ FolderCheck checkWorkfolder(const QString& dir)
     return check;
 }
 
+QString ownSchoolFolder()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    const QDir base(documents);
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            base.filePath(n == 1 ? QStringLiteral("Veskora") : QStringLiteral("Veskora %1").arg(n));
+        if (!QFileInfo::exists(candidate) || (QFileInfo(candidate).isDir() && isEmptyFolder(candidate)))
+            return candidate;
+    }
+}
+
 QString rememberedWorkfolder(const QSettings& remembered) { return remembered.value(folderKey).toString(); }
 
 QString userDemoFolder()
@@ -91,6 +110,10 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     if (check.state == FolderState::Damaged)
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
     const bool hereFree = check.state == FolderState::NoDatabase;
+    // A new school is made here only in an empty folder: the home folder or any other that holds
+    // someone's files is no school's.
+    const bool hereEmpty = hereFree && isEmptyFolder(here);
+    const QString own = request.ownFolder.isEmpty() ? ownSchoolFolder() : request.ownFolder;
 
     QString question =
         hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
@@ -102,8 +125,8 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
                            "je ili obrisana).\n")
                 .arg(QDir::toNativeSeparators(lost))
             + question;
-    QStringList options;
-    if (hereFree)
+    QStringList options{firststart::newOwn(own)};
+    if (hereEmpty)
         options << firststart::newHere();
     options << firststart::newElsewhere() << firststart::openOther() << firststart::demo()
             << firststart::end();
@@ -115,7 +138,10 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         const QString option = answer < 0 ? firststart::end() : options.at(answer);
         if (option == firststart::end())
             return {};
-        if (option == firststart::newHere()) {
+        if (option == firststart::newOwn(own)) {
+            if (makeSchool(ui, own, false))
+                return chosen(own);
+        } else if (option == firststart::newHere()) {
             if (makeSchool(ui, here, false))
                 return chosen(here);
         } else if (option == firststart::newElsewhere()) {
