@@ -38,7 +38,10 @@ bool isEarlierName(const QString& name)
 
 }  // namespace
 
-QString temporaryPrefix() { return marker + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.'); }
+QString temporaryPrefix()
+{
+    return marker + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.');
+}
 
 QString temporaryNameFor(const QString& target, int attempt)
 {
@@ -88,7 +91,7 @@ QStringList removeLeftovers(const QString& folder)
             continue;
         // A link is removed itself, never what it points to.
         const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                               : QFile::remove(entry.filePath());
+                                                              : QFile::remove(entry.filePath());
         if (gone)
             removed << name;
     }
