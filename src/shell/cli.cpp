@@ -290,7 +290,8 @@ int run(int argc, char** argv)
             return 2;
         }
         Application qapp(argc, argv);
-        return runWindows({workdir, workdirGiven, userDemoFolder(), ownSchoolFolder()},
+        return runWindows({workdir, workdirGiven, userDemoFolder(),
+                           platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents))},
                           parser.isSet(quitOption));
     }
     std::unique_ptr<QCoreApplication> qapp;

@@ -62,11 +62,8 @@ FolderCheck checkWorkfolder(const QString& dir)
     return check;
 }
 
-QString ownSchoolFolder()
+QString ownSchoolFolder(const QString& documents)
 {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
     const QDir base(documents);
     for (int n = 1;; ++n) {
         const QString candidate =
@@ -113,7 +110,7 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     // A new school is made here only in an empty folder: the home folder or any other that holds
     // someone's files is no school's.
     const bool hereEmpty = hereFree && isEmptyFolder(here);
-    const QString own = request.ownFolder.isEmpty() ? ownSchoolFolder() : request.ownFolder;
+    const QString own = ownSchoolFolder(request.documents.isEmpty() ? QDir::homePath() : request.documents);
 
     QString question =
         hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")

@@ -32,13 +32,14 @@ struct StartRequest {
     QString folder;      // --workdir, else the current folder
     bool given = false;  // --workdir was given: the remembered folder does not replace it
     QString demoFolder;  // where the demo school is made and kept
-    // Where the pre-selected answer makes a new school: a folder of its own; empty: ownSchoolFolder().
-    QString ownFolder;
+    // The user's documents folder (from the platform), where the pre-selected answer gives a new
+    // school a folder of its own; empty: the home folder.
+    QString documents;
 };
 
-// A folder of its own for a new school: "Veskora" in the user's documents folder, or "Veskora 2",
-// "Veskora 3" ... when that one is already taken by something.
-QString ownSchoolFolder();
+// A folder of its own for a new school: "Veskora" in documents, or "Veskora 2", "Veskora 3" ...
+// when that one is already taken by something.
+QString ownSchoolFolder(const QString& documents);
 
 // The working folder to start on, or empty when the user chose to end. Asks through ui.
 QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "platform/platform.h"
 #include "shell/firststart.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
@@ -46,7 +47,7 @@ struct FirstStart : ::testing::Test {
     }
     StartRequest in(const QString& folder, bool given = false) const
     {
-        return {folder, given, dir(QStringLiteral("demo")), dir(QStringLiteral("Dokumenti/Veskora"))};
+        return {folder, given, dir(QStringLiteral("demo")), dir(QStringLiteral("Dokumenti"))};
     }
     int asked(const QString& kind) const
     {
@@ -242,10 +243,12 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("the user's ") + name);
     }
+    QDir(home).mkdir(QStringLiteral("Documents"));  // as a desktop makes it for every user
     const auto before = testing_support::folderContents(home);
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.toUtf8());
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    const QString documents = platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents));
+    qputenv("HOME", oldHome);
     const QString expected = QDir(home).filePath(QStringLiteral("Documents/Veskora"));
 
     app::QtInteraction screen;
@@ -258,8 +261,7 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
         QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
     });
     const QString chosen =
-        chooseWorkfolder(screen, *remembered, {home, false, dir(QStringLiteral("demo")), {}});
-    qputenv("HOME", oldHome);
+        chooseWorkfolder(screen, *remembered, {home, false, dir(QStringLiteral("demo")), documents});
     EXPECT_EQ(chosen, expected);
     EXPECT_TRUE(QFile::exists(QDir(expected).filePath(QStringLiteral("veskora.db"))));
     EXPECT_EQ(testing_support::folderContents(home).count(QStringLiteral(".bashrc")), 1);
@@ -285,9 +287,7 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
     EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("korisnik.mem"))));
 
     // A second new school by default gets the next free folder, not the first school's.
-    qputenv("HOME", home.toUtf8());
-    EXPECT_EQ(ownSchoolFolder(), QDir(home).filePath(QStringLiteral("Documents/Veskora 2")));
-    qputenv("HOME", oldHome);
+    EXPECT_EQ(ownSchoolFolder(documents), QDir(home).filePath(QStringLiteral("Documents/Veskora 2")));
 }
 
 }  // namespace
