@@ -114,6 +114,8 @@ public:
             platform::discardStaged(staged);
         files.clear();
     }
+    // Leaves the files that are still staged for the next start to put in place (their journal names them).
+    void keep() { files.clear(); }
     const std::vector<std::pair<QString, QString>>& list() const { return files; }
 
 private:
@@ -441,7 +443,9 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                 tellLeftOut(app, links, QStringLiteral("Nisu učitane"));
                 app.ui().message(QStringLiteral("GOTOVO"), title, app::Icon::Information);
             } catch (const std::exception& e) {
-                if (!outcome.copied) {
+                if (outcome.copied) {
+                    staged.keep();  // the database is in: the next start brings the rest
+                } else {
                     staged.discard();
                     if (!journal.isEmpty())
                         QFile::remove(journal);

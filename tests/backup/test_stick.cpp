@@ -539,4 +539,35 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
     EXPECT_GT(loaded, 0);
 }
 
+// The two ends of a load killed between the database and the other files, as the next start finds
+// them: with the loaded database in, the staged settings take their place; without it, they go.
+TEST_F(Stick, TheNextStartFinishesALoadWhoseDatabaseWentInAndUndoesOneWhoseDidNot)
+{
+    f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
+    const QByteArray ours = readFile(f.path(QStringLiteral("korisnik.mem")));
+    QByteArray theirs = ours;
+    theirs.replace("Škola Čakovec", "Druga škola");
+    ASSERT_NE(theirs, ours);
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ended.waitForFinished();
+    const QString pid = QString::fromLatin1(ended.readAllStandardOutput().trimmed());
+    for (const bool databaseIn : {false, true}) {
+        SCOPED_TRACE(databaseIn);
+        const QString staged = QStringLiteral("TEMP~vsk.%1.0~korisnik.mem").arg(pid);
+        writeBytes(f.path(staged), theirs);
+        QDir().mkpath(f.path(QStringLiteral("temp")));
+        writeBytes(f.path(QStringLiteral("temp/TEMP~vsk.%1.ucitavanje.json").arg(pid)),
+                   QStringLiteral(
+                       "{\"token\": 4242, \"files\": [{\"staged\": \"%1\", \"target\": \"korisnik.mem\"}]}")
+                       .arg(staged)
+                       .toUtf8());
+        sqlOn(f.path(QStringLiteral("veskora.db")),
+              databaseIn ? "PRAGMA application_id=4242" : "PRAGMA application_id=7");
+        f.restart();
+        EXPECT_EQ(readFile(f.path(QStringLiteral("korisnik.mem"))), databaseIn ? theirs : ours);
+        EXPECT_EQ(temporaryFilesBelow(f.dir()), QStringList());
+    }
+}
+
 }  // namespace
