@@ -9,7 +9,6 @@
 #include "platform/safesave.h"
 #include "platform/temporaryfiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -467,8 +466,7 @@ QStringList finishInterruptedLoads(const QString& workdir)
     const QDir place(QDir(workdir).filePath(QStringLiteral("temp")));
     const QString pattern = QStringLiteral("TEMP~vsk.*.ucitavanje.json");
     for (const QString& name : place.entryList({pattern}, QDir::Files)) {
-        const qint64 pid = name.section(QLatin1Char('.'), 1, 1).toLongLong();
-        if (platform::processRunning(pid) && pid != QCoreApplication::applicationPid())
+        if (!platform::isLeftover(QFileInfo(place.filePath(name))))
             continue;  // a copy of the program is loading now
         QJsonObject journal;
         try {

@@ -1,9 +1,11 @@
 #include "platform/temporaryfiles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -18,15 +20,34 @@ namespace {
 
 const QString marker = QStringLiteral("TEMP~vsk.");
 
-// The process id in one of the program's temporary names; 0 when the name is none.
-qint64 ownerOf(const QString& name)
+// This computer's name as a name may carry it: letters, digits and hyphens, at most 24.
+QString thisComputer()
+{
+    QString host;
+    for (QChar c : QSysInfo::machineHostName())
+        if (host.size() < 24 && (c.isLetterOrNumber() || c == QLatin1Char('-')) && c.unicode() < 128)
+            host += c;
+    return host.isEmpty() ? QStringLiteral("x") : host;
+}
+
+struct Owner {
+    qint64 pid = 0;  // 0 when the name is none of the program's
+    QString computer;
+};
+
+// The run that made one of the program's temporary names: "TEMP~vsk.<pid>-<computer>.<rest>".
+Owner ownerOf(const QString& name)
 {
     if (!name.startsWith(marker))
-        return 0;
+        return {};
     const qsizetype dot = name.indexOf(QLatin1Char('.'), marker.size());
+    const QString run = name.mid(marker.size(), dot - marker.size());
+    const qsizetype dash = run.indexOf(QLatin1Char('-'));
     bool ok = false;
-    const qint64 pid = name.mid(marker.size(), dot - marker.size()).toLongLong(&ok);
-    return ok && dot > 0 ? pid : 0;
+    const qint64 pid = run.left(dash).toLongLong(&ok);
+    if (!ok || dot < 0 || dash <= 0)
+        return {};
+    return {pid, run.mid(dash + 1)};
 }
 
 bool isEarlierName(const QString& name)
@@ -38,9 +59,23 @@ bool isEarlierName(const QString& name)
 
 }  // namespace
 
-QString temporaryPrefix()
+QString temporaryPrefix(qint64 pid)
 {
-    return marker + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.');
+    return marker + QString::number(pid) + QLatin1Char('-') + thisComputer() + QLatin1Char('.');
+}
+
+QString temporaryPrefix() { return temporaryPrefix(QCoreApplication::applicationPid()); }
+
+bool isLeftover(const QFileInfo& entry)
+{
+    const Owner owner = ownerOf(entry.fileName());
+    if (owner.pid == 0)
+        return false;
+    if (owner.computer == thisComputer())
+        return !processRunning(owner.pid);
+    // Another computer's run, in a folder shared over the network: its process cannot be asked
+    // after, so only what is a day old is taken for a leftover.
+    return entry.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
 }
 
 QString temporaryNameFor(const QString& target, int attempt)
@@ -85,8 +120,8 @@ QStringList removeLeftovers(const QString& folder)
         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        const qint64 owner = ownerOf(name);
-        const bool leftover = owner > 0 ? !processRunning(owner) : (entry.isFile() && isEarlierName(name));
+        const bool leftover =
+            ownerOf(name).pid > 0 ? isLeftover(entry) : (entry.isFile() && isEarlierName(name));
         if (!leftover)
             continue;
         // A link is removed itself, never what it points to.

@@ -551,13 +551,13 @@ TEST_F(Stick, TheNextStartFinishesALoadWhoseDatabaseWentInAndUndoesOneWhoseDidNo
     QProcess ended;
     ended.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
     ended.waitForFinished();
-    const QString pid = QString::fromLatin1(ended.readAllStandardOutput().trimmed());
+    const QString prefix = platform::temporaryPrefix(ended.readAllStandardOutput().trimmed().toLongLong());
     for (const bool databaseIn : {false, true}) {
         SCOPED_TRACE(databaseIn);
-        const QString staged = QStringLiteral("TEMP~vsk.%1.0~korisnik.mem").arg(pid);
+        const QString staged = prefix + QStringLiteral("0~korisnik.mem");
         writeBytes(f.path(staged), theirs);
         QDir().mkpath(f.path(QStringLiteral("temp")));
-        writeBytes(f.path(QStringLiteral("temp/TEMP~vsk.%1.ucitavanje.json").arg(pid)),
+        writeBytes(f.path(QStringLiteral("temp/") + prefix + QStringLiteral("ucitavanje.json")),
                    QStringLiteral(
                        "{\"token\": 4242, \"files\": [{\"staged\": \"%1\", \"target\": \"korisnik.mem\"}]}")
                        .arg(staged)

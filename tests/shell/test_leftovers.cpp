@@ -9,6 +9,7 @@
 
 #include "platform/temporaryfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -35,28 +36,36 @@ qint64 endedProcess()
 TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 {
     testing_support::TestFolder f;
-    const QString dead = QString::number(endedProcess());
+    const QString dead = platform::temporaryPrefix(endedProcess());
     QProcess running;  // another copy, still at work
     running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(running.waitForStarted());
-    const QString alive = QString::number(running.processId());
+    const QString alive = platform::temporaryPrefix(running.processId());
 
-    const QStringList gone{QStringLiteral("TEMP~vsk.%1.0~korisnik.mem").arg(dead),
-                           QStringLiteral("TEMP~vsk.%1.3~OIB_t5.txt").arg(dead),
-                           QStringLiteral("korisnik_.mem.tmp0"),  // the names of earlier versions
-                           QStringLiteral("12345678901_t5.txt.tmp0"),
-                           QStringLiteral("veskora.db.snapshot"),
-                           QStringLiteral("temp/TEMP~vsk.%1.aBc123/veskora.db").arg(dead),
-                           QStringLiteral("21122026101500/TEMP~vsk.%1.0~veskora.db").arg(dead)};
-    const QStringList kept{QStringLiteral("TEMP~vsk.%1.0~boja.mem").arg(alive),
-                           QStringLiteral("temp/TEMP~vsk.%1.XyZ789/veskora.db").arg(alive),
-                           QStringLiteral("moj.tmp"),
-                           QStringLiteral("zapis.tmp123"),
-                           QStringLiteral("TEMP1.dbf"),
-                           QStringLiteral("temp/biljeske.txt"),
-                           QStringLiteral("21122026101500/veskora.db")};
+    QStringList gone{dead + QStringLiteral("0~korisnik.mem"),
+                     dead + QStringLiteral("3~OIB_t5.txt"),
+                     QStringLiteral("korisnik_.mem.tmp0"),  // the names of earlier versions
+                     QStringLiteral("12345678901_t5.txt.tmp0"),
+                     QStringLiteral("veskora.db.snapshot"),
+                     QStringLiteral("temp/") + dead + QStringLiteral("aBc123/veskora.db"),
+                     QStringLiteral("21122026101500/") + dead + QStringLiteral("0~veskora.db")};
+    QStringList kept{alive + QStringLiteral("0~boja.mem"),
+                     QStringLiteral("temp/") + alive + QStringLiteral("XyZ789/veskora.db"),
+                     QStringLiteral("moj.tmp"),
+                     QStringLiteral("zapis.tmp123"),
+                     QStringLiteral("TEMP1.dbf"),
+                     QStringLiteral("temp/biljeske.txt"),
+                     QStringLiteral("21122026101500/veskora.db")};
+    // Another computer's, in a folder shared over the network: only a day-old one is taken for left.
+    const QString otherComputer = QStringLiteral("TEMP~vsk.1-drugoracunalo.");
+    kept << otherComputer + QStringLiteral("0~korisnik.mem");
+    gone << otherComputer + QStringLiteral("1~korisnik_.mem");
     for (const QString& name : gone + kept)
         plant(f.path(name));
+    QFile old(f.path(otherComputer + QStringLiteral("1~korisnik_.mem")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    old.close();
 
     testing_support::RunOptions options;
     options.workdir = f.dir();
@@ -64,7 +73,7 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const QString& name : gone)
         EXPECT_FALSE(QFileInfo::exists(f.path(name))) << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("temp/TEMP~vsk.%1.aBc123").arg(dead))));
+    EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("temp/") + dead + QStringLiteral("aBc123"))));
     for (const QString& name : kept)
         EXPECT_EQ(testing_support::readFile(f.path(name)), QByteArray("half-made")) << name.toStdString();
     running.kill();
