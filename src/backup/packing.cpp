@@ -7,10 +7,13 @@
 #include "platform/safesave.h"
 #include "platform/temporaryfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace backup {
@@ -135,6 +138,28 @@ Archive makeListedArchive(app::App& app, const QString& password)
                    : QStringLiteral(" Izostavljene su: %1.").arg(result.leftOut.join(QStringLiteral(", ")))));
     return pack(app, archiveName(app.settings.text(QStringLiteral("korime1")), app.now()), files, password,
                 result);
+}
+
+QStringList removeEarlierStagingFolders()
+{
+    static const QRegularExpression earlier(QStringLiteral("^veskora-[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& folder : temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.isSymLink() || !earlier.match(folder.fileName()).hasMatch())
+            continue;
+        const QFileInfoList inside =
+            QDir(folder.filePath())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool ours =
+            !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](const QFileInfo& f) {
+                return f.isFile() && !f.isSymLink() && isSchoolFile(f.fileName())
+                       && f.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+            });
+        if (ours && QDir(folder.filePath()).removeRecursively())
+            removed << folder.filePath();
+    }
+    return removed;
 }
 
 }  // namespace backup

@@ -41,4 +41,9 @@ Archive makeExitArchive(app::App& app, const QString& password);
 // std::runtime_error when the list is missing or names nothing that can be packed.
 Archive makeListedArchive(app::App& app, const QString& password);
 
+// Earlier versions staged the exit archive in the system's temporary folder ("veskora-XXXXXX",
+// a copy of the database inside) and a killed run left it there. Removes such folders that hold
+// nothing but the school's files, none touched in the last hour. Returns the folders removed.
+QStringList removeEarlierStagingFolders();
+
 }  // namespace backup

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "backup/packing.h"
 #include "backup/stick.h"
 #include "platform/temporaryfiles.h"
 
@@ -34,6 +35,7 @@ void startUp(app::App& app)
         for (const QString& folder : QDir(app.workdir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (stamped.match(folder).hasMatch())
                 platform::removeLeftovers(QDir(app.workdir).filePath(folder));
+        backup::removeEarlierStagingFolders();
     });
     app.procedura = QStringLiteral("root.");
     app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));

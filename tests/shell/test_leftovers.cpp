@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -67,8 +68,26 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
     ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     old.close();
 
+    // The staging folders of earlier versions in the system's temporary folder: only an old one
+    // holding nothing but the school's files goes.
+    QTemporaryDir systemTemp;
+    const auto stage = [&](const QString& folder, const QString& file, int minutesAgo) {
+        const QString path = QDir(systemTemp.path()).filePath(folder + QLatin1Char('/') + file);
+        plant(path, "a copy of the database");
+        QFile staged(path);
+        ASSERT_TRUE(staged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(staged.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                                       QFileDevice::FileModificationTime));
+    };
+    stage(QStringLiteral("veskora-AbC123"), QStringLiteral("veskora.db"), 120);
+    stage(QStringLiteral("veskora-AbC123"), QStringLiteral("korisnik.mem"), 120);
+    stage(QStringLiteral("veskora-XyZ789"), QStringLiteral("veskora.db"), 1);     // a run at work now
+    stage(QStringLiteral("veskora-Qwe456"), QStringLiteral("pismo.odt"), 120);    // not the program's
+    stage(QStringLiteral("veskora-projekt"), QStringLiteral("veskora.db"), 120);  // not its name
+
     testing_support::RunOptions options;
     options.workdir = f.dir();
+    options.environment.insert(QStringLiteral("TMPDIR"), systemTemp.path());
     const auto r = testing_support::runVeskora({QStringLiteral("report")}, options);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const QString& name : gone)
@@ -76,6 +95,10 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("temp/") + dead + QStringLiteral("aBc123"))));
     for (const QString& name : kept)
         EXPECT_EQ(testing_support::readFile(f.path(name)), QByteArray("half-made")) << name.toStdString();
+    QStringList stagingLeft = QDir(systemTemp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    stagingLeft.sort();
+    EXPECT_EQ(stagingLeft, (QStringList{QStringLiteral("veskora-Qwe456"), QStringLiteral("veskora-XyZ789"),
+                                        QStringLiteral("veskora-projekt")}));
     running.kill();
     running.waitForFinished();
 }
