@@ -1,6 +1,9 @@
 #include "backup/archivenames.h"
 
+#include "app/collation.h"
 #include "app/helpers.h"
+#include "app/settings.h"
+#include "store/store.h"
 
 #include <QStringList>
 
@@ -18,6 +21,15 @@ bool isDatabaseJournal(const QString& fileName)
     const QString upper = fileName.toUpper();
     return upper.endsWith(QLatin1String("-WAL")) || upper.endsWith(QLatin1String("-SHM"))
            || upper.endsWith(QLatin1String("-JOURNAL"));
+}
+
+bool isSchoolFile(const QString& fileName)
+{
+    static const QStringList names{store::Store::databaseName(), app::settingsFile(),
+                                   app::safetyCopyFile(),        app::coloursFile(),
+                                   app::collationFile(),         QStringLiteral("stil.css"),
+                                   app::listingFile(),           QStringLiteral("listfile.txt")};
+    return names.contains(fileName, Qt::CaseInsensitive);
 }
 
 bool passesExitFilter(const QString& fileName)

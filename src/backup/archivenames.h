@@ -14,6 +14,11 @@ QString archiveName(const QString& schoolName, const QDateTime& now);
 // belong to the open database and a consistent snapshot takes their content.
 bool isDatabaseJournal(const QString& fileName);
 
+// The school's own files, which the program writes and knows by name: the database, the settings
+// and their safety copy, the colours, the collation table, the stylesheet, the settings listing
+// and the list file. No archive takes any other file, whatever its name's ending.
+bool isSchoolFile(const QString& fileName);
+
 // The exit backup's filter: the tables, the settings and colour files and the collation table
 // pass; indexes, printouts, text files, workbooks, archives, programs, temporary files and the
 // database's journals do not. Letters compare in upper case.

@@ -3,6 +3,7 @@
 
 #include "app/configuration.h"
 #include "app/settings.h"
+#include "platform/readwhole.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,11 +71,12 @@ bool exitBackupConfigured(const app::Settings& settings)
 
 ExitMail composeExitMail(const app::Settings& settings, const QString& archivePath, const QDateTime& now)
 {
-    QFile file(archivePath);
-    if (!file.open(QIODevice::ReadOnly))
-        platform::refuse(
-            QStringLiteral("Prilog %1 se ne može dodati: %2").arg(archivePath, file.errorString()));
-    const QByteArray attachment = file.readAll();
+    QByteArray attachment;
+    try {
+        attachment = platform::readWholeFile(archivePath, platform::copiedFileLimit);
+    } catch (const platform::ReadError& e) {
+        platform::refuse(QStringLiteral("Prilog %1 se ne može dodati: %2").arg(archivePath, e.cause()));
+    }
 
     const QString account = settings.text(QStringLiteral("korsmtpimeazp")).trimmed();
     const QString displayName = account.section(QLatin1Char('@'), 0, 0);

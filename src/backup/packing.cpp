@@ -4,11 +4,17 @@
 #include "app/app.h"
 #include "archive/ziparchive.h"
 #include "backup/archivenames.h"
+#include "platform/readwhole.h"
 #include "platform/safesave.h"
+#include "platform/temporaryfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <stdexcept>
 
 namespace backup {
@@ -21,15 +27,22 @@ bool isDatabase(const QString& fileName)
     return fileName.compare(store::Store::databaseName(), Qt::CaseInsensitive) == 0;
 }
 
-// Stages every chosen file in a temporary folder and packs the staged copies, so the archive holds
-// what the files were at one moment and the database a snapshot.
-Archive pack(app::App& app, const QString& name, const QStringList& files, const QString& password)
+bool isLink(const app::App& app, const QString& fileName)
 {
-    QTemporaryDir staging;
+    return QFileInfo(app.path(fileName)).isSymLink();
+}
+
+// Stages every chosen file in a folder of the working folder's temporary place and packs the
+// staged copies, so the archive holds what the files were at one moment and the database a
+// snapshot. The staged copies go with the folder when the archive is made.
+Archive pack(app::App& app, const QString& name, const QStringList& files, const QString& password,
+             Archive result = {})
+{
+    QTemporaryDir staging(QDir(platform::temporaryPlaceOf(app.workdir))
+                              .filePath(platform::temporaryPrefix() + QStringLiteral("XXXXXX")));
     if (!staging.isValid())
         fail(QStringLiteral("Privremena mapa za zaštitu podataka se ne može napraviti: %1")
                  .arg(staging.errorString()));
-    Archive result;
     result.path = app.path(name);
     archive::ZipWriter writer(result.path);
     for (const QString& file : files) {
@@ -46,13 +59,12 @@ Archive pack(app::App& app, const QString& name, const QStringList& files, const
 
 void copyPlainFile(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(source, in.errorString()));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(source, in.errorString()));
-    platform::saveFileSafely(target, bytes);
+    platform::saveFileSafely(target, platform::readWholeFile(source, platform::copiedFileLimit));
+}
+
+QString leftOutLink(const QString& fileName)
+{
+    return QStringLiteral("%1 (simbolička poveznica)").arg(fileName);
 }
 
 void copyWorkingFile(app::App& app, const QString& fileName, const QString& target)
@@ -75,36 +87,80 @@ void copyWorkingFile(app::App& app, const QString& fileName, const QString& targ
 Archive makeExitArchive(app::App& app, const QString& password)
 {
     QStringList files;
+    Archive result;
     const QStringList all = QDir(app.workdir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     const QString name = archiveName(app.settings.text(QStringLiteral("korime1")), app.now());
-    for (const QString& file : all)
-        if (passesExitFilter(file) && file != name)
+    for (const QString& file : all) {
+        if (!isSchoolFile(file) || !passesExitFilter(file) || file == name)
+            continue;
+        if (isLink(app, file))
+            result.leftOut << leftOutLink(file);
+        else
             files << file;
-    return pack(app, name, files, password);
+    }
+    return pack(app, name, files, password, result);
 }
 
 Archive makeListedArchive(app::App& app, const QString& password)
 {
     const QString listPath = app.path(QStringLiteral("listfile.txt"));
-    QFile list(listPath);
-    if (!list.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Popis datoteka za zaštitu %1 ne postoji ili se ne može pročitati.")
-                 .arg(listPath));
+    QByteArray listed;
+    try {
+        listed = platform::readWholeFile(listPath, platform::listFileLimit);
+    } catch (const platform::ReadError& e) {
+        fail(QStringLiteral("Popis datoteka za zaštitu %1 se ne može pročitati: %2.")
+                 .arg(listPath, e.cause()));
+    }
     const QStringList present = QDir(app.workdir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList files;
-    for (const QByteArray& raw : list.readAll().split('\n')) {
+    Archive result;
+    for (const QByteArray& raw : listed.split('\n')) {
         const QString wanted = QString::fromUtf8(raw).trimmed();
         // Only plain names of the working folder: the list must not reach outside it.
         if (wanted.isEmpty() || wanted.contains(QLatin1Char('/')) || wanted.contains(QLatin1Char('\\'))
             || wanted == QLatin1String("..") || isDatabaseJournal(wanted))
             continue;
-        for (const QString& file : present)
-            if (file.compare(wanted, Qt::CaseInsensitive) == 0 && !files.contains(file))
+        for (const QString& file : present) {
+            if (file.compare(wanted, Qt::CaseInsensitive) != 0 || files.contains(file))
+                continue;
+            if (!isSchoolFile(file) || !passesExitFilter(file))
+                result.leftOut << QStringLiteral("%1 (nije datoteka podataka škole)").arg(file);
+            else if (isLink(app, file))
+                result.leftOut << leftOutLink(file);
+            else
                 files << file;
+        }
     }
     if (files.isEmpty())
-        fail(QStringLiteral("Popis %1 ne navodi nijednu datoteku radne mape.").arg(listPath));
-    return pack(app, archiveName(app.settings.text(QStringLiteral("korime1")), app.now()), files, password);
+        fail(
+            QStringLiteral("Popis %1 ne navodi nijednu datoteku podataka škole.").arg(listPath)
+            + (result.leftOut.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" Izostavljene su: %1.").arg(result.leftOut.join(QStringLiteral(", ")))));
+    return pack(app, archiveName(app.settings.text(QStringLiteral("korime1")), app.now()), files, password,
+                result);
+}
+
+QStringList removeEarlierStagingFolders()
+{
+    static const QRegularExpression earlier(QStringLiteral("^veskora-[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo& folder : temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.isSymLink() || !earlier.match(folder.fileName()).hasMatch())
+            continue;
+        const QFileInfoList inside =
+            QDir(folder.filePath())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool ours =
+            !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](const QFileInfo& f) {
+                return f.isFile() && !f.isSymLink() && isSchoolFile(f.fileName())
+                       && f.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+            });
+        if (ours && QDir(folder.filePath()).removeRecursively())
+            removed << folder.filePath();
+    }
+    return removed;
 }
 
 }  // namespace backup

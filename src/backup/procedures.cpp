@@ -20,6 +20,15 @@ QString uploadMessage(const platform::TransferOutcome& outcome)
                : QStringLiteral("Zaštita podataka nije poslana na ftp poslužitelj: %1").arg(outcome.error);
 }
 
+// The files an archive did not take, so that no one believes them backed up.
+void tellLeftOut(app::Interaction& ui, const Archive& archive)
+{
+    if (!archive.leftOut.isEmpty())
+        ui.message(
+            QStringLiteral("U arhivu nisu spakirane: %1.").arg(archive.leftOut.join(QStringLiteral(", "))),
+            {}, app::Icon::Information, shortMessage);
+}
+
 }  // namespace
 
 BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfers* transfers, bool ask)
@@ -43,8 +52,10 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
 
     app.procedura = QStringLiteral("AZP.arhiva.");
     try {
-        result.archive = makeListedArchive(app, s.text(QStringLiteral("korzippwdazp"))).path;
+        const Archive made = makeListedArchive(app, s.text(QStringLiteral("korzippwdazp")));
+        result.archive = made.path;
         result.made = true;
+        tellLeftOut(ui, made);
     } catch (const std::exception& e) {
         result.message = QString::fromUtf8(e.what());
         ui.message(result.message, {}, app::Icon::Exclamation);
@@ -138,8 +149,10 @@ BackupOutcome exitBackup(app::App& app, platform::Network& network, const ExitBa
         hooks.caption(QStringLiteral("Pripremam..."));
     ExitMail mail;
     try {
-        result.archive = makeExitArchive(app, s.text(QStringLiteral("korzippwdazp"))).path;
+        const Archive made = makeExitArchive(app, s.text(QStringLiteral("korzippwdazp")));
+        result.archive = made.path;
         result.made = true;
+        tellLeftOut(ui, made);
         if (hooks.caption)
             hooks.caption(QStringLiteral("Šaljem..."));
         mail = composeExitMail(s, result.archive, app.now());

@@ -46,7 +46,14 @@ struct StickOutcome {
 
 // Copy to the stick korstick ("Dalje" on kstick).
 StickOutcome copyToStick(app::App& app, const StickRun& run);
-// Load from the stick korstick ("Dalje" on kstick1).
+// Load from the stick korstick ("Dalje" on kstick1). The stick's database is opened and checked
+// before anything is replaced; the database goes in through the store's write lock, and the
+// other files with it or not at all.
 StickOutcome loadFromStick(app::App& app, const StickRun& run);
+
+// Finishes the loads that a run killed halfway left in the working folder: when the loaded
+// database is in, its staged files go to their places; when not, they go. Returns the names of
+// the files put in place. Runs at start-up, before the settings are read.
+QStringList finishInterruptedLoads(const QString& workdir);
 
 }  // namespace backup

@@ -4,6 +4,7 @@
 
 #include "platform/causes.h"
 #include "platform/network.h"
+#include "platform/readwhole.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +138,11 @@ private:
             curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &n->cancelled);
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-            trust = n->trustedCertificates(curl);
+            try {
+                trust = n->trustedCertificates(curl);
+            } catch (const ReadError& e) {
+                trustProblem = e.message();  // never a transfer without the trust it was set up with
+            }
             if (!trust.isEmpty()) {
                 curl_blob blob{trust.data(), size_t(trust.size()), CURL_BLOB_COPY};
                 curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
@@ -151,6 +156,8 @@ private:
         bool ok() const { return curl != nullptr; }
         TransferOutcome perform()
         {
+            if (!trustProblem.isEmpty())
+                return {false, trustProblem};
             const CURLcode code = curl_easy_perform(curl);
             if (code == CURLE_OK)
                 return {true, {}};
@@ -172,6 +179,7 @@ private:
         CURL* curl;
         char errors[CURL_ERROR_SIZE];
         QByteArray trust;
+        QString trustProblem;
     };
 
     // The system's bundle and the extra file as one PEM text; empty when there is no extra file
@@ -183,14 +191,14 @@ private:
         QByteArray pem;
         char* system = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &system) == CURLE_OK && system) {
-            QFile f(QString::fromLocal8Bit(system));
-            if (f.open(QIODevice::ReadOnly))
-                pem = f.readAll() + '\n';
+            try {
+                pem = readWholeFile(QString::fromLocal8Bit(system), certificatesFileLimit) + '\n';
+            } catch (const ReadError&) {
+                // Without the system's bundle only the extra file's authorities are trusted.
+            }
         }
-        QFile extra(extraCa);
-        if (extra.open(QIODevice::ReadOnly))
-            pem += extra.readAll();
-        return pem;
+        // The file the configuration names is read with a bound: a device or a huge file is refused.
+        return pem + readWholeFile(extraCa, certificatesFileLimit);
     }
 
     QString extraCa;

@@ -32,7 +32,10 @@ private:
 // The limits of the kinds of file the program reads.
 inline constexpr qint64 settingsFileLimit = 16 * 1024 * 1024;
 inline constexpr qint64 workbookFileLimit = 256 * 1024 * 1024;
-inline constexpr qint64 workbookPartLimit = 64 * 1024 * 1024;  // one entry of the workbook's archive
+inline constexpr qint64 workbookPartLimit = 64 * 1024 * 1024;      // one entry of the workbook's archive
+inline constexpr qint64 listFileLimit = 1024 * 1024;               // listfile.txt
+inline constexpr qint64 certificatesFileLimit = 16 * 1024 * 1024;  // a PEM bundle of trusted authorities
+inline constexpr qint64 copiedFileLimit = 1024 * 1024 * 1024;      // a file a backup or the stick copies
 
 // The whole content of path, at most limit bytes. Throws ReadError with a Croatian message naming
 // the file and the cause.

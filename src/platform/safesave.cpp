@@ -1,5 +1,7 @@
 #include "platform/safesave.h"
 
+#include "platform/temporaryfiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -154,11 +156,10 @@ void syncFolder(const Name& folder)
 
 }  // namespace
 
-void saveFileSafely(const QString& path, const QByteArray& bytes)
+QString stageFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
     const Name targetName = nativeName(target.absoluteFilePath());
-    const Name folder = nativeName(target.absolutePath());
     if (!mayWrite(targetName))
         fail(path, errno);
     int mode = 0666;  // a new file gets what the user's umask allows
@@ -170,10 +171,12 @@ void saveFileSafely(const QString& path, const QByteArray& bytes)
         keepMode = true;
     }
 #endif
+    QString staged;
     Name temporary;
     Handle h = -1;
     for (int attempt = 0; attempt < 100 && h < 0; ++attempt) {
-        temporary = nativeName(target.absoluteFilePath() + QStringLiteral(".tmp%1").arg(attempt));
+        staged = temporaryNameFor(target.absoluteFilePath(), attempt);
+        temporary = nativeName(staged);
         h = openTemporary(temporary, mode);
         if (h < 0 && errno != EEXIST)
             fail(path, errno);
@@ -208,12 +211,26 @@ void saveFileSafely(const QString& path, const QByteArray& bytes)
         removeFile(temporary);
         fail(path, error);
     }
-    if (!replaceFile(temporary, targetName)) {
+    return staged;
+}
+
+void putInPlace(const QString& staged, const QString& path)
+{
+    const QFileInfo target(path);
+    const Name temporary = nativeName(staged);
+    if (!replaceFile(temporary, nativeName(target.absoluteFilePath()))) {
         const int error = errno;
         removeFile(temporary);
         fail(path, error);
     }
-    syncFolder(folder);
+    syncFolder(nativeName(target.absolutePath()));
+}
+
+void discardStaged(const QString& staged) { removeFile(nativeName(staged)); }
+
+void saveFileSafely(const QString& path, const QByteArray& bytes)
+{
+    putInPlace(stageFile(path, bytes), path);
 }
 
 }  // namespace platform

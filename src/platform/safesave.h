@@ -34,6 +34,13 @@ private:
 // Writes bytes as the whole new content of path (made when missing). Throws SaveError.
 void saveFileSafely(const QString& path, const QByteArray& bytes);
 
+// The two halves of saveFileSafely, for a change of several files that lands whole: stageFile
+// writes and syncs the bytes to a temporary file beside path and returns its name (path itself is
+// untouched); putInPlace renames it over path; discardStaged removes it. Both throw SaveError.
+QString stageFile(const QString& path, const QByteArray& bytes);
+void putInPlace(const QString& staged, const QString& path);
+void discardStaged(const QString& staged);
+
 // The Croatian words for a failure: "disk je pun", "mapa ili datoteka je samo za čitanje" ...
 QString describeSaveFailure(SaveFailure failure);
 

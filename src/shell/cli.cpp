@@ -213,7 +213,8 @@ int run(int argc, char** argv)
         windowSystemStarting();
         Application qapp(argc, argv);
         windowSystemStarted();
-        return runWindows({workdir, workdirGiven, userDemoFolder()},
+        return runWindows({workdir, workdirGiven, userDemoFolder(),
+                           platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents))},
                           parser.isSet(option(QuitAfterStartOption)));
     }
     std::unique_ptr<QCoreApplication> qapp;

@@ -19,6 +19,11 @@ namespace {
 
 const QString folderKey = QStringLiteral("radnaMapa");
 
+bool isEmptyFolder(const QString& dir)
+{
+    return QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QString databaseOf(const QString& dir)
 {
     return QDir::toNativeSeparators(QDir(dir).absoluteFilePath(store::Store::databaseName()));
@@ -106,6 +111,17 @@ std::unique_ptr<QSettings> openRememberedStore()
     return store;
 }
 
+QString ownSchoolFolder(const QString& documents)
+{
+    const QDir base(documents);
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            base.filePath(n == 1 ? QStringLiteral("Veskora") : QStringLiteral("Veskora %1").arg(n));
+        if (!QFileInfo::exists(candidate) || (QFileInfo(candidate).isDir() && isEmptyFolder(candidate)))
+            return candidate;
+    }
+}
+
 QString rememberedWorkfolder(const QSettings& remembered) { return remembered.value(folderKey).toString(); }
 
 QString userDemoFolder()
@@ -140,6 +156,10 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     if (check.state == FolderState::Damaged)
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
     const bool hereFree = check.state == FolderState::NoDatabase;
+    // A new school is made here only in an empty folder: the home folder or any other that holds
+    // someone's files is no school's.
+    const bool hereEmpty = hereFree && isEmptyFolder(here);
+    const QString own = ownSchoolFolder(request.documents.isEmpty() ? QDir::homePath() : request.documents);
 
     QString question =
         hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
@@ -151,10 +171,13 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
                            "je ili obrisana).\n")
                 .arg(QDir::toNativeSeparators(lost))
             + question;
+    // A folder of the earlier version's tables is offered for bringing over first, then a new
+    // school in a folder of its own.
     QStringList options;
     if (hereFree && holdsEarlierVersion(here))
         options << firststart::migrate();
-    if (hereFree)
+    options << firststart::newOwn(own);
+    if (hereEmpty)
         options << firststart::newHere();
     options << firststart::newElsewhere() << firststart::openOther() << firststart::demo()
             << firststart::end();
@@ -169,6 +192,9 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         if (option == firststart::migrate()) {
             if (const QString made = migrateFromEarlierVersion(ui, here); !made.isEmpty())
                 return chosen(made);
+        } else if (option == firststart::newOwn(own)) {
+            if (makeSchool(ui, own, false))
+                return chosen(own);
         } else if (option == firststart::newHere()) {
             if (makeSchool(ui, here, false))
                 return chosen(here);

@@ -1,11 +1,13 @@
 #pragma once
 // Choosing the working folder before any screen opens. A folder with a sound veskora.db is used
 // as it is; a folder without one (the first start, or a menu entry that starts the program in the
-// home folder) asks once what to do: a new school here or elsewhere, another folder, the demo
+// home folder) asks once what to do: a new school in a folder of its own (the pre-selected
+// answer), here when this folder is empty, or elsewhere, another folder, the demo
 // school, or the end. A damaged or foreign veskora.db gets one message naming the file and is
 // left as it was. The folder chosen (in the dialog, or found as the current folder) is remembered
 // for the user and used at the next start; one named with --workdir is not.
 
+#include <QDir>
 #include <QString>
 #include <memory>
 
@@ -31,7 +33,14 @@ struct StartRequest {
     QString folder;      // --workdir, else the current folder
     bool given = false;  // --workdir was given: the remembered folder does not replace it
     QString demoFolder;  // where the demo school is made and kept
+    // The user's documents folder (from the platform), where the pre-selected answer gives a new
+    // school a folder of its own; empty: the home folder.
+    QString documents;
 };
+
+// A folder of its own for a new school: "Veskora" in documents, or "Veskora 2", "Veskora 3" ...
+// when that one is already taken by something.
+QString ownSchoolFolder(const QString& documents);
 
 // The working folder to start on, or empty when the user chose to end. Asks through ui.
 QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request);
@@ -48,6 +57,10 @@ QString userDemoFolder();
 
 // The captions of the first-start dialog's options, in their order.
 namespace firststart {
+inline QString newOwn(const QString& folder)
+{
+    return QStringLiteral("Nova škola u svojoj mapi %1").arg(QDir::toNativeSeparators(folder));
+}
 inline QString newHere() { return QStringLiteral("Nova škola u ovoj mapi"); }
 inline QString newElsewhere() { return QStringLiteral("Nova škola u drugoj mapi..."); }
 inline QString openOther() { return QStringLiteral("Otvori drugu mapu..."); }

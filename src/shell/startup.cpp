@@ -2,6 +2,12 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "backup/packing.h"
+#include "backup/stick.h"
+#include "platform/temporaryfiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 namespace shell {
 
@@ -18,6 +24,19 @@ void resetWorkingValues(app::App& app)
 void startUp(app::App& app)
 {
     app.procedura = QStringLiteral("intro.start.");
+    // What an earlier run killed halfway left: a load finished or undone before the settings are
+    // read, then the program's own temporary files and staging folders (only of runs that ended).
+    app.step(QStringLiteral("intro.ostaci."), [&] {
+        backup::finishInterruptedLoads(app.workdir);
+        platform::removeLeftovers(app.workdir);
+        platform::removeLeftovers(QDir(app.workdir).filePath(QStringLiteral("temp")));
+        // The stamped backup folders of the stick load, where a killed copy leaves its file half-made.
+        static const QRegularExpression stamped(QStringLiteral("^[0-9]{14}(stick)?$"));
+        for (const QString& folder : QDir(app.workdir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (stamped.match(folder).hasMatch())
+                platform::removeLeftovers(QDir(app.workdir).filePath(folder));
+        backup::removeEarlierStagingFolders();
+    });
     app.procedura = QStringLiteral("root.");
     app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
     app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));

@@ -110,6 +110,17 @@ void createWorkfolder(const QString& dir, bool demo)
     for (const QString& name : madeByInit())
         if (QFileInfo::exists(d.filePath(name)))
             before << name;
+    // A school's folder is its own: the backups take it whole, so nothing of anyone else's may lie in it.
+    const QStringList present =
+        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : present)
+        if (!madeByInit().contains(name))
+            throw std::runtime_error(
+                QStringLiteral(
+                    "U mapi %1 već ima drugih datoteka (%2). Nova škola dobiva svoju mapu: odaberite "
+                    "praznu mapu ili mapu koja još ne postoji.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(dir).absoluteFilePath()), name)
+                    .toStdString());
     if (before.contains(store::Store::databaseName()))
         store::Store::create(dir);  // refuses the folder, which is left alone
     try {

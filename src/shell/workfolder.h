@@ -8,7 +8,8 @@
 
 namespace shell {
 
-// Throws std::runtime_error (Croatian text) when the folder already holds a database or cannot be made.
+// Throws std::runtime_error (Croatian text) when the folder already holds a database or any file
+// that is not a working folder's, or cannot be made.
 void createWorkfolder(const QString& dir, bool demo);
 
 // The data files of a working folder, as listed in listfile.txt.

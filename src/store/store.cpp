@@ -1,6 +1,8 @@
 #include "platform/causes.h"
 #include "store/sql.h"
 
+#include "platform/temporaryfiles.h"
+
 #include <algorithm>
 
 #include <QDir>
@@ -195,7 +197,7 @@ void Store::snapshotTo(const QString& path)
 {
     if (!db)
         throw StoreError(QStringLiteral("Baza podataka nije otvorena; preslika se ne može napraviti."));
-    const QString temporary = path + QStringLiteral(".snapshot");
+    const QString temporary = platform::temporaryNameFor(path, 0);
     QFile::remove(temporary);
     sqlite3* copy = nullptr;
     QString failure;
@@ -242,6 +244,60 @@ void Store::snapshotTo(const QString& path)
             QStringLiteral("Preslika baze podataka %1 se ne može napraviti: %2.").arg(path, failure),
             full ? Cause::Full : Cause::Other);
     }
+}
+
+void Store::restoreFrom(const QString& source)
+{
+    if (!db)
+        throw StoreError(QStringLiteral("Baza podataka nije otvorena; podaci se ne mogu učitati."));
+    if (depth > 0)
+        throw StoreError(QStringLiteral("Podaci se ne mogu učitati usred promjene."));
+    // The records in memory are the old file's: no table may keep them.
+    closeTables();
+    for (auto& [name, t] : parked)
+        retire(std::move(t));
+    parked.clear();
+    statements.clear();
+
+    sqlite3* src = nullptr;
+    const QString shown = QDir::toNativeSeparators(source);
+    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        const StoreError e = sql::errorOf(src, sqlite3_extended_errcode(src),
+                                          QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
+        sqlite3_close(src);
+        throw e;
+    }
+    try {
+        prepareConnection(src, busyMs);
+        // A file in WAL mode takes no other page size, and the journal mode travels with the
+        // first page: the copy is made like the live file before its pages go over.
+        const QString pageSize = single(db, QStringLiteral("PRAGMA page_size"));
+        if (single(src, QStringLiteral("PRAGMA page_size")) != pageSize) {
+            execOn(src, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            execOn(src, QStringLiteral("PRAGMA page_size=%1").arg(pageSize.toInt()));
+            execOn(src, QStringLiteral("VACUUM"));
+        }
+        const QString mode = journal.isEmpty() ? single(db, QStringLiteral("PRAGMA journal_mode")) : journal;
+        execOn(src,
+               QStringLiteral("PRAGMA journal_mode=%1")
+                   .arg(mode == QLatin1String("wal") ? QStringLiteral("WAL") : QStringLiteral("DELETE")));
+        sqlite3_backup* b = sqlite3_backup_init(db, "main", src, "main");
+        if (!b)
+            throw sql::errorOf(db, sqlite3_extended_errcode(db), QStringLiteral("backup"));
+        // All pages in one step: the write lock is taken once (waiting for another copy's change
+        // as every writer does) and the new content lands whole or not at all.
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        if (rc != SQLITE_DONE)
+            throw sql::errorOf(db, rc, QStringLiteral("backup"));
+    } catch (...) {
+        sqlite3_close(src);
+        version = dataVersion();
+        throw;
+    }
+    sqlite3_close(src);
+    version = dataVersion();
 }
 
 void Store::configure()

@@ -316,6 +316,14 @@ public:
     // goes to a temporary file renamed over path when whole. Throws StoreError.
     void snapshotTo(const QString& path);
 
+    // Replaces the whole open database by the database file at source through SQLite's backup
+    // interface, in one step under the write lock: another copy's open change is waited for (the
+    // busy timeout) and the replacement then refused (Cause::Busy); another copy's connection sees
+    // the new content as it sees any change. source should have been opened and checked first;
+    // its page size and journal mode are made the store's. Every table is read again at its next
+    // opening. Throws StoreError.
+    void restoreFrom(const QString& source);
+
     // Work tables: made empty on demand, dropped when done.
     Table& createWorkTable(const QString& name);
     void dropWorkTable(const QString& name);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace backup_testing;
@@ -154,6 +155,41 @@ TEST_F(Commands, StickCopyAndLoadAndWrongUse)
           QStringList{QStringLiteral("stick"), QStringLiteral("copy")},
           QStringList{QStringLiteral("backup"), QStringLiteral("now")}})
         EXPECT_EQ(veskora(wrong).code, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+}
+
+// The configuration's cafile naming a device that never ends (or any huge file) is read with a
+// bound: the mail fails with the cause, and the program stays within a small memory limit.
+TEST(BoundedReads, CertificatesFileThatNeverEndsFailsTheMailWithoutGrowing)
+{
+    TestConfiguration conf{
+        {{QStringLiteral("korsmtpserverazp"), QStringLiteral("127.0.0.1:%1").arg(closedPort())},
+         {QStringLiteral("korsmtpimeazp"), account},
+         {QStringLiteral("korsmtppwdazp"), mailPassword},
+         {QStringLiteral("korzippwdazp"), zipPassword},
+         {QStringLiteral("cafile"), QStringLiteral("/dev/zero")}}};
+    TestFolder f;
+    f.start();
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(f.dir());
+#if defined(__SANITIZE_ADDRESS__)
+    const QString limit;  // the sanitizer reserves its shadow memory beyond any small limit
+#else
+    const QString limit = QStringLiteral("ulimit -v 1500000 && ");  // 1.5 GB of address space
+#endif
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), limit + QStringLiteral("exec \"$0\" \"$@\""),
+             QStringLiteral(VESKORA_BINARY), QStringLiteral("backup"), QStringLiteral("--mail")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("/dev/zero"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("datoteka je veća od 16 MB"))) << err.toStdString();
 }
 
 }  // namespace

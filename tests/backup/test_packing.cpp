@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+using backup_testing::filesHolding;
 using backup_testing::integrityOf;
 using backup_testing::rowCount;
 using backup_testing::sevenZip;
@@ -54,20 +55,27 @@ struct Packing : ::testing::Test {
     }
 };
 
-TEST_F(Packing, ExitArchiveTakesExactlyTheFilteredFilesEachProtected)
+// Only the school's own files go, however well another file's name passes the filter: a
+// document, a shell's settings, a table of another program.
+TEST_F(Packing, ExitArchiveTakesExactlyTheSchoolsFilesEachProtected)
 {
     for (const char* name : {"cov1.dbf", "cov1.fpt", "cov1.cdx", "TEMP1.dbf", "temp2.dbf", "_1abc.dbf",
-                             "_abc.dbf", "ispis.html", "dopis.HTM", "procitaj.TXT", "OsiguranjePraksa.xlsx"})
+                             "_abc.dbf", "ispis.html", "dopis.HTM", "procitaj.TXT", "OsiguranjePraksa.xlsx",
+                             ".bashrc", "pismo ravnatelju.odt", "ocjene.mem", "korisnik.mem.tmp0"})
         write(f.path(QString::fromLatin1(name)), QByteArray("bytes of ") + name);
+    QTemporaryDir outside;
+    write(outside.filePath(QStringLiteral("tajno.txt")), "not the school's");
+    ASSERT_TRUE(
+        QFile::link(outside.filePath(QStringLiteral("tajno.txt")), f.path(QStringLiteral("korisnik_.mem"))));
     QDir().mkpath(f.path(QStringLiteral("0108")));  // folders are not files of the working folder
     ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("veskora.db-wal"))));  // the open database's journal
 
     const backup::Archive a = backup::makeExitArchive(f.app(), zipPassword);
     EXPECT_EQ(a.path, f.path(QStringLiteral("kolaakovec_vsk_20261221_101500.zip")));
-    const QStringList expected{
-        QStringLiteral("_abc.dbf"), QStringLiteral("boja.mem"),  QStringLiteral("cov1.dbf"),
-        QStringLiteral("cov1.fpt"), QStringLiteral("dopis.HTM"), QStringLiteral("korisnik.mem"),
-        QStringLiteral("nsl2mjv"),  QStringLiteral("stil.css"),  QStringLiteral("veskora.db")};
+    const QStringList expected{QStringLiteral("boja.mem"), QStringLiteral("korisnik.mem"),
+                               QStringLiteral("nsl2mjv"), QStringLiteral("stil.css"),
+                               QStringLiteral("veskora.db")};
+    EXPECT_EQ(a.leftOut, QStringList{QStringLiteral("korisnik_.mem (simbolička poveznica)")});
     archive::ZipReader r(a.path);
     QStringList entries = r.entries();
     entries.sort();
@@ -84,6 +92,10 @@ TEST_F(Packing, ExitArchiveTakesExactlyTheFilteredFilesEachProtected)
                         QStringLiteral("-o") + into.path(), a.path},
                        &out),
               0);
+    QStringList unpacked = QDir(into.path()).entryList(QDir::Files | QDir::Hidden);
+    unpacked.sort();
+    EXPECT_EQ(unpacked, expected) << "7z finds nothing else in the archive";
+    EXPECT_TRUE(filesHolding(into.path(), QStringLiteral("not the school's")).isEmpty());
     const QString db = into.filePath(QStringLiteral("veskora.db"));
     EXPECT_EQ(integrityOf(db), QStringLiteral("ok"));
     EXPECT_EQ(rowCount(db, QStringLiteral("cov1")),
@@ -143,17 +155,27 @@ TEST_F(Packing, SnapshotThatCannotBeWrittenSaysWhereAndLeavesNothing)
     EXPECT_EQ(f.table(QStringLiteral("cov1")).count(), 1);
 }
 
-TEST_F(Packing, ListedArchiveTakesOnlyFilesOfTheWorkingFolder)
+// The list reaches no file outside the folder, by a path or by a link, and no file of the folder
+// that is not the school's; what it names and the archive does not take is said.
+TEST_F(Packing, ListedArchiveTakesOnlyTheSchoolsFilesOfTheWorkingFolder)
 {
     QTemporaryDir outside;
     write(outside.filePath(QStringLiteral("tude.dbf")), "not ours");
+    write(f.path(QStringLiteral("pismo.odt")), "a letter");
+    write(f.path(QStringLiteral(".bashrc")), "export A=1");
+    ASSERT_TRUE(QFile::remove(f.path(QStringLiteral("boja.mem"))));
+    ASSERT_TRUE(
+        QFile::link(outside.filePath(QStringLiteral("tude.dbf")), f.path(QStringLiteral("boja.mem"))));
     write(f.path(QStringLiteral("listfile.txt")),
           "VESKORA.DB\r\nkorisnik.mem\r\n\r\nnema.dbf\r\n../skola/stil.css\r\n"
               + outside.filePath(QStringLiteral("tude.dbf")).toUtf8()
-              + "\r\nveskora.db-wal\r\nkorisnik.mem\r\n");
+              + "\r\nveskora.db-wal\r\nkorisnik.mem\r\npismo.odt\r\n.bashrc\r\nboja.mem\r\n");
     const backup::Archive a = backup::makeListedArchive(f.app(), QString());
     archive::ZipReader r(a.path);
     EXPECT_EQ(r.entries(), (QStringList{QStringLiteral("veskora.db"), QStringLiteral("korisnik.mem")}));
+    EXPECT_EQ(a.leftOut, (QStringList{QStringLiteral("pismo.odt (nije datoteka podataka škole)"),
+                                      QStringLiteral(".bashrc (nije datoteka podataka škole)"),
+                                      QStringLiteral("boja.mem (simbolička poveznica)")}));
     QTemporaryDir into;
     EXPECT_EQ(integrityOf(databaseOf(a.path, QString(), into)), QStringLiteral("ok"));
 

@@ -210,37 +210,33 @@ TEST_F(Commands, ACommandThatOnlyReadsOnAFullDiskSaysNothingChanged)
     }
 }
 
-// An init that the disk stops halfway leaves nothing of its own behind, so the next init works.
+// An init that the disk stops halfway leaves nothing of its own behind, so the next init works; a
+// folder that holds someone's files is no place for a school and is left as it was.
 TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 {
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("nova"));
+    const Outcome r = veskora({QStringLiteral("init"), fresh}, dir.path(), 40 * 1024);
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fresh)) << "the folder it made is gone";
+    const Outcome again = veskora({QStringLiteral("init"), fresh}, dir.path());
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral("/veskora.db")));
+    EXPECT_TRUE(QFileInfo::exists(fresh + QStringLiteral("/listfile.txt")));
+
     const QString used = dir.filePath(QStringLiteral("postojeca"));
     QDir().mkpath(used);
     QFile notes(used + QStringLiteral("/biljeske.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("ostaje");
     notes.close();
-
-    for (const QString& folder : {fresh, used}) {
-        SCOPED_TRACE(folder.toStdString());
-        const QStringList before =
-            QFileInfo(folder).isDir()
-                ? QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                : QStringList();
-        const Outcome r = veskora({QStringLiteral("init"), folder}, dir.path(), 40 * 1024);
-        EXPECT_NE(r.code, 0);
-        EXPECT_FALSE(r.err.isEmpty());
-        if (before.isEmpty() && folder == fresh)
-            EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder it made is gone";
-        else
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
-
-        const Outcome again = veskora({QStringLiteral("init"), folder}, dir.path());
-        EXPECT_EQ(again.code, 0) << again.err.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/veskora.db")));
-        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/listfile.txt")));
-    }
+    const Outcome refused = veskora({QStringLiteral("init"), used}, dir.path());
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("već ima drugih datoteka (biljeske.txt)")))
+        << refused.err.toStdString();
+    EXPECT_EQ(QDir(used).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("biljeske.txt")});
     EXPECT_EQ(readFile(used + QStringLiteral("/biljeske.txt")), QByteArray("ostaje"));
 }
 

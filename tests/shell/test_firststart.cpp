@@ -5,15 +5,23 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "platform/platform.h"
 #include "shell/firststart.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
+#include "testfolder.h"
+#include "typing.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <map>
 #include <sqlite3.h>
 
@@ -39,7 +47,7 @@ struct FirstStart : ::testing::Test {
     }
     StartRequest in(const QString& folder, bool given = false) const
     {
-        return {folder, given, dir(QStringLiteral("demo"))};
+        return {folder, given, dir(QStringLiteral("demo")), dir(QStringLiteral("Dokumenti"))};
     }
     int asked(const QString& kind) const
     {
@@ -47,19 +55,6 @@ struct FirstStart : ::testing::Test {
                                  [&](const app::Asked& a) { return a.kind == kind; }));
     }
 };
-
-// Every file of a folder with its bytes: what "nothing changed" is checked against.
-std::map<QString, QByteArray> contents(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        f.open(QIODevice::ReadOnly);
-        out[QDir(folder).relativeFilePath(f.fileName())] = f.readAll();
-    }
-    return out;
-}
 
 TEST_F(FirstStart, EmptyFolderWalksToANewSchoolThatStartsWithoutMessagesAndIsRememberedNextTime)
 {
@@ -209,7 +204,7 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
         const QString db = QDir(school).filePath(QStringLiteral("veskora.db"));
         QFile::remove(db);
         make(db);
-        const auto before = contents(school);
+        const auto before = testing_support::folderContents(school);
 
         ui.clear();
         ui.answer(firststart::end());
@@ -219,7 +214,7 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
             << ui.messages().front().toStdString();
         EXPECT_FALSE(ui.last(QStringLiteral("choose"))->text.contains(firststart::newHere()))
             << "no new school over the damaged one";
-        EXPECT_EQ(contents(school), before);
+        EXPECT_EQ(testing_support::folderContents(school), before);
         EXPECT_TRUE(rememberedWorkfolder(*remembered).isEmpty());
 
         // Started on it all the same (a command, or an older way in): one message, not one per table.
@@ -232,9 +227,67 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
             EXPECT_TRUE(messages.front().contains(QDir::toNativeSeparators(db))
                         || messages.front().contains(db));
         }
-        const auto after = contents(school);
+        const auto after = testing_support::folderContents(school);
         EXPECT_EQ(after.at(QStringLiteral("veskora.db")), before.at(QStringLiteral("veskora.db")));
     }
+}
+
+// The first start taken with its default answer in a home folder full of the user's files: the
+// school gets a folder of its own in the documents, and nothing of the home folder is touched;
+// a folder holding other files is refused as the place of a new school.
+TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
+{
+    const QString home = mkdir(QStringLiteral("korisnik"));
+    for (const char* name : {".bashrc", "pismo.odt", "ocjene.mem"}) {
+        QFile file(QDir(home).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("the user's ") + name);
+    }
+    QDir(home).mkdir(QStringLiteral("Documents"));  // as a desktop makes it for every user
+    const auto before = testing_support::folderContents(home);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    const QString documents = platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents));
+    qputenv("HOME", oldHome);
+    const QString expected = QDir(home).filePath(QStringLiteral("Documents/Veskora"));
+
+    app::QtInteraction screen;
+    QString asked;
+    testing_support::onNextModal([&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        asked = dialog->findChild<QLabel*>()->text();
+        dialog->activateWindow();
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
+    });
+    const QString chosen =
+        chooseWorkfolder(screen, *remembered, {home, false, dir(QStringLiteral("demo")), documents});
+    EXPECT_EQ(chosen, expected);
+    EXPECT_TRUE(QFile::exists(QDir(expected).filePath(QStringLiteral("veskora.db"))));
+    EXPECT_EQ(testing_support::folderContents(home).count(QStringLiteral(".bashrc")), 1);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(testing_support::folderContents(home)[name], bytes) << name.toStdString();
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral(".bashrc"), QStringLiteral("Documents"),
+                           QStringLiteral("ocjene.mem"), QStringLiteral("pismo.odt")}));
+    EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(home))) << asked.toStdString();
+
+    // "here" is offered only for an empty folder; the folder of a new school elsewhere must hold nothing.
+    ui.answer(firststart::newElsewhere());
+    ui.answer(home);
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(home, true)), QString());
+    EXPECT_FALSE(ui.asked.front().text.contains(firststart::newHere()));
+    EXPECT_TRUE(ui.asked.front().text.contains(firststart::newOwn(dir(QStringLiteral("Dokumenti/Veskora")))));
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("već ima drugih datoteka")))
+        << ui.messages().front().toStdString();
+    EXPECT_EQ(testing_support::folderContents(home).count(QStringLiteral("pismo.odt")), 1);
+    EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("veskora.db"))));
+    EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("korisnik.mem"))));
+
+    // A second new school by default gets the next free folder, not the first school's.
+    EXPECT_EQ(ownSchoolFolder(documents), QDir(home).filePath(QStringLiteral("Documents/Veskora 2")));
 }
 
 }  // namespace

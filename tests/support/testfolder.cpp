@@ -7,6 +7,7 @@
 #include "shell/workfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPrinter>
 
@@ -87,6 +88,18 @@ QString screenshotFolder()
 QString goldenPath(const QString& relative)
 {
     return QDir(QStringLiteral(VESKORA_TEST_SOURCE_DIR)).filePath(relative);
+}
+
+std::map<QString, QByteArray> folderContents(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[QDir(folder).relativeFilePath(path)] =
+            QFileInfo(path).isSymLink() ? QFile::symLinkTarget(path).toUtf8() : readFile(path);
+    }
+    return out;
 }
 
 QByteArray readFile(const QString& path)

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 namespace testing_support {
@@ -49,6 +50,9 @@ QString screenshotFolder();
 // A golden file of the tests' source tree: tests/<relative>.
 QString goldenPath(const QString& relative);
 QByteArray readFile(const QString& path);
+// Every file below folder (hidden ones and those of sub-folders included) with its bytes, by its
+// path relative to folder: what "nothing changed" is checked against.
+std::map<QString, QByteArray> folderContents(const QString& folder);
 // Compares a written file with its golden file; with VESKORA_UPDATE_GOLDEN=1 it writes the golden file.
 ::testing::AssertionResult sameAsGolden(const QString& written, const QString& goldenRelative);
 

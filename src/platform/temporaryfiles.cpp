@@ -1,0 +1,136 @@
+#include "platform/temporaryfiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace platform {
+namespace {
+
+const QString marker = QStringLiteral("TEMP~vsk.");
+
+// This computer's name as a name may carry it: letters, digits and hyphens, at most 24.
+QString thisComputer()
+{
+    QString host;
+    for (QChar c : QSysInfo::machineHostName())
+        if (host.size() < 24 && (c.isLetterOrNumber() || c == QLatin1Char('-')) && c.unicode() < 128)
+            host += c;
+    return host.isEmpty() ? QStringLiteral("x") : host;
+}
+
+struct Owner {
+    qint64 pid = 0;  // 0 when the name is none of the program's
+    QString computer;
+};
+
+// The run that made one of the program's temporary names: "TEMP~vsk.<pid>-<computer>.<rest>".
+Owner ownerOf(const QString& name)
+{
+    if (!name.startsWith(marker))
+        return {};
+    const qsizetype dot = name.indexOf(QLatin1Char('.'), marker.size());
+    const QString run = name.mid(marker.size(), dot - marker.size());
+    const qsizetype dash = run.indexOf(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = run.left(dash).toLongLong(&ok);
+    if (!ok || dot < 0 || dash <= 0)
+        return {};
+    return {pid, run.mid(dash + 1)};
+}
+
+bool isEarlierName(const QString& name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^.+\\.tmp[0-9]{1,2}$"));
+    return numbered.match(name).hasMatch() || name == QLatin1String("veskora.db.snapshot")
+           || name == QLatin1String("veskora.db.load");
+}
+
+}  // namespace
+
+QString temporaryPrefix(qint64 pid)
+{
+    return marker + QString::number(pid) + QLatin1Char('-') + thisComputer() + QLatin1Char('.');
+}
+
+QString temporaryPrefix() { return temporaryPrefix(QCoreApplication::applicationPid()); }
+
+bool isLeftover(const QFileInfo& entry)
+{
+    const Owner owner = ownerOf(entry.fileName());
+    if (owner.pid == 0)
+        return false;
+    if (owner.computer == thisComputer())
+        return !processRunning(owner.pid);
+    // Another computer's run, in a folder shared over the network: its process cannot be asked
+    // after, so only what is a day old is taken for a leftover.
+    return entry.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+}
+
+QString temporaryNameFor(const QString& target, int attempt)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath())
+        .filePath(temporaryPrefix() + QString::number(attempt) + QLatin1Char('~') + info.fileName());
+}
+
+QString temporaryPlaceOf(const QString& workdir)
+{
+    const QString place = QDir(workdir).filePath(QStringLiteral("temp"));
+    if (!QDir().mkpath(place))
+        throw std::runtime_error(QStringLiteral("Privremena mapa %1 se ne može napraviti.")
+                                     .arg(QDir::toNativeSeparators(place))
+                                     .toStdString());
+    return place;
+}
+
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef _WIN32
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+QStringList removeLeftovers(const QString& folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        const bool leftover =
+            ownerOf(name).pid > 0 ? isLeftover(entry) : (entry.isFile() && isEarlierName(name));
+        if (!leftover)
+            continue;
+        // A link is removed itself, never what it points to.
+        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                              : QFile::remove(entry.filePath());
+        if (gone)
+            removed << name;
+    }
+    return removed;
+}
+
+}  // namespace platform
