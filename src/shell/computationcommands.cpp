@@ -2,9 +2,9 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
+#include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/consoleinteraction.h"
-#include "workbook/workbookfill.h"
 
 #include <QDir>
 #include <QFileInfo>

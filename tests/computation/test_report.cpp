@@ -7,11 +7,11 @@
 #include "testfolder.h"
 
 #include "computation/reportdialog.h"
+#include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/mainmenu.h"
 #include "shell/program.h"
 #include "shell/screens.h"
-#include "workbook/workbookfill.h"
 
 #include <QApplication>
 #include <QButtonGroup>
