@@ -1,6 +1,8 @@
-// The transfers through libcurl. Trust: the system's certificate bundle together with the extra
-// file given, handed to curl as one PEM blob, so that adding a school's own authority never drops
-// the public ones and verification is never switched off.
+// The transfers through libcurl, built as a module of its own (veskora_curl) that the platform
+// layer loads at the first transfer (platform/networkmodule.cpp): libcurl and its TLS, Kerberos and
+// LDAP libraries, some thirty shared objects, are then no part of the program's start. Trust: the system's
+// certificate bundle together with the extra file given, handed to curl as one PEM blob, so that adding a
+// school's own authority never drops the public ones and verification is never switched off.
 
 #include "platform/network.h"
 
@@ -196,9 +198,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Network> makeCurlNetwork(const QString& caFile, NetworkLimits limits)
-{
-    return std::make_unique<CurlNetwork>(caFile, limits);
-}
-
 }  // namespace platform
+
+// The module's one entry, found by name; the caller owns the network.
+extern "C" Q_DECL_EXPORT platform::Network* veskoraMakeCurlNetwork(const QString& caFile,
+                                                                   const platform::NetworkLimits& limits)
+{
+    return new platform::CurlNetwork(caFile, limits);
+}
