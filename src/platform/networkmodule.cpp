@@ -1,4 +1,5 @@
-// makeCurlNetwork: the transfers of the module veskora_curl, loaded at the first call. The module
+// makeCurlNetwork: the transfers of the module veskora_curl, loaded at the first transfer (the
+// program makes its network at the start, and most runs never send anything). The module
 // lies beside the program (the build), in the program's library folder (an installed program), or
 // where the build made it (the tests and benchmarks of the build tree).
 
@@ -7,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <mutex>
 
 namespace platform {
 namespace {
 
-using MakeNetwork = Network* (*)(const QString& caFile, const NetworkLimits& limits);
+using MakeNetwork = Network* (*)(const QString& caFile, const NetworkLimits& limits,
+                                 const std::atomic<bool>& stop);
 
 struct Module {
     MakeNetwork make = nullptr;
@@ -43,17 +46,40 @@ Module loadModule()
     return module;
 }
 
-// Without the module every transfer fails and says why; nothing is reported as sent.
-class MissingNetwork : public Network {
+// The network the program holds: the module's network is made at the first transfer and ends
+// its transfers by this one's flag. Without the module every transfer fails and says why.
+class ModuleNetwork : public Network {
 public:
-    explicit MissingNetwork(const QString& why)
-        : error(QStringLiteral("mrežni modul programa (veskora_curl) nije učitan: %1").arg(why))
+    ModuleNetwork(const QString& trusted, NetworkLimits given) : caFile(trusted), limits(given) {}
+    TransferOutcome upload(const FtpUpload& upload) override
     {
+        Network* curl = loaded();
+        return curl ? curl->upload(upload) : TransferOutcome{false, error};
     }
-    TransferOutcome upload(const FtpUpload&) override { return {false, error}; }
-    TransferOutcome sendMail(const MailEnvelope&, const QByteArray&) override { return {false, error}; }
+    TransferOutcome sendMail(const MailEnvelope& envelope, const QByteArray& message) override
+    {
+        Network* curl = loaded();
+        return curl ? curl->sendMail(envelope, message) : TransferOutcome{false, error};
+    }
 
 private:
+    Network* loaded()
+    {
+        std::call_once(once, [this] {
+            static const Module module = loadModule();
+            if (module.make)
+                network.reset(module.make(caFile, limits, cancelled));
+            else
+                error =
+                    QStringLiteral("mrežni modul programa (veskora_curl) nije učitan: %1").arg(module.error);
+        });
+        return network.get();
+    }
+
+    QString caFile;
+    NetworkLimits limits;
+    std::once_flag once;
+    std::unique_ptr<Network> network;
     QString error;
 };
 
@@ -61,10 +87,7 @@ private:
 
 std::unique_ptr<Network> makeCurlNetwork(const QString& caFile, NetworkLimits limits)
 {
-    static const Module module = loadModule();
-    if (!module.make)
-        return std::make_unique<MissingNetwork>(module.error);
-    return std::unique_ptr<Network>(module.make(caFile, limits));
+    return std::make_unique<ModuleNetwork>(caFile, limits);
 }
 
 }  // namespace platform

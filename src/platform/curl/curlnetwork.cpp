@@ -37,12 +37,14 @@ size_t readPart(char* buffer, size_t size, size_t count, void* user)
 
 int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 class CurlNetwork : public Network {
 public:
-    CurlNetwork(const QString& caFile, NetworkLimits l) : extraCa(caFile), limits(l)
+    // stop: the flag of the network that the program holds (it cancels through that one).
+    CurlNetwork(const QString& caFile, NetworkLimits l, const std::atomic<bool>& stop)
+        : extraCa(caFile), limits(l), stopped(stop)
     {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -135,7 +137,7 @@ private:
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(n->limits.connectSeconds));
             curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &n->cancelled);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&n->stopped));
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
             trust = n->trustedCertificates(curl);
@@ -155,7 +157,7 @@ private:
             const CURLcode code = curl_easy_perform(curl);
             if (code == CURLE_OK)
                 return {true, {}};
-            if (net->cancelled)
+            if (net->stopped)
                 return {false, QStringLiteral("slanje je prekinuto jer se program zatvara")};
             QString text = QString::fromUtf8(curl_easy_strerror(code));
             const QString detail = QString::fromUtf8(errors).trimmed();
@@ -194,15 +196,18 @@ private:
 
     QString extraCa;
     NetworkLimits limits;
+    const std::atomic<bool>& stopped;
 };
 
 }  // namespace
 
 }  // namespace platform
 
-// The module's one entry, found by name; the caller owns the network.
+// The module's one entry, found by name; the caller owns the network, which ends its transfers
+// soon once stop is set.
 extern "C" Q_DECL_EXPORT platform::Network* veskoraMakeCurlNetwork(const QString& caFile,
-                                                                   const platform::NetworkLimits& limits)
+                                                                   const platform::NetworkLimits& limits,
+                                                                   const std::atomic<bool>& stop)
 {
-    return new platform::CurlNetwork(caFile, limits);
+    return new platform::CurlNetwork(caFile, limits, stop);
 }
