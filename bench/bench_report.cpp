@@ -3,7 +3,10 @@
 // written). Targets: 10,000 pupils per register and 20,000 rows under 200 ms; ten times the data
 // under twelve times the time of the smaller folder (the "x_of_small" counter, from the fastest
 // runs of each size; the time column is the mean).
-// YearlyComputation is its first part alone, shown for the split.
+// YearlyComputation is its first part alone: ten times the data under eleven times the time.
+// Its work is linear but for the sort of the codes (n log n); what grows beyond the data is the
+// memory it walks, which at 100,000 pupils no longer fits the caches. The CPU column of a loaded
+// machine shows the same ratio as the fastest runs of an idle one.
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -56,7 +59,7 @@ void measure(benchmark::State& state, const char* name, bool targets, Work work)
     if (pupils != 10000 && small != fastest().end())
         state.counters["x_of_small"] = best / small->second;
     if (!targets)
-        state.SetLabel("part of the report");
+        state.SetLabel(pupils == 10000 ? "part of the report" : "target x_of_small <= 11 (fastest runs)");
     else
         state.SetLabel(pupils == 10000 ? "target < 200 ms" : "target x_of_small < 12 (fastest runs)");
 }

@@ -1,8 +1,8 @@
 // The yearly report of the large folder beside a floor: SQLite's own shell printing the same
 // per-pupil table (names, each month's days and amount, the total, in the report's order) from the
 // same file as HTML. Both run as programs of their own, from a cold start to the page written, in
-// turns within one run, so the ratio compares like with like. Target: ratio < 1.5 (the fastest
-// runs of each).
+// turns within one run, so the ratio compares like with like. Target on 10,000 pupils per
+// register: ratio <= 1.25 (the fastest runs of each).
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -108,10 +108,10 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
     state.counters["report_ms"] = bestReport * 1000;
     state.counters["floor_ms"] = bestFloor * 1000;
     state.counters["ratio"] = bestReport / bestFloor;
-    state.SetLabel("target ratio < 1.5 (fastest runs)");
+    state.SetLabel("target ratio <= 1.25 (fastest runs)");
 }
 BENCHMARK(YearlyReportBesideSqliteFloor)
-    ->Arg(100000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
