@@ -4,9 +4,14 @@
 // under twelve times the time of the smaller folder (the "x_of_small" counter, from the fastest
 // runs of each size; the time column is the mean).
 // YearlyComputation is its first part alone: ten times the data under eleven times the time.
-// Its work is linear but for the sort of the codes (n log n); what grows beyond the data is the
-// memory it walks, which at 100,000 pupils no longer fits the caches. The CPU column of a loaded
-// machine shows the same ratio as the fastest runs of an idle one.
+// Its steps are linear but for the sort of the codes (n log n). Timed step by step (10,000 against
+// 100,000 pupils per register, ms): the registers read into codes and keys 7 against 120, the
+// practice-days rows added up 3.4 against 57, the sort 1.2 against 27, the list 2 against 23.
+// The first two grow 17 times: both look every code up in a hash of all codes, which fits the
+// processor's second-level cache at 10,000 pupils and not at 100,000, so every lookup then waits
+// for memory. A loaded machine hides it (its runs are slow at both sizes); an idle one shows 15
+// to 22 times. The next step is an index of the codes that is walked in order (the records'
+// codes sorted once, the rows of promet matched by a merge) instead of a hash.
 #include "largefolder.h"
 
 #include "app/app.h"
