@@ -15,7 +15,11 @@
 //   (the main menu's first size hint); the second parse seen in traces is fontconfig's own
 //   include of conf.d, not a second read. Left as it is.
 // - The tables of the demo school opened: 15 M (startUp, most of it Table::load).
-// After the changes: 103 M, the start in about 1.8 times the floor on this (loaded) machine.
+// After the changes: 91 M; the start in 1.7 times the floor (32 against 18 ms, fastest runs).
+// What is left above the floor: the loader, 29 M against 15 M (Qt PrintSupport, SQLite, libzip,
+// libsodium, pugixml and xcb, and the program's own symbols); the tables opened, 15 M, a third of
+// it preparing SQL statements; the settings read and checked, 4 M. Qt PrintSupport, used only by
+// the print dialog and the registration form, is the next candidate for a module of its own.
 #include "largefolder.h"
 
 #include "app/app.h"
