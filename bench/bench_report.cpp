@@ -3,7 +3,15 @@
 // written). Targets: 10,000 pupils per register and 20,000 rows under 200 ms; ten times the data
 // under twelve times the time of the smaller folder (the "x_of_small" counter, from the fastest
 // runs of each size; the time column is the mean).
-// YearlyComputation is its first part alone, shown for the split.
+// YearlyComputation is its first part alone: ten times the data under eleven times the time.
+// Its steps are linear but for the sort of the codes (n log n). Timed step by step (10,000 against
+// 100,000 pupils per register, ms): the registers read into codes and keys 7 against 120, the
+// practice-days rows added up 3.4 against 57, the sort 1.2 against 27, the list 2 against 23.
+// The first two grow 17 times: both look every code up in a hash of all codes, which fits the
+// processor's second-level cache at 10,000 pupils and not at 100,000, so every lookup then waits
+// for memory. A loaded machine hides it (its runs are slow at both sizes); an idle one shows 15
+// to 22 times. The next step is an index of the codes that is walked in order (the records'
+// codes sorted once, the rows of promet matched by a merge) instead of a hash.
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -56,7 +64,7 @@ void measure(benchmark::State& state, const char* name, bool targets, Work work)
     if (pupils != 10000 && small != fastest().end())
         state.counters["x_of_small"] = best / small->second;
     if (!targets)
-        state.SetLabel("part of the report");
+        state.SetLabel(pupils == 10000 ? "part of the report" : "target x_of_small <= 11 (fastest runs)");
     else
         state.SetLabel(pupils == 10000 ? "target < 200 ms" : "target x_of_small < 12 (fastest runs)");
 }

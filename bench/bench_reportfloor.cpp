@@ -1,8 +1,9 @@
 // The yearly report of the large folder beside a floor: SQLite's own shell printing the same
 // per-pupil table (names, each month's days and amount, the total, in the report's order) from the
 // same file as HTML. Both run as programs of their own, from a cold start to the page written, in
-// turns within one run, so the ratio compares like with like. Target: ratio < 1.5 (the fastest
-// runs of each).
+// turns within one run, so the ratio compares like with like. Target: ratio <= 1.25 (the fastest
+// runs of each), on 10,000 and on 100,000 pupils per register; on the smaller folder the start of
+// the program weighs more.
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -108,9 +109,10 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
     state.counters["report_ms"] = bestReport * 1000;
     state.counters["floor_ms"] = bestFloor * 1000;
     state.counters["ratio"] = bestReport / bestFloor;
-    state.SetLabel("target ratio < 1.5 (fastest runs)");
+    state.SetLabel("target ratio <= 1.25 (fastest runs)");
 }
 BENCHMARK(YearlyReportBesideSqliteFloor)
+    ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

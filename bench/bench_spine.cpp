@@ -1,10 +1,33 @@
 // Start-up, opening the tables, finding a pupil and replacing over a register on the large folder.
+//
+// The start-up is timed beside its floor: a bare Qt window with six buttons (floor/sixbuttons.cpp),
+// started the same way in turns within one run. What a profile of the start on the demo school
+// found (valgrind --tool=callgrind, instructions; perf has no counters on this machine), before the
+// changes: 123 M instructions against the floor's 52 M.
+// - The dynamic loader: 45 M against 15 M. The program loaded 80 shared objects against the floor's
+//   48; libcurl alone brought in some 25 (OpenSSL, GnuTLS, Kerberos, LDAP, SSH, RTMP ...), each
+//   relocated and searched by every later symbol lookup; the same six buttons linked with the
+//   program's libraries started in 31 ms against 21 ms, 7 ms of that curl's. The curl transfers
+//   are now a module loaded at the first transfer (platform/networkmodule.cpp): 55 objects.
+// - The program's icon: 12 M, its six PNG pictures decoded when the icon was made. They are now
+//   decoded when a window system first asks for them (app/programicon.cpp).
+// - Fontconfig's set read and the font database filled: about 30 M, once, the same in the floor
+//   (the main menu's first size hint); the second parse seen in traces is fontconfig's own
+//   include of conf.d, not a second read. Left as it is.
+// - The tables of the demo school opened: 15 M (startUp, most of it Table::load).
+// After the changes: 91 M; the start in 1.7 times the floor (32 against 18 ms, fastest runs).
+// What is left above the floor: the loader, 29 M against 15 M (Qt PrintSupport, SQLite, libzip,
+// libsodium, pugixml and xcb, and the program's own symbols); the tables opened, 15 M, a third of
+// it preparing SQL statements; the settings read and checked, 4 M. Qt PrintSupport, used only by
+// the print dialog and the registration form, is the next candidate for a module of its own.
 #include "largefolder.h"
 
 #include "app/app.h"
 #include "shell/startup.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,18 +50,18 @@ struct StartUpRun {
     bool ok = false;
 };
 
-StartUpRun startProgram(const QString& dir)
+StartUpRun startProgram(const QByteArrayList& arguments)
 {
-    const QByteArray program = QByteArrayLiteral(VESKORA_BINARY);
-    const QByteArray folder = dir.toLocal8Bit();
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--workdir"),
-                    const_cast<char*>(folder.constData()), const_cast<char*>("--quit-after-start"), nullptr};
+    std::vector<char*> argv;
+    for (const QByteArray& a : arguments)
+        argv.push_back(const_cast<char*>(a.constData()));
+    argv.push_back(nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QElapsedTimer t;
     t.start();
     pid_t pid = 0;
     StartUpRun run;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return run;
     int status = 0;
     rusage usage{};
@@ -49,19 +72,51 @@ StartUpRun startProgram(const QString& dir)
     return run;
 }
 
+QByteArrayList programStart(const QString& dir)
+{
+    return {QByteArrayLiteral(VESKORA_BINARY), "--workdir", dir.toLocal8Bit(), "--quit-after-start"};
+}
+
+// The start on the demo school beside the bare window, in turns: the fastest runs of each.
+void StartUpBesideABareWindow(benchmark::State& state)
+{
+    const QString demo = QDir::temp().filePath(QStringLiteral("veskora-bench-demo"));
+    // Made by the program itself, so that this process stays small for the peak memory below.
+    if (!QFileInfo::exists(QDir(demo).filePath(QStringLiteral("veskora.db"))))
+        startProgram({QByteArrayLiteral(VESKORA_BINARY), "init", demo.toLocal8Bit(), "--demo"});
+    const QByteArrayList floor{QByteArrayLiteral(SIX_BUTTONS_BINARY)};
+    double bestProgram = 1e9, bestFloor = 1e9;
+    for (auto _ : state) {
+        const StartUpRun program = startProgram(programStart(demo));
+        const StartUpRun bare = startProgram(floor);
+        if (!program.ok || !bare.ok) {
+            state.SkipWithError(program.ok ? "the bare window did not start" : "the program did not start");
+            return;
+        }
+        state.SetIterationTime(program.seconds);
+        bestProgram = std::min(bestProgram, program.seconds);
+        bestFloor = std::min(bestFloor, bare.seconds);
+    }
+    state.counters["program_ms"] = bestProgram * 1000;
+    state.counters["floor_ms"] = bestFloor * 1000;
+    state.counters["ratio"] = bestProgram / bestFloor;
+    state.SetLabel("demo school; target ratio <= 1.5 (fastest runs)");
+}
+BENCHMARK(StartUpBesideABareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
 void StartUpToMainMenu(benchmark::State& state)
 {
     const QString dir = bench::largeFolder();
     long peakKb = 0;
     for (auto _ : state) {
-        const StartUpRun run = startProgram(dir);
+        const StartUpRun run = startProgram(programStart(dir));
         state.SetIterationTime(run.seconds);
         if (!run.ok)
             state.SkipWithError("the program did not start");
         peakKb = std::max(peakKb, run.peakKb);
     }
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
-    state.SetLabel("target < 500 ms; peak memory target < 150 MB");
+    state.SetLabel("large folder; target < 500 ms; peak memory target <= 66 MB");
 }
 BENCHMARK(StartUpToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

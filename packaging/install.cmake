@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 
 install(TARGETS veskora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The network transfers' module, loaded at the first transfer (src/platform/networkmodule.cpp).
+install(TARGETS veskora_curl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/veskora)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/veskora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/veskora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -73,7 +73,7 @@ QString Collation::key(const QString& text) const
     QString out(text.size(), Qt::Uninitialized);
     QChar* o = out.data();
     for (QChar c : text)
-        *o++ = QChar(static_cast<unsigned char>(table[cp1250::byte(c)]));
+        *o++ = QLatin1Char(table[cp1250::byte(c)]);
     return out;
 }
 

@@ -59,7 +59,7 @@ QString decode(const QByteArray& bytes)
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        out.append(b < 0x80 ? QChar(b) : QChar(high[b - 0x80]));
+        out.append(b < 0x80 ? QChar(QLatin1Char(ch)) : QChar(high[b - 0x80]));
     }
     return out;
 }

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
+#include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
-#include "workbook/workbookfill.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

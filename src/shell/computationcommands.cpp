@@ -2,10 +2,10 @@
 
 #include "app/app.h"
 #include "computation/halfyearprint.h"
+#include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/commandline.h"
 #include "shell/consoleinteraction.h"
-#include "workbook/workbookfill.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -141,10 +141,18 @@ QString numberKey(const QString& s)
     qsizetype j = i;
     while (j < s.size() && s.at(j).isDigit() && s.at(j).unicode() < 128)
         ++j;
-    QString digits = s.mid(i, j - i);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    return QString(20 - std::min<qsizetype>(20, digits.size()), QLatin1Char('0')) + digits + QChar(1) + s;
+    // The digits without leading zeros (one zero stays of "000"), built in one piece: a register's
+    // order makes one key per record.
+    qsizetype from = i;
+    while (j - from > 1 && s.at(from) == QLatin1Char('0'))
+        ++from;
+    const qsizetype digits = j - from;
+    QString key(20 - std::min<qsizetype>(20, digits), QLatin1Char('0'));
+    key.reserve(key.size() + digits + 1 + s.size());
+    key.append(QStringView(s).mid(from, digits));
+    key.append(QChar(1));
+    key.append(s);
+    return key;
 }
 
 }  // namespace
@@ -388,13 +396,17 @@ void Table::load()
             }
         }
     };
+    // The columns grow by doubling (one resize per column for every row cost a twentieth of a
+    // large folder's start) and are cut to the highest record number at the end.
+    size_t used = 0;
     while (q.step()) {
         const long long recno = q.integer(0);
         if (recno <= 0 || recno > std::numeric_limits<int>::max())
             continue;
         const size_t at = size_t(recno - 1);
         if (at >= marks.size())
-            grow(at + 1);
+            grow(std::max(at + 1, 2 * marks.size()));
+        used = std::max(used, at + 1);
         marks[at] = q.integer(1) != 0 ? 1 : 0;
         for (size_t i = 0; i < nf; ++i) {
             const int c = int(i) + 2;
@@ -415,6 +427,7 @@ void Table::load()
             }
         }
     }
+    grow(used);
     cols = std::move(columns);
     dels = std::move(marks);
     gen = nextRevision();
@@ -475,9 +488,11 @@ const std::vector<int>& Table::sorted(const QString& orderName) const
         std::vector<PartInfo> parts;
         for (const auto& k : o->key)
             parts.push_back({field(k.field), k.mode, k.descending});
-        std::vector<std::vector<QString>> keys(n);
+        // The keys of record i are keys[i * width ...]: one vector, not one per record.
+        const size_t width = parts.size();
+        std::vector<QString> keys;
+        keys.reserve(n * width);
         for (size_t i = 0; i < n; ++i) {
-            keys[i].reserve(parts.size());
             for (const auto& p : parts) {
                 const Column& c = cols[size_t(p.field)];
                 QString k;
@@ -499,13 +514,13 @@ const std::vector<int>& Table::sorted(const QString& orderName) const
                     k = numberKey(k);
                 else if (p.mode == KeyMode::Collated)
                     k = s.collationKey(k);
-                keys[i].push_back(std::move(k));
+                keys.push_back(std::move(k));
             }
         }
         std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-            const auto& ka = keys[size_t(a - 1)];
-            const auto& kb = keys[size_t(b - 1)];
-            for (size_t p = 0; p < parts.size(); ++p) {
+            const QString* ka = keys.data() + size_t(a - 1) * width;
+            const QString* kb = keys.data() + size_t(b - 1) * width;
+            for (size_t p = 0; p < width; ++p) {
                 const int c = ka[p].compare(kb[p]);
                 if (c != 0)
                     return parts[p].desc ? c > 0 : c < 0;

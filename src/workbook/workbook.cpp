@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace computation {
+namespace workbook {
 
 OfficeConverter findOfficeConverter(const platform::Platform& os)
 {
@@ -39,7 +39,7 @@ void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, p
 void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
                   platform::Platform& os)
 {
-    using namespace workbook_detail;
+    using namespace detail;
     const QFileInfo info(path);
     if (!info.exists())
         cannotOpen(path, QStringLiteral("datoteka ne postoji"));
@@ -62,4 +62,4 @@ void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, c
     }
 }
 
-}  // namespace computation
+}  // namespace workbook

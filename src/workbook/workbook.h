@@ -19,7 +19,7 @@ namespace platform {
 class Platform;
 }
 
-namespace computation {
+namespace workbook {
 
 // LibreOffice's soffice where it is installed (the search path, and its usual folders on Windows).
 OfficeConverter findOfficeConverter(const platform::Platform& os);
@@ -30,4 +30,4 @@ void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, p
 void fillWorkbook(const QString& path, const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
                   platform::Platform& os);
 
-}  // namespace computation
+}  // namespace workbook

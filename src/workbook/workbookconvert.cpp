@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 namespace {
 
@@ -134,4 +134,4 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original,
     replaceWorkbook(path, bytes);
 }
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

@@ -12,7 +12,7 @@ namespace platform {
 class Platform;
 }
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 // Converts the original .xls to .xlsx in a temporary folder, fills it and converts it back, with
 // LibreOffice run through the platform; the workbook at path is replaced only by a finished .xls.
@@ -20,4 +20,4 @@ void fillLegacyWorkbook(const QString& path, const QByteArray& original,
                         const std::vector<WorkbookLine>& lines, const OfficeConverter& office,
                         platform::Platform& os);
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-namespace computation {
+namespace workbook {
 
-namespace workbook_detail {
+namespace detail {
 
 int columnFromLetters(QStringView letters)
 {
@@ -99,11 +99,11 @@ qsizetype copyQuoted(const QString& formula, qsizetype i, QString& out)
 
 }  // namespace
 
-}  // namespace workbook_detail
+}  // namespace detail
 
 QString moveFormula(const QString& formula, int rows, int columns)
 {
-    using namespace workbook_detail;
+    using namespace detail;
     const QString invalid = QStringLiteral("#REF!");
     auto moved = [](const QString& dollar, int value, int by) {
         return dollar.isEmpty() ? value + by : value;
@@ -188,4 +188,4 @@ QString moveFormula(const QString& formula, int rows, int columns)
     return out;
 }
 
-}  // namespace computation
+}  // namespace workbook

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-namespace computation {
+namespace workbook {
 
 // A formula moved by the given number of rows and columns, as a spreadsheet program moves it when the
 // formula is copied: relative references move, absolute ones ($) stay, and a reference moved off the
@@ -16,9 +16,9 @@ namespace computation {
 // sharing it need the formula written out.
 QString moveFormula(const QString& formula, int rows, int columns);
 
-}  // namespace computation
+}  // namespace workbook
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 inline constexpr int maxColumn = 16384;  // XFD
 inline constexpr int maxRow = 1048576;
@@ -37,4 +37,4 @@ std::optional<CellRef> parseCellRef(QStringView text);
 // "A1:H20" or "A1".
 std::optional<std::pair<CellRef, CellRef>> parseRange(QStringView text);
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

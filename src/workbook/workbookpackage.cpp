@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 namespace {
 
@@ -284,4 +284,4 @@ Container containerOf(const QByteArray& bytes)
     return Container::Other;
 }
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 // The workbook's path as the user knows it.
 QString shown(const QString& path);
@@ -84,4 +84,4 @@ void replaceWorkbook(const QString& path, const QByteArray& bytes);
 enum class Container { Zip, Ole, Other };
 Container containerOf(const QByteArray& bytes);
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 namespace {
 
@@ -380,4 +380,4 @@ std::optional<QByteArray> fillArchive(const QByteArray& archive, const QString& 
     return package.commit();
 }
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

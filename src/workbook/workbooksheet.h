@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-namespace computation::workbook_detail {
+namespace workbook::detail {
 
 // The archive filled with the lines; nothing when there is nothing to write. workbookPath is the
 // workbook the user chose, for the messages.
 std::optional<QByteArray> fillArchive(const QByteArray& archive, const QString& workbookPath,
                                       const std::vector<WorkbookLine>& lines);
 
-}  // namespace computation::workbook_detail
+}  // namespace workbook::detail

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace computation {
+namespace workbook {
 
 // The ministry's workbook is open when a window title holds this text (letter case ignored); the
 // caller refuses to fill it then.
@@ -42,4 +42,4 @@ struct OfficeConverter {
     std::chrono::milliseconds timeout{std::chrono::minutes(2)};  // per conversion
 };
 
-}  // namespace computation
+}  // namespace workbook

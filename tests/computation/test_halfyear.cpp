@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "schoolheader.h"
 #include "testfolder.h"
 
 #include "computation/entrygrid.h"
@@ -37,12 +38,12 @@ struct HalfYear : ::testing::Test {
     {
         f.start();
         f.ui().clear();
-        app::Settings& s = f.app().settings;
-        s.set(QStringLiteral("korime1"), QStringLiteral("Tehnička škola"));
-        s.set(QStringLiteral("korime2"), QStringLiteral("Trg Ivana Meštrovića 1"));
-        s.set(QStringLiteral("kormjesto"), QStringLiteral("Split"));
-        s.set(QStringLiteral("koroib"), QStringLiteral("09876543210"));
-        s.set(QStringLiteral("korpr_kispisplace"), 1);
+        testing_support::setSchoolHeader(f.app().settings,
+                                         {.name = QStringLiteral("Tehnička škola"),
+                                          .address = QStringLiteral("Trg Ivana Meštrovića 1"),
+                                          .place = QStringLiteral("Split"),
+                                          .oib = QStringLiteral("09876543210")});
+        f.app().settings.set(QStringLiteral("korpr_kispisplace"), 1);
     }
     store::Table& promet() { return f.table(QStringLiteral("promet")); }
     // A row as adding pupils makes it: the class and names copied beside the code.

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "schoolheader.h"
 #include "smallworkbook.h"
 #include "testfolder.h"
 
 #include "computation/reportdialog.h"
+#include "computation/workbookfill.h"
 #include "computation/yearlyreport.h"
 #include "shell/mainmenu.h"
 #include "shell/program.h"
 #include "shell/screens.h"
-#include "workbook/workbookfill.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,12 +52,12 @@ struct Report : ::testing::Test {
     {
         f.start();
         f.ui().clear();  // start-up's notes on the settings files of a bare folder
-        app::Settings& s = f.app().settings;
-        s.set(QStringLiteral("korime1"), QStringLiteral("Strukovna škola \"Čakovec\" & partneri"));
-        s.set(QStringLiteral("korime2"), QStringLiteral("Ulica žrtava 3"));
-        s.set(QStringLiteral("kormjesto"), QStringLiteral("Čakovec"));
-        s.set(QStringLiteral("koroib"), QStringLiteral("01234567890"));
-        s.set(QStringLiteral("korpr_kispisplace"), 1);
+        testing_support::setSchoolHeader(f.app().settings,
+                                         {.name = QStringLiteral("Strukovna škola \"Čakovec\" & partneri"),
+                                          .address = QStringLiteral("Ulica žrtava 3"),
+                                          .place = QStringLiteral("Čakovec"),
+                                          .oib = QStringLiteral("01234567890")});
+        f.app().settings.set(QStringLiteral("korpr_kispisplace"), 1);
     }
     void pupil(const QString& reg, const QString& code, const QString& first, const QString& surname,
                const QString& cls, const QString& oib)

@@ -15,7 +15,7 @@ deb="$(ls "$work"/out/veskora_*.deb)"
 [ -f "$deb" ] || fail "no package made"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libqt6widgets6 libqt6core6 libsqlite3-0 libzip4 libsodium23 libpugixml1v5 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6core6 libsqlite3-0 libzip4 libsodium23 libpugixml1v5 libcurl4 qt6-qpa-plugins; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
@@ -34,6 +34,11 @@ for f in usr/bin/veskora usr/share/applications/veskora.desktop usr/share/icons/
          usr/share/doc/veskora/changelog.gz; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
+# The network module lies where the program looks for it: the library folder beside its bin folder.
+module="$(find "$root/usr/lib" -name libveskora_curl.so -path '*/veskora/*' | head -n 1)"
+[ -n "$module" ] || fail "the package lacks the network module libveskora_curl.so"
+ldd "$module" | grep -q 'libcurl' || fail "the network module does not link libcurl"
+ldd "$root/usr/bin/veskora" | grep -q 'libcurl' && fail "the program itself loads libcurl at its start"
 grep -q '^Exec=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry starts no veskora"
 grep -q '^Icon=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry names no icon"
 zcat "$root/usr/share/man/man1/veskora.1.gz" | grep -q '^\.TH VESKORA 1' || fail "the man page is no man page"

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "pupilscreens.h"
+#include "schoolheader.h"
 
 #include "pupils/daysentrylist.h"
 #include "pupils/pupillist.h"
 #include "pupils/pupilrecords.h"
+
+#include "app/cp1250.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 using namespace pupils_test;
 using testing_support::sameAsGolden;
@@ -16,6 +22,24 @@ namespace {
 const QString cov1 = QStringLiteral("cov1");
 const QString cov2 = QStringLiteral("cov2");
 
+// What a days entry list shows, in its order: each block's class, then its rows as "code first
+// surname" (the padding of the stored widths taken away); the page is read as the user gets it.
+QStringList listed(const QString& page)
+{
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no page ") + page};
+    const QString text = app::cp1250::decode(file.readAll());
+    static const QRegularExpression item(QStringLiteral(
+        R"(SIZE=3><B>([^<]*)</B></FONT><BR>\r\n<TABLE|<TD ALIGN=LEFT>([^<]*)</TD>\r\n<TD ALIGN=LEFT><B>([^<]*)</B>)"));
+    QStringList out;
+    for (const QRegularExpressionMatch& m : item.globalMatch(text)) {
+        const QString entry = m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2) + u' ' + m.captured(3);
+        out << entry.simplified();
+    }
+    return out;
+}
+
 struct DaysEntryListTest : ::testing::Test {
     TestFolder f;
     void SetUp() override
@@ -23,9 +47,9 @@ struct DaysEntryListTest : ::testing::Test {
         f.start();
         f.ui().clear();
         app::Settings& s = f.app().settings;
-        s.set(QStringLiteral("korime1"), QStringLiteral("Strukovna škola \"Kvarner\" & partneri"));
-        s.set(QStringLiteral("korime2a"), QStringLiteral("Ulica Ružica 12"));
-        s.set(QStringLiteral("korime2b"), QStringLiteral("51000 Rijeka"));
+        testing_support::setSchoolHeader(s, {.name = QStringLiteral("Strukovna škola \"Kvarner\" & partneri"),
+                                             .street = QStringLiteral("Ulica Ružica 12"),
+                                             .postal = QStringLiteral("51000 Rijeka")});
         s.set(QStringLiteral("korgodina"), QStringLiteral("2026"));
         s.set(QStringLiteral("korcrte"), 1);
     }
@@ -54,6 +78,10 @@ TEST_F(DaysEntryListTest, FirstHalfHasABlockPerClassOfTheSelectedPupilsInRegiste
 
     const QString page = pupils::writeDaysEntryList(f.app(), app::Half::First);
     EXPECT_EQ(page, f.path(QStringLiteral("duivjp1.html")));
+    // Ivić is not selected, Tomić's class has nobody selected, Mi<ić is hidden and Obrisana deleted.
+    EXPECT_EQ(listed(page), (QStringList{QStringLiteral("1.A"), QStringLiteral("12 Luka Babić"),
+                                         QStringLiteral("1 Đuro Šarić"), QStringLiteral("2.B"),
+                                         QStringLiteral("3 Ana Horvat")}));
     EXPECT_TRUE(sameAsGolden(page, QStringLiteral("pupils/golden/duivjp1.html")));
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].what, QStringLiteral("open"));
@@ -69,15 +97,18 @@ TEST_F(DaysEntryListTest, SecondHalfHasFourMonthsAndATotal)
     pupil(cov2, "20", "Sara", "Perić", "3.A", true);
     pupil(cov2, "21", "Josip", "Jurić", "3.A", true);
     pupil(cov1, "22", "Ivan", "Prvi", "3.A", true);  // the other register
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::Second),
-                             QStringLiteral("pupils/golden/duivjp2.html")));
+    const QString page = pupils::writeDaysEntryList(f.app(), app::Half::Second);
+    EXPECT_EQ(listed(page), (QStringList{QStringLiteral("3.A"), QStringLiteral("20 Sara Perić"),
+                                         QStringLiteral("21 Josip Jurić")}));
+    EXPECT_TRUE(sameAsGolden(page, QStringLiteral("pupils/golden/duivjp2.html")));
 }
 
 TEST_F(DaysEntryListTest, NoSelectedPupilGivesTheHeadWithoutABlock)
 {
     pupil(cov1, "1", "Ana", "Horvat", "1.A", false);
-    EXPECT_TRUE(sameAsGolden(pupils::writeDaysEntryList(f.app(), app::Half::First),
-                             QStringLiteral("pupils/golden/duivjp_empty.html")));
+    const QString page = pupils::writeDaysEntryList(f.app(), app::Half::First);
+    EXPECT_EQ(listed(page), QStringList());
+    EXPECT_TRUE(sameAsGolden(page, QStringLiteral("pupils/golden/duivjp_empty.html")));
 }
 
 TEST_F(DaysEntryListTest, TheListButtonWritesThePageOfItsRegister)

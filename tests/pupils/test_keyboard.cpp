@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,13 +115,29 @@ TEST(FocusFrame, ShowsAsBlackAndWhiteOnEveryBackground)
     }
 }
 
-TEST(ProgramIcon, EverySizeIsThere)
+TEST(ProgramIcon, EverySizeIsThereAsItsPictureShowsIt)
 {
     const QIcon icon = app::programIcon();
+    QIcon pictures;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        pictures.addFile(QStringLiteral(":/icons/veskora-%1.png").arg(size), QSize(size, size));
     for (int size : {16, 32, 48, 64, 128, 256}) {
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
         EXPECT_FALSE(icon.pixmap(size).toImage().isNull()) << size;
+        EXPECT_EQ(icon.pixmap(size).toImage(), pictures.pixmap(size).toImage()) << size;
     }
+    // Sizes between the pictures, asked for and painted, come out as the pictures' icon makes them.
+    EXPECT_EQ(icon.actualSize(QSize(40, 40)), pictures.actualSize(QSize(40, 40)));
+    QImage painted(40, 40, QImage::Format_ARGB32_Premultiplied), expected(painted);
+    painted.fill(Qt::transparent);
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&painted);
+        icon.paint(&p, painted.rect());
+        QPainter q(&expected);
+        pictures.paint(&q, expected.rect());
+    }
+    EXPECT_EQ(painted, expected);
 }
 
 }  // namespace

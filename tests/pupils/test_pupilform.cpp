@@ -90,30 +90,38 @@ TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
     EXPECT_TRUE(form->findChild<QRadioButton*>(QStringLiteral("spol2"))->isChecked()) << "Ž for a new pupil";
     EXPECT_TRUE(form->findChild<QCheckBox*>(QStringLiteral("statuscov"))->isChecked());
 
-    retype("imecov", QStringLiteral("Željko"));
-    retype("prezcov", QStringLiteral("Čačić"));
-    retype("roditelj", QStringLiteral("Đuro i Mara"));
-    retype("jmbgcov", QStringLiteral("0101008330001"));
-    retype("oib", QStringLiteral("12345678903"));
-    retype("datrod", QStringLiteral("1/1/08"));
+    // Each field as the user types it, in the order of the screen, and the date the register then
+    // holds for a date field; a text field holds what was typed.
+    const struct {
+        const char* name;
+        const char* typed;
+        QDate stored = {};
+    } fields[] = {{"imecov", "Željko"},
+                  {"prezcov", "Čačić"},
+                  {"roditelj", "Đuro i Mara"},
+                  {"jmbgcov", "0101008330001"},
+                  {"oib", "12345678903"},
+                  {"datrod", "1/1/08", QDate(2008, 1, 1)},
+                  {"razred", "3.C"},
+                  {"sgrop", "03735"},
+                  {"napomenaco", "ponavlja"},
+                  {"zip", "51000"},
+                  {"a1", "Rijeka"},
+                  {"a2", "Krešimirova 3"},
+                  {"a6", "Rijeka"},
+                  {"zipb", "10000"},
+                  {"a1b", "Zagreb"},
+                  {"a2b", "Ilica 1"},
+                  {"a6b", "Zagreb"},
+                  {"borod", "01/09/2026", QDate(2026, 9, 1)},
+                  {"bordo", "30/06/2027", QDate(2027, 6, 30)}};
+    for (const auto& typed : fields)
+        retype(typed.name, QString::fromUtf8(typed.typed));
+    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
     QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("spol1")), Qt::LeftButton, {},
                       QPoint(8, 8));
     QTest::mouseClick(form->findChild<QCheckBox*>(QStringLiteral("statuscov")), Qt::LeftButton, {},
                       QPoint(8, 8));
-    retype("razred", QStringLiteral("3.C"));
-    retype("sgrop", QStringLiteral("03735"));
-    EXPECT_EQ(form->municipalityName()->text(), QStringLiteral("Rijeka"));
-    retype("napomenaco", QStringLiteral("ponavlja"));
-    retype("zip", QStringLiteral("51000"));
-    retype("a1", QStringLiteral("Rijeka"));
-    retype("a2", QStringLiteral("Krešimirova 3"));
-    retype("a6", QStringLiteral("Rijeka"));
-    retype("zipb", QStringLiteral("10000"));
-    retype("a1b", QStringLiteral("Zagreb"));
-    retype("a2b", QStringLiteral("Ilica 1"));
-    retype("a6b", QStringLiteral("Zagreb"));
-    retype("borod", QStringLiteral("01/09/2026"));
-    retype("bordo", QStringLiteral("30/06/2027"));
     ok();
     EXPECT_FALSE(form->isVisible());
 
@@ -122,27 +130,13 @@ TEST_F(PupilFormTest, NewPupilScreenStoresEveryTypedField)
     ASSERT_NE(r, 0);
     EXPECT_EQ(reg.recno(), r) << "the new pupil is current";
     const store::Row p = reg.row(r);
-    const std::pair<const char*, const char*> texts[] = {{"imecov", "Željko"},
-                                                         {"prezcov", "Čačić"},
-                                                         {"roditelj", "Đuro i Mara"},
-                                                         {"jmbgcov", "0101008330001"},
-                                                         {"oib", "12345678903"},
-                                                         {"razred", "3.C"},
-                                                         {"sgrop", "03735"},
-                                                         {"napomenaco", "ponavlja"},
-                                                         {"zip", "51000"},
-                                                         {"a1", "Rijeka"},
-                                                         {"a2", "Krešimirova 3"},
-                                                         {"a6", "Rijeka"},
-                                                         {"zipb", "10000"},
-                                                         {"a1b", "Zagreb"},
-                                                         {"a2b", "Ilica 1"},
-                                                         {"a6b", "Zagreb"}};
-    for (const auto& [name, value] : texts)
-        EXPECT_EQ(p.text(QString::fromLatin1(name)), QString::fromUtf8(value)) << name;
-    EXPECT_EQ(p.date(QStringLiteral("datrod")), QDate(2008, 1, 1));
-    EXPECT_EQ(p.date(QStringLiteral("borod")), QDate(2026, 9, 1));
-    EXPECT_EQ(p.date(QStringLiteral("bordo")), QDate(2027, 6, 30));
+    for (const auto& typed : fields) {
+        const QString name = QString::fromLatin1(typed.name);
+        if (typed.stored.isValid())
+            EXPECT_EQ(p.date(name), typed.stored) << typed.name;
+        else
+            EXPECT_EQ(p.text(name), QString::fromUtf8(typed.typed)) << typed.name;
+    }
     EXPECT_EQ(p.integer(QStringLiteral("spol")), 1);
     EXPECT_FALSE(p.flag(QStringLiteral("statuscov")));
     for (const char* flag : {"selekt", "pobrisan", "pon", "sub"})

@@ -2,6 +2,7 @@
 // A small school for the registration tests: the school's settings and a register cov1 whose
 // pupils show what the registration's outputs must get right.
 
+#include "schoolheader.h"
 #include "testfolder.h"
 #include "typing.h"
 
@@ -28,10 +29,10 @@ struct School {
     void fill(testing_support::TestFolder& f)
     {
         app::Settings& s = f.app().settings;
-        s.set(QStringLiteral("koroib"), oibSchool);
-        s.set(QStringLiteral("korime1"), txt("Strukovna škola & obrt"));
-        s.set(QStringLiteral("korime2"), txt("Ulica Ružica 12"));
-        s.set(QStringLiteral("kormjesto"), QStringLiteral("Rijeka"));
+        testing_support::setSchoolHeader(s, {.name = txt("Strukovna škola & obrt"),
+                                             .address = txt("Ulica Ružica 12"),
+                                             .place = QStringLiteral("Rijeka"),
+                                             .oib = oibSchool});
         s.set(QStringLiteral("kordatpocos"), QDate(2026, 9, 7));
         s.set(QStringLiteral("kordatpreos"), QDate(2027, 8, 31));
         s.set(QStringLiteral("kordatum"), QDate(2026, 9, 3));

@@ -26,8 +26,8 @@
 #include <unistd.h>
 #endif
 
-using computation::WorkbookError;
-using computation::WorkbookLine;
+using workbook::WorkbookError;
+using workbook::WorkbookLine;
 
 namespace {
 
@@ -318,7 +318,7 @@ TEST_F(Workbook, FilledCellsReadBackInLibreOffice)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, fourPupils, *os);
+    workbook::fillWorkbook(path, fourPupils, *os);
 
     const SheetReadBack sheet(path, reader.path());
     // The OIB is a text with its leading zero; names lose their surrounding blanks.
@@ -350,7 +350,7 @@ TEST_F(Workbook, OnlyTheFirstSheetChangesInTheArchive)
         const Parts parts = fixtureParts(macros);
         const QString path =
             makeWorkbook(parts, macros ? QStringLiteral("knjiga.xlsm") : QStringLiteral("knjiga.xlsx"));
-        computation::fillWorkbook(path, fourPupils, *os);
+        workbook::fillWorkbook(path, fourPupils, *os);
 
         const auto filled = readZip(path);
         ASSERT_EQ(filled.size(), parts.size());
@@ -380,8 +380,8 @@ TEST_F(Workbook, SecondRunWithFewerPupilsKeepsTheRowsBelow)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, fourPupils, *os);
-    computation::fillWorkbook(
+    workbook::fillWorkbook(path, fourPupils, *os);
+    workbook::fillWorkbook(
         path, {{QStringLiteral("05555555555"), QStringLiteral("Iva"), QStringLiteral("Novak"), 10}}, *os);
 
     const SheetReadBack sheet(path, reader.path());
@@ -400,7 +400,7 @@ TEST_F(Workbook, OverwrittenSharedFormulaStaysWithTheCellsThatShareIt)
 {
     REQUIRE_OFFICE();
     const QString path = makeWorkbook(fixtureParts());
-    computation::fillWorkbook(path, {fourPupils.front()}, *os);
+    workbook::fillWorkbook(path, {fourPupils.front()}, *os);
 
     const QByteArray sheetXml = readZip(path)[QStringLiteral("xl/worksheets/ucenici.xml")];
     EXPECT_TRUE(sheetXml.contains(R"(<c r="G14" s="2"><f>E14*2</f><v>10</v></c>)")) << sheetXml.toStdString();
@@ -413,7 +413,7 @@ TEST_F(Workbook, OverwrittenSharedFormulaStaysWithTheCellsThatShareIt)
     // E14 and E15 are 5 and 7, and LibreOffice computes the moved formulas from them.
     writeZip(path, replaced(fixtureParts(), QStringLiteral("xl/worksheets/ucenici.xml"),
                             QByteArray(firstSheetXml).replace("<v>5</v>", "<v>50</v>")));
-    computation::fillWorkbook(path, {fourPupils.front()}, *os);
+    workbook::fillWorkbook(path, {fourPupils.front()}, *os);
     const SheetReadBack sheet(path, reader.path());
     EXPECT_EQ(sheet["G13"], "1,902.08");
     EXPECT_EQ(sheet["G14"], "100.00");
@@ -425,7 +425,7 @@ TEST_F(Workbook, ChainThatWouldBeLeftEmptyIsRemovedWithItsReferences)
     const QByteArray onlyG13 = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="G13" i="3"/></calcChain>)";
     const QString path = makeWorkbook(replaced(fixtureParts(), QStringLiteral("xl/calcChain.xml"), onlyG13));
-    computation::fillWorkbook(path, {fourPupils.front()}, *os);
+    workbook::fillWorkbook(path, {fourPupils.front()}, *os);
 
     const auto filled = readZip(path);
     EXPECT_FALSE(filled.count(QStringLiteral("xl/calcChain.xml")));
@@ -438,7 +438,7 @@ TEST_F(Workbook, NoPupilsLeavesTheWorkbookAsItWas)
 {
     const QString path = makeWorkbook(fixtureParts());
     const QByteArray before = readFile(path);
-    computation::fillWorkbook(path, {}, *os);
+    workbook::fillWorkbook(path, {}, *os);
     EXPECT_EQ(readFile(path), before);
 }
 
@@ -482,7 +482,7 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
         const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"));
         writeFile(path, broken.bytes);
         try {
-            computation::fillWorkbook(path, fourPupils, *os);
+            workbook::fillWorkbook(path, fourPupils, *os);
             ADD_FAILURE() << "no error";
         } catch (const WorkbookError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može otvoriti: ")))
@@ -496,7 +496,7 @@ TEST_F(Workbook, BrokenWorkbookThrowsAndStaysAsItWas)
     }
 
     const QString missing = folder.filePath(QStringLiteral("nema.xlsx"));
-    EXPECT_THROW(computation::fillWorkbook(missing, fourPupils, *os), WorkbookError);
+    EXPECT_THROW(workbook::fillWorkbook(missing, fourPupils, *os), WorkbookError);
     EXPECT_FALSE(QFile::exists(missing));
 }
 
@@ -522,7 +522,7 @@ TEST_F(Workbook, WorkbookThatCannotBeSavedStaysAsItWas)
     else
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     try {
-        computation::fillWorkbook(path, fourPupils, *os);
+        workbook::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može spremiti: ")))
@@ -537,7 +537,7 @@ TEST_F(Workbook, AFullDiskLeavesTheWorkbookAsItWas)
     const QByteArray before = readFile(path);
     try {
         const testing_support::FileSizeLimit full(512);
-        computation::fillWorkbook(path, fourPupils, *os);
+        workbook::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "a workbook cut short passed for success";
     } catch (const WorkbookError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može spremiti: %1 (disk je pun)")
@@ -557,7 +557,7 @@ TEST_F(Workbook, ASheetThatInflatesPastTheLimitIsRefused)
     const QByteArray before = readFile(path);
     ASSERT_LT(before.size(), 1024 * 1024);
     try {
-        computation::fillWorkbook(path, fourPupils, *os);
+        workbook::fillWorkbook(path, fourPupils, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_EQ(error.message(),
@@ -585,9 +585,9 @@ TEST_F(Workbook, ConversionRunsThroughThePlatformAndADeathIsReported)
         return died;
     };
     try {
-        computation::fillWorkbook(path, fourPupils,
-                                  {QStringLiteral("/opt/lo/soffice"), std::chrono::milliseconds(5000)},
-                                  recording);
+        workbook::fillWorkbook(path, fourPupils,
+                               {QStringLiteral("/opt/lo/soffice"), std::chrono::milliseconds(5000)},
+                               recording);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_EQ(error.message(),
@@ -614,7 +614,7 @@ TEST_F(Workbook, OldXlsIsFilledThroughLibreOffice)
     const QString path = folder.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xls"));
     ASSERT_TRUE(QFile::copy(converted, path));
 
-    computation::fillWorkbook(path, fourPupils, computation::findOfficeConverter(*os), *os);
+    workbook::fillWorkbook(path, fourPupils, workbook::findOfficeConverter(*os), *os);
 
     EXPECT_TRUE(isOleFile(path)) << "no longer an .xls workbook";
     const SheetReadBack sheet(path, reader.path());
@@ -632,7 +632,7 @@ TEST_F(Workbook, OldXlsWithoutLibreOfficeAsksForXlsx)
     const QByteArray bytes = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0');
     writeFile(path, bytes);
     try {
-        computation::fillWorkbook(path, fourPupils, computation::OfficeConverter{}, *os);
+        workbook::fillWorkbook(path, fourPupils, workbook::OfficeConverter{}, *os);
         ADD_FAILURE() << "no error";
     } catch (const WorkbookError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("LibreOffice nije instaliran"))) << error.what();
@@ -666,7 +666,7 @@ TEST_F(Workbook, FailedConversionLeavesTheXlsAsItWas)
         QFile::setPermissions(program,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         try {
-            computation::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)}, *os);
+            workbook::fillWorkbook(path, fourPupils, {program, std::chrono::milliseconds(300)}, *os);
             ADD_FAILURE() << "no error";
         } catch (const WorkbookError& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Radna knjiga se ne može pretvoriti")))
@@ -697,7 +697,7 @@ TEST(WorkbookFormula, MovesRelativeReferencesOnly)
         {"ATAN2(A13,1)+Tablica[[#This Row],[A13]]", 1, 0, "ATAN2(A14,1)+Tablica[[#This Row],[A13]]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(computation::moveFormula(QString::fromLatin1(c.formula), c.rows, c.columns).toStdString(),
+        EXPECT_EQ(workbook::moveFormula(QString::fromLatin1(c.formula), c.rows, c.columns).toStdString(),
                   c.moved)
             << c.formula;
 }

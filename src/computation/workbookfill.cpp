@@ -1,4 +1,4 @@
-#include "workbook/workbookfill.h"
+#include "computation/workbookfill.h"
 
 #include "app/app.h"
 #include "app/viewer.h"
@@ -10,11 +10,14 @@ namespace computation {
 
 QString workbookOpenMessage() { return QStringLiteral("Ne mogu popuniti obrazac jer je otvoren."); }
 
-bool workbookIsOpen(app::App& app) { return app::windowIsOpen(app.os(), QString(workbookWindowTitle)); }
-
-std::vector<WorkbookLine> workbookLines(const YearlyComputation& year)
+bool workbookIsOpen(app::App& app)
 {
-    std::vector<WorkbookLine> lines;
+    return app::windowIsOpen(app.os(), QString(workbook::workbookWindowTitle));
+}
+
+std::vector<workbook::WorkbookLine> workbookLines(const YearlyComputation& year)
+{
+    std::vector<workbook::WorkbookLine> lines;
     lines.reserve(year.pupils.size());
     for (const ReportedPupil& p : year.pupils)
         lines.push_back({p.oib, p.firstName.trimmed(), p.surname.trimmed(), p.yearlyBasis});
@@ -30,7 +33,7 @@ void fillMinistryWorkbook(app::App& app, const QString& path, const PupilProgres
     app.settings.set(QStringLiteral("kordirproracxls"), folder);
 
     app.store.table(QStringLiteral("promet")).clearFilter();
-    fillWorkbook(path, workbookLines(computeYear(app, progress)), app.os());
+    workbook::fillWorkbook(path, workbookLines(computeYear(app, progress)), app.os());
 }
 
 void chooseAndFillWorkbook(app::App& app, const PupilProgress& progress)

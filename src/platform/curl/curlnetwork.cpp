@@ -1,6 +1,8 @@
-// The transfers through libcurl. Trust: the system's certificate bundle together with the extra
-// file given, handed to curl as one PEM blob, so that adding a school's own authority never drops
-// the public ones and verification is never switched off.
+// The transfers through libcurl, built as a module of its own (veskora_curl) that the platform
+// layer loads at the first transfer (platform/networkmodule.cpp): libcurl and its TLS, Kerberos and
+// LDAP libraries, some thirty shared objects, are then no part of the program's start. Trust: the system's
+// certificate bundle together with the extra file given, handed to curl as one PEM blob, so that adding a
+// school's own authority never drops the public ones and verification is never switched off.
 
 #include "platform/causes.h"
 #include "platform/network.h"
@@ -37,12 +39,14 @@ size_t readPart(char* buffer, size_t size, size_t count, void* user)
 
 int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 class CurlNetwork : public Network {
 public:
-    CurlNetwork(const QString& caFile, NetworkLimits l) : extraCa(caFile), limits(l)
+    // stop: the flag of the network that the program holds (it cancels through that one).
+    CurlNetwork(const QString& caFile, NetworkLimits l, const std::atomic<bool>& stop)
+        : extraCa(caFile), limits(l), stopped(stop)
     {
         static std::once_flag once;
         std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -135,7 +139,7 @@ private:
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(n->limits.connectSeconds));
             curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &n->cancelled);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&n->stopped));
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
             try {
@@ -161,7 +165,7 @@ private:
             const CURLcode code = curl_easy_perform(curl);
             if (code == CURLE_OK)
                 return {true, {}};
-            if (net->cancelled)
+            if (net->stopped)
                 return {false, QStringLiteral("slanje je prekinuto jer se program zatvara")};
             // libcurl's own words go in brackets after the cause told in Croatian.
             QString own = QString::fromUtf8(curl_easy_strerror(code));
@@ -203,13 +207,18 @@ private:
 
     QString extraCa;
     NetworkLimits limits;
+    const std::atomic<bool>& stopped;
 };
 
 }  // namespace
 
-std::unique_ptr<Network> makeCurlNetwork(const QString& caFile, NetworkLimits limits)
-{
-    return std::make_unique<CurlNetwork>(caFile, limits);
-}
-
 }  // namespace platform
+
+// The module's one entry, found by name; the caller owns the network, which ends its transfers
+// soon once stop is set.
+extern "C" Q_DECL_EXPORT platform::Network* veskoraMakeCurlNetwork(const QString& caFile,
+                                                                   const platform::NetworkLimits& limits,
+                                                                   const std::atomic<bool>& stop)
+{
+    return new platform::CurlNetwork(caFile, limits, stop);
+}

@@ -22,10 +22,10 @@ QString workbookOpenMessage();
 bool workbookIsOpen(app::App& app);
 
 // The rows of the workbook: one per listed pupil, in list order; names without surrounding blanks.
-std::vector<WorkbookLine> workbookLines(const YearlyComputation& year);
+std::vector<workbook::WorkbookLine> workbookLines(const YearlyComputation& year);
 
 // Fills the chosen workbook in place: kordirproracxls becomes the workbook's folder, the year is
-// computed on the open tables and written from row 13. Throws (WorkbookError, store::StoreError).
+// computed on the open tables and written from row 13. Throws (workbook::WorkbookError, store::StoreError).
 void fillMinistryWorkbook(app::App& app, const QString& path, const PupilProgress& progress = {});
 
 // The whole button: refused while the workbook is open; the chooser of workbooks (extensions
