@@ -9,6 +9,7 @@
 #include <QMap>
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The phases of building the screen, in the order the constructor calls them.
+    QFormLayout* personRows(const PupilEntry& e);
+    void addClassAndPlaceRows(QFormLayout* top);
+    QWidget* fieldsPage(QFormLayout* top);
+    void layOut(QWidget* fields);
+    void fill(const PupilEntry& e);
     QLineEdit* addLine(const QString& field, int limit);
     void checkNewCode();
     void chooseClass();
