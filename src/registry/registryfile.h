@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace registry {
@@ -33,6 +34,10 @@ struct ImportCounts {
     int changed = 0;
     int skipped = 0;
 };
+
+// The values of one field in the table's live records, in record order and without trailing
+// blanks; its filter, order and current record play no part.
+QStringList liveValues(const store::Table& table, const QString& field);
 
 // Lifts a table's filter and keeps its current record while an import goes over every record;
 // both come back afterwards.
