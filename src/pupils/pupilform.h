@@ -1,6 +1,6 @@
 #pragma once
-// The new-pupil screen (novicov1, novicov2: caption "novi") and the edit screen (editcov1,
-// editcov2: caption "izmjena"): one form over the entry fields of one pupil. Only "OK" writes to
+// The new-pupil screen (caption "novi") and the edit screen (caption "izmjena") of either
+// register: one form over the entry fields of one pupil. Only "OK" writes to
 // the register, and the form closes after it whether it stored or refused; "X" writes nothing.
 
 #include "pupils/pupilrecords.h"
