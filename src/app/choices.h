@@ -26,7 +26,7 @@ enum class LineStyle { Grid = 1, Horizontal = 2, Vertical = 3, NoLines = 4, Comp
 // "k-meleon", "firefox").
 enum class Viewer { DefaultBrowser = 1, Word = 2, Excel = 3, KMeleon = 4, Firefox = 5 };
 
-// prometorder: the view of the practice-days screens, "pregled" (by pupil) or "unos" (as entered).
+// The view of the practice-days screens, "pregled" (by pupil) or "unos" (as entered).
 enum class EntryView { Overview = 1, AsEntered = 2 };
 
 template <typename Choice>

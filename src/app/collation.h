@@ -1,7 +1,7 @@
 #pragma once
-// The collation table yu: each windows-1250 character is replaced by the character at its code in
-// the table, so that keys of names sort in Croatian alphabetical order (č after c, ć after č, đ
-// after d, š after s, ž after z). The table is read from the working folder's file nsl2mjv.
+// The Croatian collation table: each windows-1250 character is replaced by the character at its
+// code in the table, so that keys of names sort in Croatian alphabetical order (č after c, ć after
+// č, đ after d, š after s, ž after z). The table is read from the working folder's file nsl2mjv.
 
 #include <QByteArray>
 #include <QString>

@@ -18,7 +18,7 @@ struct HalfYear {
     Half half;
     int number;            // 1 or 2, as the screens and messages name the half
     QString registerName;  // the pupil register: "cov1", "cov2"
-    QString period;        // the practice-days period code (sobr) and folder: "0108", "0912"
+    QString period;        // the practice-days period code and folder: "0108", "0912"
     int firstMonth;
     int lastMonth;
     QString trace;            // the pupil screens' name in trace labels: "COV1.", "COV2."

@@ -35,8 +35,8 @@ struct Pick {
     QString prenos2;
 };
 
-// Shows the rows of arcov, highlighting the pupil whose code is scov; the buttons "šifra" and
-// "naziv" rebuild the rows from the register (korporkom). Nothing when cancelled.
+// Shows the rows of the pupil choice list, highlighting the pupil whose code is scov; the buttons
+// "šifra" and "naziv" rebuild the rows from the register (korporkom). Nothing when cancelled.
 std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov);
 
 // The name of a municipality: a single blank for an empty code, the name of the first grop record

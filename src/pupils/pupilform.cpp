@@ -63,6 +63,15 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     setModal(true);
     app::paintBackground(*this, app, isNew ? QStringLiteral("boja4") : QStringLiteral("boja3"));
 
+    QFormLayout* top = personRows(e);
+    addClassAndPlaceRows(top);
+    layOut(fieldsPage(top));
+    fill(e);
+}
+
+// The code, the names, the identity numbers, the date of birth, the gender and whether the pupil works.
+QFormLayout* PupilForm::personRows(const PupilEntry& e)
+{
     auto* top = new QFormLayout;
     top->addRow(txt("šifra:"), addLine(codeField, 0));
     top->addRow(txt("ime:"), addLine(QStringLiteral("imecov"), 0));
@@ -102,7 +111,12 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     works->setObjectName(QStringLiteral("statuscov"));
     works->setChecked(e.fields.value(QStringLiteral("statuscov")).toBool());
     top->addRow(QString(), works);
+    return top;
+}
 
+// The class and the municipality, each with its list to choose from, and the remark.
+void PupilForm::addClassAndPlaceRows(QFormLayout* top)
+{
     auto* classRow = new QHBoxLayout;
     classRow->addWidget(addLine(QStringLiteral("razred"), 10));
     auto* classButton = new QPushButton(txt("izbor razreda"), this);
@@ -128,7 +142,13 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     sgrop->installEventFilter(this);
 
     top->addRow(txt("napomena:"), addLine(QStringLiteral("napomenaco"), 0));
+    for (QPushButton* b : {classButton, placeButton})
+        b->setAutoDefault(false);
+}
 
+// The addresses of residence and stay below the rows, all in one page that scrolls.
+QWidget* PupilForm::fieldsPage(QFormLayout* top)
+{
     // One field after the other, so the Tab key goes through them in this order.
     const auto address = [this](const char* suffix) {
         QLineEdit* zip = addLine(QStringLiteral("zip") + QLatin1String(suffix), 0);
@@ -151,18 +171,6 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     stayDates->addWidget(addLine(QStringLiteral("bordo"), 10));
     stayDates->addStretch();
 
-    auto* ok = new QPushButton(txt("OK"), this);
-    cancel = new QPushButton(txt("X"), this);
-    for (QPushButton* b : {ok, cancel, classButton, placeButton})
-        b->setAutoDefault(false);
-    app::markCancelButton(cancel);
-    connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &PupilForm::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     // The fields scroll when the screen is too short for them; OK and X stay in sight below.
     auto* fields = new QWidget;
     auto* fieldRows = new QVBoxLayout(fields);
@@ -172,6 +180,24 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
     fieldRows->addWidget(home);
     fieldRows->addWidget(stay);
     fieldRows->addLayout(stayDates);
+    return fields;
+}
+
+// OK and X below the scrolling page, the screen fitted to what it shows.
+void PupilForm::layOut(QWidget* fields)
+{
+    auto* ok = new QPushButton(txt("OK"), this);
+    cancel = new QPushButton(txt("X"), this);
+    for (QPushButton* b : {ok, cancel})
+        b->setAutoDefault(false);
+    app::markCancelButton(cancel);
+    connect(ok, &QPushButton::clicked, this, &PupilForm::accept);
+    connect(cancel, &QPushButton::clicked, this, &PupilForm::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -187,8 +213,12 @@ PupilForm::PupilForm(app::App& a, app::Half half, FormKind k, const PupilEntry& 
         this,
         QSize(fields->sizeHint().width() + margins + scroll->verticalScrollBar()->sizeHint().width(),
               fields->sizeHint().height() + ok->sizeHint().height() + 3 * layout->spacing() + 2 * margins));
+}
 
-    // The fields take the prepared values.
+// The fields take the prepared values.
+void PupilForm::fill(const PupilEntry& e)
+{
+    const bool isNew = kind == FormKind::New;
     lines[codeField]->setText(e.code);
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         if (it.key() == codeField)

@@ -1,6 +1,6 @@
 #pragma once
-// The new-pupil screen (novicov1, novicov2: caption "novi") and the edit screen (editcov1,
-// editcov2: caption "izmjena"): one form over the entry fields of one pupil. Only "OK" writes to
+// The new-pupil screen (caption "novi") and the edit screen (caption "izmjena") of either
+// register: one form over the entry fields of one pupil. Only "OK" writes to
 // the register, and the form closes after it whether it stored or refused; "X" writes nothing.
 
 #include "pupils/pupilrecords.h"
@@ -9,6 +9,7 @@
 #include <QMap>
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The phases of building the screen, in the order the constructor calls them.
+    QFormLayout* personRows(const PupilEntry& e);
+    void addClassAndPlaceRows(QFormLayout* top);
+    QWidget* fieldsPage(QFormLayout* top);
+    void layOut(QWidget* fields);
+    void fill(const PupilEntry& e);
     QLineEdit* addLine(const QString& field, int limit);
     void checkNewCode();
     void chooseClass();

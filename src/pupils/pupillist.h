@@ -45,9 +45,9 @@ public:
     QComboBox* orderBox() const { return order; }
     // A button by its caption, nullptr for none.
     QPushButton* button(const QString& caption) const;
-    // m.razred: the class of the pupil on whose row the cursor last came to rest.
+    // The class of the pupil on whose row the cursor last came to rest.
     const QString& currentClass() const { return razred; }
-    // scovold: the code of the current pupil.
+    // The code of the current pupil.
     const QString& currentCode() const { return scovold; }
 
     // What the screen does each time it becomes active: refresh, the name columns from korimpr,

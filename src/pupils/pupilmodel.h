@@ -30,7 +30,7 @@ public:
     void reload();
     int recnoAt(int row) const;
     int rowOf(int recno) const;  // -1 when the pupil is not in the grid
-    // The current row (brojreda) changed: repaints the rows that change colour.
+    // The current row changed: repaints the rows that change colour.
     void setCurrent(int recno);
     // Repaints one pupil's row after a change made outside the grid.
     void refreshRecord(int recno);

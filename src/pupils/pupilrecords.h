@@ -55,7 +55,7 @@ enum class Removal { Deleted, HasPracticeDays };
 // One transaction.
 Removal deletePupil(app::App& app, store::Table& reg, int recno, bool withLjudivp);
 
-// The entry fields of the new-pupil and edit screens: the new-code field m.scovnew and one value
+// The entry fields of the new-pupil and edit screens: the new-code field and one value
 // per record field, the code, the selection mark, the removal flag and datdel aside.
 struct PupilEntry {
     QString code;

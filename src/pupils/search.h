@@ -1,6 +1,6 @@
 #pragma once
-// The pupil search trazicov1 / trazicov2: two search texts, the search rule, and the match list
-// trazi2 when more than one pupil matches.
+// The pupil search of either register: two search texts, the search rule, and the match list
+// when more than one pupil matches.
 
 #include "app/halfyear.h"
 #include <QDialog>
@@ -28,7 +28,7 @@ namespace pupils {
 std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, const QString& nameText);
 
 // The dialog "upišite što želite pronaći" with "šifra:" and "naziv:" (40 characters each),
-// prefilled with trazi01 and trazi02, which take what was typed when it closes.
+// prefilled with the two texts of the last search, which take what was typed when it closes.
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ private:
 };
 
 // The whole search of the register of the half: the dialog, then "Nema pronađenih." for no
-// match, the one match made current, or the match list trazi2 (first row highlighted) whose
+// match, the one match made current, or the match list (first row highlighted) whose
 // choice becomes current. True when a pupil was made current.
 bool searchRegister(app::App& app, QWidget* parent, app::Half half);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The screen kt1 ("Tiskanica 5"): the values of the printed registration form, each bound to its
+// The form screen ("Tiskanica 5"): the values of the printed registration form, each bound to its
 // setting, and "piši", which prints the form tiskanica5 for the marked pupils of the register on
 // the printer the user picks, then puts the register's filter and marks back as they were.
 
@@ -35,7 +35,7 @@ private:
     app::Half half;
 };
 
-// Opens kt1 over the register of the half and returns when it closes.
+// Opens the form screen over the register of the half and returns when it closes.
 void openFormScreen(app::App& app, QWidget* parent, app::Half half);
 
 // The steps of "piši" without the screen: prints for the marked pupils (the current one marked

@@ -1,5 +1,5 @@
 #pragma once
-// The screen kcov of the insurance registration: page "ispis" writes the registration list,
+// The insurance registration screen: page "ispis" writes the registration list,
 // page "datoteka" the registration file (then copied where korkamos says) and the cover letter.
 // Opened from the pupil list of a register with the number of its marked pupils. Every option
 // and date is a setting and changes in memory as it is edited (a date once its field is left).
@@ -48,7 +48,7 @@ private:
     QLabel* count = nullptr;
 };
 
-// Opens kcov over the register of the half and returns when it closes.
+// Opens the registration screen over the register of the half and returns when it closes.
 void openRegistrationScreen(app::App& app, QWidget* parent, app::Half half, int markedCount);
 
 }  // namespace registration

@@ -1,9 +1,9 @@
 #pragma once
-// The registry's list of the pupils of one class: one pupil per line, fields separated by ";",
-// a field optionally enclosed in double quotes (a quoted field may hold ";", two double quotes
-// inside stand for one). Read into the rows of the scratch table tempcsv: its nineteen columns
-// take the line's first nineteen fields, each cut to the column's width; further fields are
-// ignored. No table and no screen here: bytes in, rows out.
+// The registry's list of the pupils of one class: one pupil per line, fields separated by ";", a
+// field optionally enclosed in double quotes (a quoted field may hold ";", two double quotes inside
+// stand for one). Read into rows of nineteen columns: they take the line's first nineteen fields,
+// each cut to the column's width; further fields are ignored. No table and no screen here: bytes
+// in, rows out.
 
 #include <QByteArray>
 #include <QDate>
@@ -13,7 +13,7 @@
 
 namespace registry {
 
-// The columns of tempcsv, in the order of the file's fields.
+// The columns of a class file row, in the order of the file's fields.
 enum ClassColumn {
     sifracov,
     oib,
@@ -37,7 +37,7 @@ enum ClassColumn {
     classColumnCount
 };
 
-// The width of each column of tempcsv.
+// The width of each column of a class file row.
 const std::array<int, classColumnCount>& classColumnWidths();
 
 struct ClassFileRow {

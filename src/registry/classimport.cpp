@@ -11,18 +11,6 @@ namespace {
 
 const QString scovField = QStringLiteral("scov");
 
-QSet<QString> liveCodes(const store::Table& reg)
-{
-    QSet<QString> codes;
-    const int scov = reg.field(scovField);
-    for (int r = 1; r <= reg.countAll(); ++r) {
-        const store::Row row = reg.row(r);
-        if (!row.deleted())
-            codes.insert(store::rtrim(row.value(scov).toString()));
-    }
-    return codes;
-}
-
 bool isHeading(const ClassFileRow& row) { return store::same(row[oib], QStringLiteral("OIB")); }
 
 // A line of the class list: a code, then the OIB, the surname and the first name, separated by
@@ -87,7 +75,8 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
     // The codes are read under the write lock that the inserts hold: another copy importing the
     // same file waits, then sees this one's pupils and adds none of them again.
     store::Transaction tx(store);
-    QSet<QString> codes = liveCodes(reg);
+    const QStringList live = liveValues(reg, scovField);
+    QSet<QString> codes(live.begin(), live.end());
     for (const ClassFileRow& row : rows) {
         const QString code = store::rtrim(row[sifracov]);
         if (code.isEmpty() || codes.contains(code) || isHeading(row)) {

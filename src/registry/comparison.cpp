@@ -185,11 +185,8 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
     const app::ClassSpelling list(classes);
     app::ClassSpelling adding;
     std::set<QString> missing;
-    const int cls = reg.field(razred);
-    for (int r = 1; r <= reg.countAll(); ++r) {
-        const store::Row row = reg.row(r);
-        const QString name = store::rtrim(row.value(cls).toString());
-        if (row.deleted() || name.isEmpty() || list.listed(name) || adding.listed(name))
+    for (const QString& name : liveValues(reg, razred)) {
+        if (name.isEmpty() || list.listed(name) || adding.listed(name))
             continue;
         adding.of(name);
         missing.insert(name);

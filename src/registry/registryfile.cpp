@@ -61,6 +61,18 @@ QString folderOfFile(const QString& path)
     return folder;
 }
 
+QStringList liveValues(const store::Table& table, const QString& field)
+{
+    QStringList values;
+    const int f = table.field(field);
+    for (int r = 1; r <= table.countAll(); ++r) {
+        const store::Row row = table.row(r);
+        if (!row.deleted())
+            values << store::rtrim(row.value(f).toString());
+    }
+    return values;
+}
+
 EveryRecord::EveryRecord(store::Table& t) : table(t), filter(t.filter()), recno(t.recno())
 {
     table.clearFilter();

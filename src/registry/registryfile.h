@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace registry {
@@ -37,6 +38,10 @@ struct ImportCounts {
 // The summary of an import, as the command prints it and the screen shows it at the end:
 // "dodano učenika: 1, promijenjeno učenika: 2, preskočeno redaka: 3".
 QString importSummary(const ImportCounts& counts);
+
+// The values of one field in the table's live records, in record order and without trailing
+// blanks; its filter, order and current record play no part.
+QStringList liveValues(const store::Table& table, const QString& field);
 
 // Lifts a table's filter and keeps its current record while an import goes over every record;
 // both come back afterwards.

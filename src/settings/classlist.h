@@ -22,9 +22,9 @@ store::Table& classTable(app::App& app);
 // and nothing changes. True when the record holds the new name.
 bool renameClass(app::App& app, int recno, const QString& name);
 
-// brisi: asks whether to delete the class; when pupils of either register are in it, tells their
-// number and asks again, then deletes the class and those pupils (without a deletion date; their
-// practice-days rows stay). True when the class was deleted.
+// The button "briši": asks whether to delete the class; when pupils of either register are in it,
+// tells their number and asks again, then deletes the class and those pupils (without a deletion
+// date; their practice-days rows stay). True when the class was deleted.
 bool deleteClass(app::App& app, int recno);
 
 // Lifts a table's filter while it lives and puts it back afterwards, so a rule that concerns every
@@ -43,7 +43,7 @@ private:
 
 // The list of classes in the order razred, one editable column "naziv". An edit is a rename by
 // the rule above. Rows added by moving below the last stay at the end until they have a name;
-// the current row (app.brojreda) is painted light green, the others white.
+// the current row is painted light green, the others white.
 class ClassListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

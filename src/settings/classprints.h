@@ -14,9 +14,10 @@ class App;
 
 namespace settings {
 
-// pisi: the pages as they are written.
+// The button "popis razreda": the pages as they are written.
 app::Printout classListPage(app::App& app);
-// ispisp1 / ispisp2 of the half; the class as it stands in the current row, trimmed.
+// The buttons "piši 1-8" / "piši 9-12" of the half; the class as it stands in the current row,
+// trimmed.
 app::Printout classPupilsPage(app::App& app, app::Half half, const QString& cls);
 
 QString classPupilsFile(app::Half half);  // "duivjp.html" or "duivjp2.html"

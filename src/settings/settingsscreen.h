@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen difo ("postavke"): eight pages of settings, each field bound to its setting.
+// The settings screen ("postavke"): eight pages of settings, each field bound to its setting.
 // "X" (and Esc) saves every setting to the settings file and closes; closing the window in any
 // other way saves nothing, the edits stay in memory until the next save.
 

@@ -187,25 +187,24 @@ int run(int argc, char** argv)
         options << QCommandLineOption(t.names, t.description, t.valueName);
     parser.addOptions(options);
     parser.addOptions(windowSystemOptions());
-    const auto option = [&options](OptionIndex index) -> const QCommandLineOption& { return options[index]; };
 
     if (!parser.parse(arguments)) {
         fail(wrongUse(parser, arguments));
         return wrongUseEnds();
     }
-    if (parser.isSet(option(HelpOption))) {
+    if (parser.isSet(QStringLiteral("help"))) {
         std::fputs(helpText().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (parser.isSet(option(VersionOption))) {
+    if (parser.isSet(QStringLiteral("version"))) {
         std::fputs(versionText(QStringLiteral(VESKORA_VERSION)).toLocal8Bit().constData(), stdout);
         return 0;
     }
 
     const QStringList args = parser.positionalArguments();
-    const bool workdirGiven = parser.isSet(option(WorkdirOption));
+    const bool workdirGiven = parser.isSet(QStringLiteral("workdir"));
     if (args.isEmpty()) {
-        const QString workdir = workdirGiven ? parser.value(option(WorkdirOption)) : QDir::currentPath();
+        const QString workdir = workdirGiven ? parser.value(QStringLiteral("workdir")) : QDir::currentPath();
         if (!QFileInfo(workdir).isDir()) {
             fail(QStringLiteral("radna mapa %1 ne postoji").arg(workdir));
             return wrongUseEnds();
@@ -215,10 +214,11 @@ int run(int argc, char** argv)
         windowSystemStarted();
         return runWindows({workdir, workdirGiven, userDemoFolder(),
                            platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents))},
-                          parser.isSet(option(QuitAfterStartOption)));
+                          parser.isSet(QStringLiteral("quit-after-start")));
     }
     std::unique_ptr<QCoreApplication> qapp;
-    if (parser.isSet(option(OpenOption))) {  // the written file is opened as the program's buttons open it
+    // With --open the written file is opened as the program's buttons open it.
+    if (parser.isSet(QStringLiteral("open"))) {
         windowSystemStarting();
         qapp = std::make_unique<Application>(argc, argv);
         windowSystemStarted();
@@ -234,12 +234,12 @@ int run(int argc, char** argv)
         qapp = std::make_unique<QCoreApplication>(argc, argv);
     }
     CommandOptions commandOptions;
-    commandOptions.demo = parser.isSet(option(DemoOption));
-    commandOptions.open = parser.isSet(option(OpenOption));
-    commandOptions.mail = parser.isSet(option(MailOption));
-    commandOptions.pdf = parser.value(option(PdfOption));
-    commandOptions.cls = parser.value(option(ClassOption));
-    const int code = runCommand(workdirGiven ? parser.value(option(WorkdirOption)) : QDir::currentPath(),
+    commandOptions.demo = parser.isSet(QStringLiteral("demo"));
+    commandOptions.open = parser.isSet(QStringLiteral("open"));
+    commandOptions.mail = parser.isSet(QStringLiteral("mail"));
+    commandOptions.pdf = parser.value(QStringLiteral("pdf"));
+    commandOptions.cls = parser.value(QStringLiteral("class"));
+    const int code = runCommand(workdirGiven ? parser.value(QStringLiteral("workdir")) : QDir::currentPath(),
                                 args, commandOptions);
     return code == 2 ? wrongUseEnds() : code;
 }

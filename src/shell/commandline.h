@@ -26,19 +26,9 @@ struct OptionText {
 // Every command, in the order of the help; a command with two forms has two rows.
 const QList<CommandText>& commandTexts();
 
-// Every option; help and version come first, in this order.
+// Every option; help and version come first, in this order. The command runner asks the parser
+// for an option by its long name.
 const QList<OptionText>& optionTexts();
-enum OptionIndex {
-    HelpOption,
-    VersionOption,
-    WorkdirOption,
-    DemoOption,
-    OpenOption,
-    QuitAfterStartOption,
-    PdfOption,
-    MailOption,
-    ClassOption
-};
 
 // "-h, --help", "--workdir MAPA".
 QString optionSpelling(const OptionText& option);

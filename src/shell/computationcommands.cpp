@@ -42,15 +42,13 @@ int runComputationCommand(const QString& workdir, const QStringList& args, bool 
     try {
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
         if (command == report) {
-            printPath(computation::writeYearlyReport(*a));
+            const QString path = computation::writeYearlyReport(*a);
             a->store.table(QStringLiteral("promet")).setOrder(QStringLiteral("pozicija"));
-            if (open)
-                computation::openYearlyReport(*a);
+            printWritten(path, open, [&] { computation::openYearlyReport(*a); });
         } else if (command == period) {
             const app::Half half = *app::halfOfPeriod(args[1]);
-            printPath(computation::writeHalfYearPrint(*a, half));
-            if (open)
-                computation::openHalfYearPrint(*a, half);
+            printWritten(computation::writeHalfYearPrint(*a, half), open,
+                         [&] { computation::openHalfYearPrint(*a, half); });
         } else {
             if (computation::workbookIsOpen(*a)) {
                 printError(computation::workbookOpenMessage());
@@ -58,9 +56,7 @@ int runComputationCommand(const QString& workdir, const QStringList& args, bool 
             }
             const QString path = QFileInfo(args[1]).absoluteFilePath();
             computation::fillMinistryWorkbook(*a, path);
-            printPath(path);
-            if (open)
-                a->os().openWithAssociated(path, false);
+            printWritten(path, open, [&] { a->os().openWithAssociated(path, false); });
         }
     } catch (const std::exception& e) {
         printError(QString::fromUtf8(e.what()));

@@ -17,9 +17,11 @@ void printLine(const QString& text)
     std::fflush(stdout);
 }
 
-void printPath(const QString& path)
+void printWritten(const QString& path, bool open, const std::function<void()>& opening)
 {
     printLine(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (open && opening)
+        opening();
 }
 
 void printError(const QString& text)

@@ -5,6 +5,8 @@
 
 #include "app/interaction.h"
 
+#include <functional>
+
 namespace shell {
 
 class ConsoleInteraction : public app::Interaction {
@@ -31,8 +33,10 @@ private:
 void printError(const QString& text);
 // A line of text on stdout, at once (the caller may be waiting for it).
 void printLine(const QString& text);
-// The full path of a file a command wrote, a line on stdout.
-void printPath(const QString& path);
+// The tail of a command that wrote a file: its full path, a line on stdout; then, when the command
+// line asked for it (--open), opening() opens it as the program's buttons do. A file without an
+// opening is only printed.
+void printWritten(const QString& path, bool open, const std::function<void()>& opening = {});
 
 }  // namespace shell
 

@@ -33,26 +33,23 @@ int runRegistrationCommand(const QString& workdir, const QStringList& args, cons
         const std::unique_ptr<app::App> a = startWithoutWindows(workdir);
         store::Table& reg = a->store.table(app::halfYear(half).registerName);
         if (action == QLatin1String("list")) {
-            printPath(registration::writeRegistrationList(*a, half));
-            if (open)
+            printWritten(registration::writeRegistrationList(*a, half), open, [&] {
                 registration::openRegistrationPage(*a, registration::registrationListFile());
+            });
         } else if (action == QLatin1String("file")) {
             registration::checkRegistrationFields(reg);  // before the OIB warning says it goes on
             const QString warning = registration::invalidOibWarning(registration::pupilsWithInvalidOib(reg));
             if (!warning.isEmpty())
                 printError(warning);
-            printPath(registration::writeRegistrationFile(*a, half));
+            printWritten(registration::writeRegistrationFile(*a, half), open);
         } else if (action == QLatin1String("letter")) {
             const int markedCount = int(registration::markedPupils(reg).size());
-            printPath(registration::writeCoverLetter(*a, markedCount));
-            if (open)
-                registration::openRegistrationPage(*a, registration::coverLetterFile());
+            printWritten(registration::writeCoverLetter(*a, markedCount), open,
+                         [&] { registration::openRegistrationPage(*a, registration::coverLetterFile()); });
         } else {
             const QString path = QFileInfo(pdf).absoluteFilePath();
             registration::writeFormsPdf(*a, half, path);
-            printPath(path);
-            if (open)
-                a->os().openWithAssociated(path, false);
+            printWritten(path, open, [&] { a->os().openWithAssociated(path, false); });
         }
     } catch (const std::exception& e) {
         printError(QString::fromUtf8(e.what()));

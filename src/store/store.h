@@ -208,6 +208,9 @@ private:
     Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
     // After a transaction wrote them: memory takes the records, and the caches of the fields go.
     int adopt(std::vector<Record>& updated, const std::vector<int>& fields);
+    // Rewrites the visible records meeting c under one write lock, each as nextOf makes it from its
+    // record number (with the fields it changes; none leaves the record as it is).
+    int rewriteWhere(const Condition& c, const std::function<Record(int, std::vector<int>&)>& nextOf);
     void forgetCaches();
     // The table is closed for good: its records go, and every handle to them is refused.
     void retire();

@@ -901,6 +901,12 @@ int Table::replaceWhere(const Condition& c, const QVariantMap& values)
 
 int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(const Row&)>& valuesOf)
 {
+    return rewriteWhere(
+        c, [&](int r, std::vector<int>& these) { return withValues(r, valuesOf(Row(*this, r)), these); });
+}
+
+int Table::rewriteWhere(const Condition& c, const std::function<Record(int, std::vector<int>&)>& nextOf)
+{
     // Nothing to write takes no lock. Otherwise the records are chosen again once the write lock
     // is held: what another copy wrote until then is read first and takes part.
     s.sync();
@@ -912,7 +918,7 @@ int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(cons
     std::vector<int> fields;
     for (int r : targets) {
         std::vector<int> these;
-        Record next = withValues(r, valuesOf(Row(*this, r)), these);
+        Record next = nextOf(r, these);
         if (these.empty())
             continue;
         writeRecord(next, these);
@@ -948,20 +954,7 @@ void Table::remove(int recno, const QDate& datdel)
 
 int Table::removeWhere(const Condition& c, const QDate& datdel)
 {
-    s.sync();
-    if (matching(c).empty())
-        return 0;
-    Transaction tx(s);
-    const std::vector<int> targets = matching(c);
-    std::vector<int> fields;
-    std::vector<Record> updated;
-    for (int r : targets) {
-        Record next = markedDeleted(r, datdel, fields);
-        writeRecord(next, fields);
-        updated.push_back(std::move(next));
-    }
-    tx.commit();
-    return updated.empty() ? 0 : adopt(updated, fields);
+    return rewriteWhere(c, [&](int r, std::vector<int>& these) { return markedDeleted(r, datdel, these); });
 }
 
 void Table::recall(int recno)

@@ -1,4 +1,4 @@
-// The half-year prints kispisplace1 / kispisplace2: the page ispisplace.html in the period's folder
+// The half-year prints of both halves: the page ispisplace.html in the period's folder
 // byte for byte, opened from the entry screen's state, which stands on the same row afterwards.
 
 #include <gtest/gtest.h>

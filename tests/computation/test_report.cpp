@@ -1,4 +1,4 @@
-// The yearly report: the dialog kispisplace as the main menu opens it, the page ispis.html byte for
+// The yearly report: its dialog as the main menu opens it, the page ispis.html byte for
 // byte, and the step around the ministry's workbook (refusal, chooser, cancel, failure).
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The screens kcov and kt1 as a user meets them: opened from the pupil list, options clicked,
-// dates typed, each output written; the printer dialog answered or cancelled.
+// The registration screen and the form screen as a user meets them: opened from the pupil list,
+// options clicked, dates typed, each output written; the printer dialog answered or cancelled.
 
 #include <gtest/gtest.h>
 
@@ -230,7 +230,8 @@ TEST_F(Screens, KcovReadsADateWhenItsFieldIsLeftAndRefusesOneThatDoesNotExist)
     EXPECT_EQ(f.app().settings.date(QStringLiteral("kordatpocos")), QDate(2026, 9, 1));
 }
 
-// kt1 moves on by itself when a field is full; an impossible end date is refused there too.
+// The form screen moves on by itself when a field is full; an impossible end date is refused there
+// too.
 TEST_F(Screens, Kt1RefusesADateThatDoesNotExistAsItsFieldIsLeft)
 {
     FormScreen screen(f.app(), app::Half::First);

@@ -55,14 +55,7 @@ struct ComparisonTest : ::testing::Test {
         return registry::compareFile(f.app(), app::Half::First,
                                      writeExport(f, QStringLiteral("e-matica.csv"), report(lines)), progress);
     }
-    QStringList classNames()
-    {
-        QStringList names;
-        classes().clearFilter();
-        classes().setOrder({});
-        classes().forEach([&](const store::Row& r) { names << r.text(QStringLiteral("razred")); });
-        return names;
-    }
+    QStringList classNames() { return registry::liveValues(classes(), QStringLiteral("razred")); }
 };
 
 TEST_F(ComparisonTest, PupilsFoundByOibOrByCodeTakeTheRegistryDataAndTheOthersAreAdded)

@@ -1,4 +1,4 @@
-// The readers of the registry's files take any bytes: a class list into the rows of tempcsv, the
+// The readers of the registry's files take any bytes: a class list into its rows, the
 // grouped report into its candidate lines; and the bounded read of the chosen file.
 #include <gtest/gtest.h>
 
