@@ -38,15 +38,15 @@ QString classFileParents(const ClassFileRow& row)
 
 int removePupilsWithoutCode(store::Table& reg, const QDate& today)
 {
-    EveryRecord every(reg);
-    return reg.removeWhere([](const store::Row& r) { return r.text(scovField).isEmpty(); }, today);
+    return reg.removeWhere(
+        store::View(reg, reg.order()), [](const store::Row& r) { return r.text(scovField).isEmpty(); },
+        today);
 }
 
 ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString& cls,
                           const std::vector<ClassFileRow>& rows)
 {
     ImportCounts counts;
-    EveryRecord every(reg);
     QSet<QString> codes = liveCodes(reg);
     store::Transaction tx(store);
     for (const ClassFileRow& row : rows) {
@@ -56,7 +56,7 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
             continue;
         }
         const bool male = row[spol].compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
-        reg.append({
+        reg.add({
             {scovField, code},
             {QStringLiteral("imecov"), app::repairCroatianLetters(row[ime])},
             {QStringLiteral("prezcov"), app::repairCroatianLetters(row[prezime])},

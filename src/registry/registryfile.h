@@ -1,6 +1,6 @@
 #pragma once
-// What both imports from the school registry share: reading the chosen file within a bound, the
-// counts they report, and a register held open for every record while an import works on it.
+// What both imports from the school registry share: reading the chosen file within a bound and
+// the counts they report.
 
 #include "store/store.h"
 
@@ -32,21 +32,6 @@ struct ImportCounts {
     int added = 0;
     int changed = 0;
     int skipped = 0;
-};
-
-// Lifts a table's filter and keeps its current record while an import goes over every record;
-// both come back afterwards.
-class EveryRecord {
-public:
-    explicit EveryRecord(store::Table& table);
-    ~EveryRecord();
-    EveryRecord(const EveryRecord&) = delete;
-    EveryRecord& operator=(const EveryRecord&) = delete;
-
-private:
-    store::Table& table;
-    store::Filter filter;
-    int recno;
 };
 
 }  // namespace registry

@@ -15,18 +15,6 @@ const QString razred = QStringLiteral("razred");
 
 store::Table& classTable(app::App& app) { return app.store.table(QStringLiteral("razredi")); }
 
-FilterLifted::FilterLifted(store::Table& t) : table(t), saved(t.filter())
-{
-    if (saved.test)
-        table.clearFilter();
-}
-
-FilterLifted::~FilterLifted()
-{
-    if (saved.test)
-        table.setFilter(saved);
-}
-
 bool renameClass(app::App& app, int recno, const QString& name)
 {
     store::Table& classes = classTable(app);
@@ -53,11 +41,11 @@ bool deleteClass(app::App& app, int recno)
         return false;
 
     const auto inClass = [&name](const store::Row& r) { return store::same(r.text(razred), name); };
+    // Every pupil of the class counts, whatever filter another screen left on a register.
     int pupils = 0;
     for (const app::Half half : app::bothHalves) {
         store::Table& t = app.store.table(app::halfYear(half).registerName);
-        FilterLifted all(t);
-        pupils += t.count(inClass);
+        pupils += store::View(t, t.order()).count(inClass);
     }
     if (pupils > 0
         && !app.ui().stopu(
@@ -72,8 +60,7 @@ bool deleteClass(app::App& app, int recno)
         for (const app::Half half : app::bothHalves) {
             store::Table& t = app.store.table(app::halfYear(half).registerName);
             app.store.select(t.name());
-            FilterLifted all(t);
-            t.removeWhere(inClass);
+            t.removeWhere(store::View(t, t.order()), inClass);
         }
     }
     tx.commit();

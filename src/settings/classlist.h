@@ -27,20 +27,6 @@ bool renameClass(app::App& app, int recno, const QString& name);
 // practice-days rows stay). True when the class was deleted.
 bool deleteClass(app::App& app, int recno);
 
-// Lifts a table's filter while it lives and puts it back afterwards, so a rule that concerns every
-// record of a register is not narrowed by a filter another screen left.
-class FilterLifted {
-public:
-    explicit FilterLifted(store::Table& table);
-    ~FilterLifted();
-    FilterLifted(const FilterLifted&) = delete;
-    FilterLifted& operator=(const FilterLifted&) = delete;
-
-private:
-    store::Table& table;
-    store::Filter saved;
-};
-
 // The list of classes in the order razred, one editable column "naziv". An edit is a rename by
 // the rule above. Rows added by moving below the last stay at the end until they have a name;
 // the current row (app.brojreda) is painted light green, the others white.

@@ -788,6 +788,12 @@ void Table::writeRecord(const Record& r, const std::vector<int>& fields)
 
 int Table::append(const QVariantMap& values)
 {
+    cur = add(values);
+    return cur;
+}
+
+int Table::add(const QVariantMap& values)
+{
     s.sync();
     Record r;
     r.values.reserve(d->fields.size());
@@ -816,15 +822,16 @@ int Table::append(const QVariantMap& values)
         pushBack(r);
         forgetCaches();
     }
-    cur = countAll() >= r.recno ? r.recno : countAll();
-    return cur;
+    return countAll() >= r.recno ? r.recno : countAll();
 }
 
-std::vector<int> Table::matching(const Condition& c) const
+std::vector<int> Table::matching(const Condition& c) const { return matching(nullptr, c); }
+
+std::vector<int> Table::matching(const View* among, const Condition& c) const
 {
     ensureView();
     std::vector<int> out;
-    for (int r : view)
+    for (int r : among ? among->recnos() : view)
         if (!c || c(Row(*this, r)))
             out.push_back(r);
     return out;
@@ -934,13 +941,22 @@ void Table::remove(int recno, const QDate& datdel)
     changed(fields);
 }
 
-int Table::removeWhere(const Condition& c, const QDate& datdel)
+int Table::removeWhere(const Condition& c, const QDate& datdel) { return removeAmong(nullptr, c, datdel); }
+
+int Table::removeWhere(const View& among, const Condition& c, const QDate& datdel)
+{
+    if (&among.table() != this)
+        throw StoreError(QStringLiteral("Pogled ne pripada tablici %1.").arg(d->name));
+    return removeAmong(&among, c, datdel);
+}
+
+int Table::removeAmong(const View* among, const Condition& c, const QDate& datdel)
 {
     s.sync();
-    if (matching(c).empty())
+    if (matching(among, c).empty())
         return 0;
     Transaction tx(s);
-    const std::vector<int> targets = matching(c);
+    const std::vector<int> targets = matching(among, c);
     std::vector<int> fields;
     std::vector<Record> updated;
     for (int r : targets) {
