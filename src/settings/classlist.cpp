@@ -72,37 +72,26 @@ bool deleteClass(app::App& app, int recno)
 
 // Empty until reload(): the page reads the list inside a step of its own, so that a class list
 // missing from the file is a message and the settings screen still opens.
-ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) {}
-
-int ClassListModel::rowCount(const QModelIndex& parent) const
+ClassListModel::ClassListModel(app::App& a, QObject* parent)
+    : RecordModel(a, QStringLiteral("POSTAVKE.razredi.naziv."), parent)
 {
-    return parent.isValid() ? 0 : int(rows.size());
+    setColumns({{QStringLiteral("naziv"), razred, Qt::ItemIsEditable}});
 }
 
-int ClassListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
-
-int ClassListModel::recnoAt(int row) const
+// A table gone under the screen: nothing to draw until the next reload.
+const store::Table* ClassListModel::records() const
 {
-    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
+    return app.store.isOpen(QStringLiteral("razredi")) ? &classTable(app) : nullptr;
 }
 
-int ClassListModel::rowOf(int recno) const
+QVariant ClassListModel::cell(const store::Row& r, int, int role) const
 {
-    const auto it = std::find(rows.begin(), rows.end(), recno);
-    return it == rows.end() ? -1 : int(it - rows.begin());
-}
-
-QVariant ClassListModel::data(const QModelIndex& index, int role) const
-{
-    const int recno = recnoAt(index.row());
-    if (recno == 0 || !app.store.isOpen(QStringLiteral("razredi")) || recno > classTable(app).countAll())
-        return {};  // a table gone under the screen: nothing to draw until the next reload
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return classTable(app).row(recno).text(razred);
+        return r.text(razred);
     case Qt::BackgroundRole:
-        return app::cellColour(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
+        return app::cellColour(1, r.deleted(), r.recno() == app.brojreda);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     default:
@@ -110,28 +99,12 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ClassListModel::headerData(int section, Qt::Orientation orientation, int role) const
+// The old name shows again when the rename was refused.
+bool ClassListModel::write(int recno, int, const QVariant& value, int role)
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0)
-        return QStringLiteral("naziv");
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags ClassListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-}
-
-bool ClassListModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    const int recno = recnoAt(index.row());
-    if (role != Qt::EditRole || recno == 0)
+    if (role != Qt::EditRole)
         return false;
-    const bool kept = app::guardedValue(app, QStringLiteral("POSTAVKE.razredi.naziv."), false,
-                                        [&] { return renameClass(app, recno, value.toString()); });
-    emit dataChanged(index, index);  // the old name shows again when the rename was refused
+    const bool kept = renameClass(app, recno, value.toString());
     if (kept && !value.toString().trimmed().isEmpty()) {
         unnamed.erase(recno);
         emit renamed(recno);
@@ -142,7 +115,7 @@ bool ClassListModel::setData(const QModelIndex& index, const QVariant& value, in
 void ClassListModel::reload()
 {
     beginResetModel();
-    rows.clear();
+    std::vector<int> rows;
     store::Table& classes = classTable(app);
     classes.setOrder(razred);
     for (int recno : classes.visible())
@@ -151,25 +124,24 @@ void ClassListModel::reload()
     for (int recno : unnamed)
         if (classes.isVisible(recno))
             rows.push_back(recno);
+    setRows(std::move(rows));
     endResetModel();
 }
 
 int ClassListModel::appendEmpty()
 {
     const int recno = classTable(app).append({{razred, QString()}});
-    const int row = int(rows.size());
-    beginInsertRows({}, row, row);
-    rows.push_back(recno);
+    const int row = int(rows().size());
     unnamed.insert(recno);
-    endInsertRows();
+    appendRow(recno);
     return row;
 }
 
 void ClassListModel::setCurrent(int recno)
 {
     app.brojreda = recno;
-    if (!rows.empty())
-        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, 0), {Qt::BackgroundRole});
+    if (!rows().empty())
+        emit dataChanged(index(0, 0), index(int(rows().size()) - 1, 0), {Qt::BackgroundRole});
 }
 
 }  // namespace settings
