@@ -55,12 +55,10 @@ public:
     std::function<QDateTime()> clock;
 
     // --- the shared named values
-    QString procedura;                            // trace text: the label of the step that ran last
     QString lcdesktop, lcmydoc;                   // the user's desktop and documents folders
     QString sobr;                                 // the current computation period: "0108" or "0912"
     std::vector<ChoiceRow> arcov;                 // the pupil choice list of the computation screens
     int polazakcov = 1;                           // the record number the register order returns to
-    int brojreda = 0;                             // record number of the current row of the list on screen
     QString trazi01, trazi02;                     // the two search texts, kept from one search to the next
     QString scov;                                 // the pupil last handled: the pupil pick lists start at it
     EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
@@ -79,6 +77,11 @@ public:
     // Runs one named step of an operation: sets procedura, and an exception becomes a reportError
     // message, after which the caller goes on with its next step. True when the step ran through.
     bool step(const QString& label, const std::function<void()>& work);
+    // Begins a step whose work follows in the caller, where an error goes on to the step around it:
+    // procedura takes the label, so that the message names where the error came from.
+    void step(const QString& label) { procedura_ = label; }
+    // The trace text: the label of the step that began last.
+    const QString& procedura() const { return procedura_; }
 
     // Opening all tables as at start-up, with the register order and the renumbering of promet.
     void reopenTables();
@@ -90,6 +93,7 @@ public:
     bool closing = false;
 
 private:
+    QString procedura_;
     std::unique_ptr<platform::Platform> os_;
     std::unique_ptr<Interaction> ui_;
 };

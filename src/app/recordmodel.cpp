@@ -9,14 +9,20 @@ RecordModel::RecordModel(App& a, QString traceLabel, QObject* parent)
 {
 }
 
-int RecordModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int RecordModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
 int RecordModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-int RecordModel::recnoAt(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)] : 0; }
+int RecordModel::recnoAt(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)] : 0;
+}
 
 int RecordModel::rowOf(int recno) const
 {

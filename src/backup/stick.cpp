@@ -103,7 +103,7 @@ QString damageOf(const QString& path)
 
 void saveSettings(app::App& app)
 {
-    app.step(app.procedura + QStringLiteral("postavke."),
+    app.step(app.procedura() + QStringLiteral("postavke."),
              [&] { app.settings.save(app.path(app::settingsFile())); });
 }
 
@@ -139,7 +139,7 @@ QString stickCopyFolder(const QString& stick, const QString& workdir, const QStr
 StickOutcome copyToStick(app::App& app, const StickRun& run)
 {
     StickOutcome outcome;
-    app.procedura = QStringLiteral("KSTICK.dalje.");
+    app.step(QStringLiteral("KSTICK.dalje."));
     saveSettings(app);
     app.store.closeTables();
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
@@ -202,7 +202,7 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
 StickOutcome loadFromStick(app::App& app, const StickRun& run)
 {
     StickOutcome outcome;
-    app.procedura = QStringLiteral("KSTICK1.dalje.");
+    app.step(QStringLiteral("KSTICK1.dalje."));
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
     if (run.confirm(QStringLiteral(
             "ako odaberete DA onda će SVI PODACI u RAČUNALU biti PREPISANI podacima sa sticka."))) {

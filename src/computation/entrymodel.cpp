@@ -97,7 +97,7 @@ QVariant EntryModel::cellColour(const store::Row& r, int column) const
     const bool shaded =
         column == Class || column == totalColumn() || (monthOf(column) && period_.shaded(monthOf(column)));
     const int kind = shaded ? 2 : 1;
-    const bool current = r.recno() == app.brojreda;
+    const bool current = r.recno() == current_;
     if (kind == 2 && !current && !r.deleted())
         return shade;  // boja4, the shading colour of the settings (pale yellow by default)
     return app::cellColour(kind, r.deleted(), current);

@@ -37,6 +37,9 @@ public:
     int addRow(int recno);
     // Every cell drawn again (the current-row marker moved, the colours changed).
     void redraw();
+    // The record of the current row (brojreda), painted as such from the next redraw; 0 for none.
+    void setCurrent(int recno) { current_ = recno; }
+    int current() const { return current_; }
     // The cells of one record drawn again.
     void redrawRecord(int recno);
 
@@ -62,6 +65,7 @@ private:
     const HalfYear& period_;
     store::Table& promet;
     RowsState rowsTaken;  // the state the rows were taken in
+    int current_ = 0;
     int fScov, fRazred, fDana1;
     QColor shade;  // the shading of the kind-2 columns
 };

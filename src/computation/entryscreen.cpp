@@ -107,7 +107,6 @@ EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidge
     setObjectName(period_.entryScreen);
     setModal(true);
     setAutoFillBackground(true);
-    app.brojreda = 0;
 
     model_ = new EntryModel(app, period_, this);
     grid_ = new EntryGrid(this);
@@ -231,7 +230,7 @@ void EntryScreen::changeEvent(QEvent* event)
 
 void EntryScreen::activated()
 {
-    app.procedura = QStringLiteral("PROMET.activate.start.");
+    app.step(QStringLiteral("PROMET.activate.start."));
     applyViewOrder();
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -267,7 +266,7 @@ void EntryScreen::cellChanged(int recno, int column)
             promet.replace(recno, {{fSobr, period_.period}});  // a row the grid has just appended
         if (recno)
             promet.go(recno);
-        app.brojreda = recno;
+        model_->setCurrent(recno);
         if (model_->refresh() == EntryModel::Change::Reset && recno)
             grid_->setCurrentIndex(model_->index(model_->rowOf(recno), column));
         model_->redraw();
@@ -328,7 +327,7 @@ void EntryScreen::goTo(int recno, int column)
 
 void EntryScreen::deleteRow()
 {
-    app.procedura = QStringLiteral("PROMET.briši.");
+    app.step(QStringLiteral("PROMET.briši."));
     finishCell();
     const int recno = currentRecno();
     const int column = currentColumn();
@@ -357,7 +356,7 @@ void EntryScreen::deleteRow()
 
 void EntryScreen::closeScreen()
 {
-    app.procedura = QStringLiteral("PROMET.kraj.");
+    app.step(QStringLiteral("PROMET.kraj."));
     finishCell();
     const QString sobr = period_.period;
     auto ofPeriod = [sobr](const store::Row& r) { return store::same(r.text(fSobr), sobr); };
@@ -377,7 +376,7 @@ void EntryScreen::closeScreen()
 
 void EntryScreen::addPupils()
 {
-    app.procedura = QStringLiteral("PROMET.upiši.");
+    app.step(QStringLiteral("PROMET.upiši."));
     finishCell();
     const int column = currentColumn();
     addPupilsOfChosenClasses();
@@ -415,7 +414,7 @@ void EntryScreen::addPupilsOfChosenClasses()
 
 void EntryScreen::choosePupil()
 {
-    app.procedura = QStringLiteral("PROMET.izbor.");
+    app.step(QStringLiteral("PROMET.izbor."));
     finishCell();
     const int recno = currentRecno();
     app.step(QStringLiteral("PROMET.izbor."), [&] {
@@ -441,7 +440,7 @@ void EntryScreen::choosePupil()
 
 void EntryScreen::changeClass()
 {
-    app.procedura = QStringLiteral("PROMET.razred.");
+    app.step(QStringLiteral("PROMET.razred."));
     finishCell();
     const int recno = currentRecno();
     app.step(QStringLiteral("PROMET.razred."), [&] {
@@ -456,7 +455,7 @@ void EntryScreen::changeClass()
 
 void EntryScreen::restoreRows()
 {
-    app.procedura = QStringLiteral("PROMET.povratak.");
+    app.step(QStringLiteral("PROMET.povratak."));
     finishCell();
     const int recno = currentRecno();
     const int column = currentColumn();
@@ -467,7 +466,7 @@ void EntryScreen::restoreRows()
 
 void EntryScreen::goFirst()
 {
-    app.procedura = QStringLiteral("PROMET.vrh.");
+    app.step(QStringLiteral("PROMET.vrh."));
     finishCell();
     promet.first();
     goTo(promet.recno(), currentColumn());
@@ -475,7 +474,7 @@ void EntryScreen::goFirst()
 
 void EntryScreen::goLast()
 {
-    app.procedura = QStringLiteral("PROMET.dno.");
+    app.step(QStringLiteral("PROMET.dno."));
     finishCell();
     promet.last();
     goTo(promet.recno(), currentColumn());
@@ -483,7 +482,7 @@ void EntryScreen::goLast()
 
 void EntryScreen::setView(app::EntryView view)
 {
-    app.procedura = QStringLiteral("PROMET.pregled.");
+    app.step(QStringLiteral("PROMET.pregled."));
     finishCell();
     const int recno = currentRecno();
     app.prometorder = view;
@@ -494,7 +493,7 @@ void EntryScreen::setView(app::EntryView view)
 
 void EntryScreen::print()
 {
-    app.procedura = QStringLiteral("PROMET.ispis.");
+    app.step(QStringLiteral("PROMET.ispis."));
     finishCell();
     const int column = currentColumn();
     app.step(QStringLiteral("PROMET.ispis."), [&] { dialogs.print(app, this, period_.half); });

@@ -65,7 +65,6 @@ PupilList::PupilList(app::App& a, app::Half half, PupilListLinks l, QWidget* par
     setWindowTitle(txt("učenice i učenici"));
     setModal(true);
     setAutoFillBackground(true);
-    app.brojreda = 0;
     build();
     app::fitOnScreen(this, app::fontSized(this, 170, 46));
 }
@@ -265,7 +264,6 @@ void PupilList::rowRested(int recno)
         return;
     store::Table& t = table();
     t.go(recno);
-    app.brojreda = recno;
     const store::Row r = t.current();
     scovold = r.text(QStringLiteral("scov"));
     razred = r.text(razredField);

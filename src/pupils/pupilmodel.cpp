@@ -68,7 +68,6 @@ void PupilModel::reload()
     beginResetModel();
     takeColumns(app::nameOrder(app.settings) == app::NameOrder::SurnameFirst);
     setRows(reg.visible());
-    shownCurrent = app.brojreda;
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, Name1, Name2);
 }

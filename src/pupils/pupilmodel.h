@@ -31,6 +31,7 @@ public:
     void reload();
     // The current row (brojreda) changed: repaints the rows that change colour.
     void setCurrent(int recno);
+    int current() const { return shownCurrent; }  // the record of the current row, 0 for none
     // Repaints one pupil's row after a change made outside the grid.
     void refreshRecord(int recno);
     // The record field behind a column ("" for none).

@@ -91,7 +91,7 @@ QVariant ClassListModel::cell(const store::Row& r, int, int role) const
     case Qt::EditRole:
         return r.text(razred);
     case Qt::BackgroundRole:
-        return app::cellColour(1, r.deleted(), r.recno() == app.brojreda);
+        return app::cellColour(1, r.deleted(), r.recno() == current_);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     default:
@@ -139,7 +139,7 @@ int ClassListModel::appendEmpty()
 
 void ClassListModel::setCurrent(int recno)
 {
-    app.brojreda = recno;
+    current_ = recno;
     if (!rows().empty())
         emit dataChanged(index(0, 0), index(int(rows().size()) - 1, 0), {Qt::BackgroundRole});
 }

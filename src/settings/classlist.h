@@ -29,7 +29,7 @@ bool deleteClass(app::App& app, int recno);
 
 // The list of classes in the order razred, one editable column "naziv". An edit is a rename by
 // the rule above. Rows added by moving below the last stay at the end until they have a name;
-// the current row (app.brojreda) is painted light green, the others white.
+// the current row (brojreda) is painted light green, the others white.
 class ClassListModel : public app::RecordModel {
     Q_OBJECT
 public:
@@ -41,6 +41,7 @@ public:
     int appendEmpty();
     // The current row changed: remembers it and repaints the colours.
     void setCurrent(int recno);
+    int current() const { return current_; }  // the record of the current row, 0 for none
 
 signals:
     // A rename was kept: the list is sorted again when the editing is over.
@@ -52,6 +53,7 @@ private:
     bool write(int recno, int column, const QVariant& value, int role) override;
 
     std::set<int> unnamed;  // added by moving below the last, not yet named
+    int current_ = 0;
 };
 
 }  // namespace settings

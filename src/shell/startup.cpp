@@ -9,7 +9,6 @@ void resetWorkingValues(app::App& app)
 {
     app.sobr.clear();
     app.arcov.clear();
-    app.brojreda = 0;
     app.polazakcov = 1;
     app.trazi01.clear();
     app.trazi02.clear();
@@ -17,8 +16,8 @@ void resetWorkingValues(app::App& app)
 
 void startUp(app::App& app)
 {
-    app.procedura = QStringLiteral("intro.start.");
-    app.procedura = QStringLiteral("root.");
+    app.step(QStringLiteral("intro.start."));
+    app.step(QStringLiteral("root."));
     app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
     app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));
     app::setEnvironment();
@@ -33,7 +32,7 @@ void startUp(app::App& app)
 
     app::loadSettingsAtStartup(app);
 
-    app.procedura = QStringLiteral("otvaranje.3");
+    app.step(QStringLiteral("otvaranje.3"));
     resetWorkingValues(app);
 
     app.reopenTables();

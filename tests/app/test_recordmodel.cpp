@@ -63,7 +63,8 @@ TEST(RecordModel, RowsColumnsAndAnEditThatFailsInsideTheBoundary)
     EXPECT_EQ(model.rowOf(99), -1);
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("Babić"));
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("8"), Qt::EditRole)) << "the code is read only";
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("8"), Qt::EditRole))
+        << "the code is read only";
     EXPECT_EQ(f.table(cov1).row(ivo).text(QStringLiteral("scov")), QStringLiteral("3"));
 
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("Barić"), Qt::EditRole));
@@ -77,7 +78,8 @@ TEST(RecordModel, RowsColumnsAndAnEditThatFailsInsideTheBoundary)
     EXPECT_FALSE(model.index(0, 1).data().isValid());
     EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("Kos"), Qt::EditRole));
     ASSERT_EQ(f.ui().messages().size(), 1);
-    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("TEST.grid."))) << f.ui().messages()[0].toStdString();
+    EXPECT_TRUE(f.ui().messages()[0].startsWith(QStringLiteral("TEST.grid.")))
+        << f.ui().messages()[0].toStdString();
 }
 
 }  // namespace

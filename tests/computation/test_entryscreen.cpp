@@ -288,7 +288,7 @@ TEST_F(EntryScreenTest, MovingBelowTheLastRowAppendsARowOfThePeriod)
         << "the period code comes as the row becomes current";
     EXPECT_TRUE(field(added, fScov).isEmpty());
     EXPECT_TRUE(field(added, QStringLiteral("codepro")).isEmpty());
-    EXPECT_EQ(f.app().brojreda, added);
+    EXPECT_EQ(model()->current(), added);
 
     // From the last month of the last row, Enter goes to the code cell of a new row.
     type(QStringLiteral("2"));

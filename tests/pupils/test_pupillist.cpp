@@ -158,7 +158,7 @@ TEST_F(PupilListTest, OpensOnTheRegistersCurrentPupilWithItsColumnsAndCaption)
               (QStringList{"sel.", "šifra", "ime", "prezime", "razred", "radi?", "datum rođenja", "oib"}));
     EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(model()->recnoAt(grid()->currentIndex().row()), luka);
-    EXPECT_EQ(f.app().brojreda, luka);
+    EXPECT_EQ(model()->current(), luka);
     EXPECT_EQ(list->button(QStringLiteral("označi 2.B")),
               list->findChild<QPushButton*>(QStringLiteral("oznaciRazred")));
     EXPECT_NE(list->button(QStringLiteral("odznači 2.B")), nullptr);
@@ -228,7 +228,7 @@ TEST_F(PupilListTest, TickingSelPaintsTheRowPinkAtOnceAndMovingTheCursorPaintsTh
     open();
     clickCell(ivo, PupilModel::Oib);
     EXPECT_EQ(reg().recno(), ivo) << "the register follows the grid";
-    EXPECT_EQ(f.app().brojreda, ivo);
+    EXPECT_EQ(model()->current(), ivo);
     EXPECT_EQ(background(ivo, PupilModel::Oib), green);
     EXPECT_EQ(background(ana, PupilModel::Sel), paleYellow);
     EXPECT_EQ(background(ana, PupilModel::Code), white);

@@ -203,7 +203,7 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     EXPECT_TRUE(nestedReturned);
     EXPECT_EQ(program.closePathRuns(), 1);
     EXPECT_EQ(backups, 1);
-    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+    EXPECT_EQ(f.app().procedura(), QStringLiteral("DESTROY.azp.end."));
 }
 
 TEST_F(MenuTest, ClosingTheMenuOrTheSystemsRequestRunsTheClosePath)
@@ -233,7 +233,7 @@ TEST_F(MenuTest, CtrlF11InAnyScreenShowsTheDiagnosticTextForTwoSeconds)
     QDialog screen;
     auto* field = new QLineEdit(&screen);
     screen.show();
-    f.app().procedura = QStringLiteral("COV1.activate.");
+    f.app().step(QStringLiteral("COV1.activate."));
     f.ui().clear();
     QTest::keyClick(field, Qt::Key_F11, Qt::ControlModifier);
     const app::Asked* shown = f.ui().last(QStringLiteral("diagnostic"));

@@ -221,7 +221,7 @@ TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
     EXPECT_EQ(f.app().store.selectedName(), QStringLiteral("promet"));
     EXPECT_EQ(t(cov1).order(), QStringLiteral("porecov"));
     EXPECT_EQ(t(QStringLiteral("grop")).order(), QStringLiteral("imegrop"));
-    EXPECT_EQ(f.app().procedura, QStringLiteral("OBAZE.end."));
+    EXPECT_EQ(f.app().procedura(), QStringLiteral("OBAZE.end."));
 }
 
 TEST_F(StoreTest, EmptyPrometStaysPastItsEnd)
