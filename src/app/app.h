@@ -59,7 +59,6 @@ public:
     QString sobr;                                 // the current computation period: "0108" or "0912"
     std::vector<ChoiceRow> arcov;                 // the pupil choice list of the computation screens
     int polazakcov = 1;                           // the record number the register order returns to
-    QString trazi01, trazi02;                     // the two search texts, kept from one search to the next
     QString scov;                                 // the pupil last handled: the pupil pick lists start at it
     EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
 

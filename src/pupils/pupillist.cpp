@@ -406,7 +406,7 @@ void PupilList::deleteSelected()
 void PupilList::search()
 {
     run("trazi.", [&] {
-        if (searchRegister(app, this, reg.half))
+        if (searchRegister(app, *links.state, this, reg.half))
             selectRecord(table().recno());
     });
     grid_->setFocus();

@@ -43,8 +43,11 @@ settings::SettingsLinks settingsLinks()
 Screens programScreens()
 {
     Screens s;
-    s.pupilList = [](app::App& a, QWidget* p, app::Half half) {
-        pupils::openPupilList(a, p, half, registration::pupilListLinks());
+    auto pupilLists = std::make_shared<pupils::PupilListState>();
+    s.pupilList = [pupilLists](app::App& a, QWidget* p, app::Half half) {
+        pupils::PupilListLinks links = registration::pupilListLinks();
+        links.state = pupilLists;
+        pupils::openPupilList(a, p, half, links);
     };
     s.computation = [](app::App& a, QWidget* p, app::Half half) {
         computation::openEntryScreen(a, p, half, computation::EntryScreenLinks::program());

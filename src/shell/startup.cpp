@@ -10,8 +10,6 @@ void resetWorkingValues(app::App& app)
     app.sobr.clear();
     app.arcov.clear();
     app.polazakcov = 1;
-    app.trazi01.clear();
-    app.trazi02.clear();
 }
 
 void startUp(app::App& app)

@@ -458,7 +458,9 @@ TEST_F(PupilListTest, CodeChangedOnTheEditScreenIsCarriedIntoPrometAndLjudivp)
 
 TEST_F(PupilListTest, SearchByCodeAndByNameMovesTheCursor)
 {
-    open();
+    pupils::PupilListLinks links;
+    const std::shared_ptr<pupils::PupilListState> kept = links.state;
+    open(app::Half::First, links);
     WhenModal byCode(QStringLiteral("trazicov"), [](QDialog* d) {
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("4"));
         click(d, QStringLiteral("OK"));
@@ -477,7 +479,7 @@ TEST_F(PupilListTest, SearchByCodeAndByNameMovesTheCursor)
     ASSERT_TRUE(byName.ran());
     EXPECT_EQ(reg().recno(), luka);
     EXPECT_EQ(list->currentClass(), QStringLiteral("2.B"));
-    EXPECT_EQ(f.app().trazi02, QStringLiteral("šar"));
+    EXPECT_EQ(kept->trazi02, QStringLiteral("šar")) << "kept for the next search";
 }
 
 TEST_F(PupilListTest, ClassTypedIntoTheGridIsCheckedAgainstTheClassList)

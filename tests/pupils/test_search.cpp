@@ -22,6 +22,7 @@ const QString scov = QStringLiteral("scov");
 
 struct SearchTest : ::testing::Test {
     TestFolder f;
+    pupils::PupilListState lists;  // the search texts a pupil list keeps
     void SetUp() override
     {
         f.start();
@@ -84,15 +85,15 @@ TEST_F(SearchTest, RuleMatchesCodeNameOrBothAndOrdersByCode)
 TEST_F(SearchTest, OneMatchBecomesCurrentWithoutAList)
 {
     f.table(cov1).first();
-    f.app().trazi01 = QStringLiteral("2");
-    f.app().trazi02 = QStringLiteral("Ivana");
+    lists.trazi01 = QStringLiteral("2");
+    lists.trazi02 = QStringLiteral("Ivana");
     WhenModal dialog(QStringLiteral("trazicov"), [](QDialog* d) {
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->text(), QStringLiteral("2"))
             << "the texts of the last search";
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->maxLength(), 40);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_TRUE(dialog.ran());
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_TRUE(f.ui().asked.empty());
@@ -119,11 +120,11 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
         QTest::keyClick(rows, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_EQ(shown,
               (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
     EXPECT_EQ(current(), QStringLiteral("21"));
-    EXPECT_EQ(f.app().trazi01, QStringLiteral("1")) << "kept for the next search";
+    EXPECT_EQ(lists.trazi01, QStringLiteral("1")) << "kept for the next search";
 }
 
 TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
@@ -135,17 +136,17 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("77"));
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     ASSERT_NE(f.ui().last(QStringLiteral("message")), nullptr);
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text, QStringLiteral("Nema pronađenih."));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("ze1"));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Information);
     EXPECT_EQ(reg.recno(), before);
 
-    f.app().trazi01 = QStringLiteral("1");
+    lists.trazi01 = QStringLiteral("1");
     WhenModal again(QStringLiteral("trazicov"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
     WhenModal list(QStringLiteral("trazi2"), [](QDialog* d) { click(d, QStringLiteral("X")); });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_TRUE(list.ran());
     EXPECT_EQ(reg.recno(), before);
 }
