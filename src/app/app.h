@@ -55,12 +55,9 @@ public:
     std::function<QDateTime()> clock;
 
     // --- the shared named values
-    QString lcdesktop, lcmydoc;                   // the user's desktop and documents folders
-    QString sobr;                                 // the current computation period: "0108" or "0912"
-    std::vector<ChoiceRow> arcov;                 // the pupil choice list of the computation screens
-    int polazakcov = 1;                           // the record number the register order returns to
-    QString scov;                                 // the pupil last handled: the pupil pick lists start at it
-    EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
+    QString lcdesktop, lcmydoc;  // the user's desktop and documents folders
+    int polazakcov = 1;          // the record number the register order returns to
+    QString scov;                // the pupil last handled: the pupil pick lists start at it
 
     // --- the error handler
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is

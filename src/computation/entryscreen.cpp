@@ -86,9 +86,8 @@ const QString fRazred = QStringLiteral("razred");
 EntryScreenLinks EntryScreenLinks::program()
 {
     EntryScreenLinks d;
-    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
-        return pupils::pickPupil(a, parent, listKind, scov);
-    };
+    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, std::vector<app::ChoiceRow>& arcov,
+                     const QString& scov) { return pupils::pickPupil(a, parent, listKind, arcov, scov); };
     d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
                      const QString& highlight) {
         return pupils::chooseFromList(a, parent, listKind, rows, highlight);
@@ -196,7 +195,7 @@ void EntryScreen::buildButtons()
         b->setCheckable(true);
         views->addButton(b);
     }
-    (app.prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
+    (dialogs.state->prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     row->addStretch(1);
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
@@ -218,7 +217,8 @@ int EntryScreen::currentColumn() const
 
 void EntryScreen::applyViewOrder()
 {
-    app.step(QStringLiteral("PROMET.poredak."), [&] { promet.setOrder(viewOrder(app.prometorder)); });
+    app.step(QStringLiteral("PROMET.poredak."),
+             [&] { promet.setOrder(viewOrder(dialogs.state->prometorder)); });
 }
 
 void EntryScreen::changeEvent(QEvent* event)
@@ -261,7 +261,7 @@ void EntryScreen::cellChanged(int recno, int column)
         for (auto& [m, label] : monthTotals)
             label->setText(QString::number(totals_.month[size_t(m)]));
         periodTotal_->setText(QString::number(totals_.period));
-        promet.setOrder(viewOrder(app.prometorder));
+        promet.setOrder(viewOrder(dialogs.state->prometorder));
         if (recno && promet.row(recno).text(fSobr).isEmpty())
             promet.replace(recno, {{fSobr, period_.period}});  // a row the grid has just appended
         if (recno)
@@ -418,8 +418,9 @@ void EntryScreen::choosePupil()
     finishCell();
     const int recno = currentRecno();
     app.step(QStringLiteral("PROMET.izbor."), [&] {
-        app.arcov = pupilPickRows(app, period_);
-        const std::optional<pupils::Pick> pick = dialogs.pickPupil(app, this, period_.pickListKind, app.scov);
+        dialogs.state->arcov = pupilPickRows(app, period_);
+        const std::optional<pupils::Pick> pick =
+            dialogs.pickPupil(app, this, period_.pickListKind, dialogs.state->arcov, app.scov);
         if (!pick || pick->prenos1.trimmed().isEmpty() || !recno)
             return;
         const QString code = pick->prenos1;
@@ -485,7 +486,7 @@ void EntryScreen::setView(app::EntryView view)
     app.step(QStringLiteral("PROMET.pregled."));
     finishCell();
     const int recno = currentRecno();
-    app.prometorder = view;
+    dialogs.state->prometorder = view;
     (view == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     applyViewOrder();
     goTo(recno, EntryModel::Code);

@@ -49,8 +49,10 @@ Screens programScreens()
         links.state = pupilLists;
         pupils::openPupilList(a, p, half, links);
     };
-    s.computation = [](app::App& a, QWidget* p, app::Half half) {
-        computation::openEntryScreen(a, p, half, computation::EntryScreenLinks::program());
+    s.computation = [entryScreens = s.entryScreens](app::App& a, QWidget* p, app::Half half) {
+        computation::EntryScreenLinks links = computation::EntryScreenLinks::program();
+        links.state = entryScreens;
+        computation::openEntryScreen(a, p, half, links);
     };
     auto services = std::make_shared<BackupServices>();
     settings::SettingsLinks links = settingsLinks();

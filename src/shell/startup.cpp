@@ -5,12 +5,7 @@
 
 namespace shell {
 
-void resetWorkingValues(app::App& app)
-{
-    app.sobr.clear();
-    app.arcov.clear();
-    app.polazakcov = 1;
-}
+void resetWorkingValues(app::App& app) { app.polazakcov = 1; }
 
 void startUp(app::App& app)
 {

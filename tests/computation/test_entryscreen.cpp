@@ -40,6 +40,9 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 struct EntryScreenTest : ::testing::Test {
     TestFolder f;
+    // What the screens keep for the run, shared by every screen a test opens.
+    std::shared_ptr<computation::EntryScreenState> entryScreens =
+        std::make_shared<computation::EntryScreenState>();
     std::unique_ptr<EntryScreen> screen;
     QObject guard;  // parent of the timers that answer dialogs
 
@@ -64,10 +67,12 @@ struct EntryScreenTest : ::testing::Test {
     EntryScreenLinks dialogs()
     {
         EntryScreenLinks d;
-        d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
+        d.state = entryScreens;
+        d.pickPupil = [this](app::App&, QWidget*, int listKind, std::vector<app::ChoiceRow>& arcov,
+                             const QString& scov) {
             pickKind = listKind;
             pickStart = scov;
-            pickRows = a.arcov;
+            pickRows = arcov;
             std::optional<pupils::Pick> answer;
             if (!picks.empty()) {
                 answer = picks.front();
@@ -96,7 +101,7 @@ struct EntryScreenTest : ::testing::Test {
 
     void open(app::Half half = app::Half::First)
     {
-        shell::prepareComputation(f.app(), half);
+        shell::prepareComputation(f.app(), half, *entryScreens);
         screen = std::make_unique<EntryScreen>(f.app(), half, dialogs());
         screen->show();
         screen->activateWindow();
@@ -769,7 +774,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     clickCell(model()->rowOf(first), model()->columnOf(3));
 
     click(QStringLiteral("unos"));
-    EXPECT_EQ(f.app().prometorder, app::EntryView::AsEntered);
+    EXPECT_EQ(entryScreens->prometorder, app::EntryView::AsEntered);
     EXPECT_TRUE(screen->button(QStringLiteral("unos"))->isChecked());
     EXPECT_EQ(model()->recnoAt(0), first) << "unos: as entered";
     EXPECT_EQ(currentRecno(), first);
@@ -782,7 +787,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     EXPECT_EQ(grid(), QApplication::focusWidget());
 
     click(QStringLiteral("pregled"));
-    EXPECT_EQ(f.app().prometorder, app::EntryView::Overview);
+    EXPECT_EQ(entryScreens->prometorder, app::EntryView::Overview);
     EXPECT_EQ(model()->recnoAt(0), second);
     EXPECT_EQ(currentRecno(), first);
 
@@ -889,7 +894,7 @@ TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod
     const shell::Screens screens = shell::programScreens();
     ASSERT_TRUE(screens.computation);
     for (app::Half half : app::bothHalves) {
-        shell::prepareComputation(f.app(), half);
+        shell::prepareComputation(f.app(), half, *entryScreens);
         QString opened;
         whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"),
                   [&](QWidget* w) {
