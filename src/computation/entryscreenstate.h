@@ -12,9 +12,9 @@
 namespace computation {
 
 struct EntryScreenState {
-    QString sobr;                                                // the period the buttons opened: "0108" or "0912"
-    app::EntryView prometorder = app::EntryView::Overview;       // the view, shared by both periods' screens
-    std::vector<app::ChoiceRow> arcov;                           // the pupil pick list's rows
+    QString sobr;                                           // the period the buttons opened: "0108" or "0912"
+    app::EntryView prometorder = app::EntryView::Overview;  // the view, shared by both periods' screens
+    std::vector<app::ChoiceRow> arcov;                      // the pupil pick list's rows
 };
 
 }  // namespace computation
