@@ -20,7 +20,7 @@ QString App::traceLine() const
     const store::Table* t = const_cast<store::Store&>(store).selected();
     const QString name = t ? t->name() : QString();
     const int rec = t ? t->recno() : 0;
-    return procedura + name + QString::number(rec).rightJustified(10);
+    return procedura_ + name + QString::number(rec).rightJustified(10);
 }
 
 QString App::errorReportText(const QString& error, int code) const
@@ -61,7 +61,7 @@ QString App::diagnosticText() const
 
 bool App::step(const QString& label, const std::function<void()>& work)
 {
-    procedura = label;
+    procedura_ = label;
     try {
         work();
         return true;
@@ -87,7 +87,7 @@ void App::reopenTables()
     store::ReopenHooks hooks;
     hooks.registerOrder = registerOrder(settings);
     hooks.polazakcov = polazakcov;
-    hooks.trace = [this](const QString& label) { procedura = label; };
+    hooks.trace = [this](const QString& label) { step(label); };
     hooks.report = [this](const QString&, const store::StoreError& error) {
         if (isExpected(error))
             refuse(error.message());
@@ -100,7 +100,7 @@ void App::reopenTables()
             store.openDatabase();
         } catch (const store::StoreError& e) {
             // Without its database no table can open: one message says so, not one per table.
-            procedura = QStringLiteral("OBAZE.start.");
+            step(QStringLiteral("OBAZE.start."));
             if (isExpected(e))
                 refuse(e.message());
             else

@@ -59,15 +59,9 @@ public:
     std::function<QDateTime()> clock;
 
     // --- the shared named values
-    QString procedura;                            // trace text: the label of the step that ran last
-    QString lcdesktop, lcmydoc;                   // the user's desktop and documents folders
-    QString sobr;                                 // the current computation period: "0108" or "0912"
-    std::vector<ChoiceRow> arcov;                 // the pupil choice list of the computation screens
-    int polazakcov = 1;                           // the record number the register order returns to
-    int brojreda = 0;                             // record number of the current row of the list on screen
-    QString trazi01, trazi02;                     // the two search texts, kept from one search to the next
-    QString scov;                                 // the pupil last handled: the pupil pick lists start at it
-    EntryView prometorder = EntryView::Overview;  // the view of the practice-days screens
+    QString lcdesktop, lcmydoc;  // the user's desktop and documents folders
+    int polazakcov = 1;          // the record number the register order returns to
+    QString scov;                // the pupil last handled: the pupil pick lists start at it
 
     // --- the error handler
     // Shows the error with the trace text, the selected table, its record and filter. code 11 is
@@ -87,6 +81,11 @@ public:
     // error that names the folder's state) its sentence alone, any other error reportError's
     // message with the trace. True when the step ran through.
     bool step(const QString& label, const std::function<void()>& work);
+    // Begins a step whose work follows in the caller, where an error goes on to the step around it:
+    // procedura takes the label, so that the message names where the error came from.
+    void step(const QString& label) { procedura_ = label; }
+    // The trace text: the label of the step that began last.
+    const QString& procedura() const { return procedura_; }
 
     // Opening all tables as at start-up, with the register order and the renumbering of promet.
     void reopenTables();
@@ -98,6 +97,7 @@ public:
     bool closing = false;
 
 private:
+    QString procedura_;
     std::unique_ptr<platform::Platform> os_;
     std::unique_ptr<Interaction> ui_;
 };

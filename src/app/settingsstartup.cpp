@@ -162,10 +162,10 @@ void loadSettingsAtStartup(App& app)
                            "korisnika i ne mogu se pročitati; upišite ih ponovo u postavkama.")
                 .arg(locked.join(QStringLiteral(", "))));
 
-    app.procedura = QStringLiteral("otvaranje.1");
+    app.step(QStringLiteral("otvaranje.1"));
     findOfficePrograms(s, app.os());
 
-    app.procedura = QStringLiteral("otvaranje.2");
+    app.step(QStringLiteral("otvaranje.2"));
     s.set(QStringLiteral("korosnovica2"), 3321.96);  // the minimum monthly basis in force
     composeAddress(s);
     fillMinistryParticulars(s);

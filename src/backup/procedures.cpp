@@ -39,7 +39,7 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
     int option = s.integer(QStringLiteral("korazpgroup"));
     if (option < 1 || option > 3)
         option = 3;
-    app.procedura = QStringLiteral("AZP.start.");
+    app.step(QStringLiteral("AZP.start."));
     if (option == 3 && ask && !ui.question(internetQuestion, {}, app::Icon::Question)) {
         result.refused = true;
         return result;
@@ -50,7 +50,7 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
     if (s.text(QStringLiteral("korime1")).trimmed().isEmpty())
         s.set(QStringLiteral("korime1"), QStringLiteral("bezimena"));
 
-    app.procedura = QStringLiteral("AZP.arhiva.");
+    app.step(QStringLiteral("AZP.arhiva."));
     try {
         const Archive made = makeListedArchive(app, s.text(QStringLiteral("korzippwdazp")));
         result.archive = made.path;
@@ -63,7 +63,7 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
     }
 
     if (option == 1) {
-        app.procedura = QStringLiteral("AZP.kopija.");
+        app.step(QStringLiteral("AZP.kopija."));
         ui.message(QStringLiteral("pripremam automatski backup"), {}, app::Icon::Information, shortMessage);
         QString target = s.text(QStringLiteral("korputazp")).trimmed();
         if (target.isEmpty() || !QFileInfo(target).isDir()) {
@@ -107,7 +107,7 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
         ui.message(result.message, {}, app::Icon::Exclamation);
         return result;
     }
-    app.procedura = QStringLiteral("AZP.ftp.");
+    app.step(QStringLiteral("AZP.ftp."));
     platform::Network* net = &network;
     const TransferJob job = [net, upload] { return net->upload(upload); };
     if (transfers) {

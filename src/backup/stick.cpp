@@ -230,7 +230,7 @@ QString problemOfStickDatabase(const QString& staged)
 
 void saveSettings(app::App& app)
 {
-    app.step(app.procedura + QStringLiteral("postavke."),
+    app.step(app.procedura() + QStringLiteral("postavke."),
              [&] { app.settings.save(app.path(app::settingsFile())); });
 }
 
@@ -266,7 +266,7 @@ QString stickCopyFolder(const QString& stick, const QString& workdir, const QStr
 StickOutcome copyToStick(app::App& app, const StickRun& run)
 {
     StickOutcome outcome;
-    app.procedura = QStringLiteral("KSTICK.dalje.");
+    app.step(QStringLiteral("KSTICK.dalje."));
     saveSettings(app);
     app.store.closeTables();
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
@@ -343,7 +343,7 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
 StickOutcome loadFromStick(app::App& app, const StickRun& run)
 {
     StickOutcome outcome;
-    app.procedura = QStringLiteral("KSTICK1.dalje.");
+    app.step(QStringLiteral("KSTICK1.dalje."));
     const QString stick = app.settings.text(QStringLiteral("korstick")).trimmed();
     const QString title = app.settings.text(QStringLiteral("korime1"));
     if (run.confirm(QStringLiteral(

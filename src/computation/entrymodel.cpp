@@ -11,11 +11,21 @@
 namespace computation {
 
 EntryModel::EntryModel(app::App& a, const HalfYear& p, QObject* parent)
-    : QAbstractTableModel(parent), app(a), period_(p), promet(a.store.table(QStringLiteral("promet"))),
-      fScov(promet.field(QStringLiteral("scov"))), fRazred(promet.field(QStringLiteral("razred"))),
-      fDana1(promet.field(QStringLiteral("dana1")))
+    : RecordModel(a, QStringLiteral("PROMET.grid."), parent), period_(p),
+      promet(a.store.table(QStringLiteral("promet"))), fScov(promet.field(QStringLiteral("scov"))),
+      fRazred(promet.field(QStringLiteral("razred"))), fDana1(promet.field(QStringLiteral("dana1")))
 {
-    rows = promet.visible();
+    // The columns: code, class and name, one per month of the period, the total.
+    std::vector<app::RecordColumn> columns{
+        {QStringLiteral("šifra"), QStringLiteral("scov"), Qt::ItemIsEditable},
+        {QStringLiteral("razred"), QStringLiteral("razred"), Qt::ItemIsEditable},
+        {QStringLiteral("ime i prezime"), QString()},
+    };
+    for (int m = p.firstMonth; m <= p.lastMonth; ++m)
+        columns.push_back({monthName(m), dayField(m), Qt::ItemIsEditable});
+    columns.push_back({totalHeader(), QString()});
+    setColumns(std::move(columns));
+    setRows(promet.visible());
     rowsTaken = stateOfRows();
     shade = app::colourOf(app.settings.number(QStringLiteral("boja4")));
 }
@@ -33,17 +43,6 @@ int EntryModel::monthOf(int column) const
 
 int EntryModel::columnOf(int month) const { return FirstMonth + month - period_.firstMonth; }
 
-int EntryModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
-
-int EntryModel::rowOf(int recno) const
-{
-    const int p = promet.position(recno);
-    if (p >= 0 && p < int(rows.size()) && rows[size_t(p)] == recno)
-        return p;  // the usual case: the rows are the table's visible rows
-    const auto it = std::find(rows.begin(), rows.end(), recno);
-    return it == rows.end() ? -1 : int(it - rows.begin());
-}
-
 EntryModel::Change EntryModel::refresh()
 {
     const RowsState state = stateOfRows();
@@ -51,14 +50,14 @@ EntryModel::Change EntryModel::refresh()
         return Change::None;  // nothing that could change the rows or their order has happened
     rowsTaken = state;
     const std::vector<int>& now = promet.visible();
-    if (now == rows)
+    if (now == rows())
         return Change::None;
-    std::vector<int> a = rows, b = now;
+    std::vector<int> a = rows(), b = now;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     if (a != b) {
         beginResetModel();
-        rows = now;
+        setRows(now);
         endResetModel();
         return Change::Reset;
     }
@@ -66,8 +65,8 @@ EntryModel::Change EntryModel::refresh()
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
-    const std::vector<int> old = rows;
-    rows = now;
+    const std::vector<int> old = rows();
+    setRows(now);
     for (const QModelIndex& i : before)
         after << index(promet.position(old[size_t(i.row())]), i.column());
     changePersistentIndexList(before, after);
@@ -77,34 +76,20 @@ EntryModel::Change EntryModel::refresh()
 
 int EntryModel::addRow(int recno)
 {
-    const int row = int(rows.size());
-    beginInsertRows({}, row, row);
-    rows.push_back(recno);
+    const int row = int(rows().size());
     rowsTaken = {};  // the next refresh places the row
-    endInsertRows();
+    appendRow(recno);
     return row;
 }
 
 void EntryModel::redraw()
 {
     shade = app::colourOf(app.settings.number(QStringLiteral("boja4")));
-    if (!rows.empty())
-        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, totalColumn()), {Qt::BackgroundRole});
+    if (!rows().empty())
+        emit dataChanged(index(0, 0), index(int(rows().size()) - 1, totalColumn()), {Qt::BackgroundRole});
 }
 
-void EntryModel::redrawRecord(int recno)
-{
-    const int row = rowOf(recno);
-    if (row >= 0)
-        emit dataChanged(index(row, 0), index(row, totalColumn()));
-}
-
-int EntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
-
-int EntryModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : totalColumn() + 1;
-}
+void EntryModel::redrawRecord(int recno) { rowChanged(rowOf(recno)); }
 
 QVariant EntryModel::cellColour(const store::Row& r, int column) const
 {
@@ -113,19 +98,14 @@ QVariant EntryModel::cellColour(const store::Row& r, int column) const
     const bool shaded =
         column == Class || column == totalColumn() || (monthOf(column) && period_.shaded(monthOf(column)));
     const int kind = shaded ? 2 : 1;
-    const bool current = r.recno() == app.brojreda;
+    const bool current = r.recno() == current_;
     if (kind == 2 && !current && !r.deleted())
         return shade;  // boja4, the shading colour of the settings (pale yellow by default)
     return app::cellColour(kind, r.deleted(), current);
 }
 
-QVariant EntryModel::data(const QModelIndex& index, int role) const
+QVariant EntryModel::cell(const store::Row& r, int column, int role) const
 {
-    const int recno = recnoAt(index.row());
-    if (!recno || recno > promet.countAll())
-        return {};  // records read again under the screen: nothing to draw until the next refresh
-    const store::Row r = promet.row(recno);
-    const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
@@ -152,46 +132,9 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant EntryModel::headerData(int section, Qt::Orientation orientation, int role) const
+bool EntryModel::write(int recno, int column, const QVariant& value, int role)
 {
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return section + 1;
-    switch (section) {
-    case Code:
-        return QStringLiteral("šifra");
-    case Class:
-        return QStringLiteral("razred");
-    case Name:
-        return QStringLiteral("ime i prezime");
-    default:
-        return section == totalColumn() ? totalHeader() : monthName(monthOf(section));
-    }
-}
-
-Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool EntryModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    // Called by the view when an edit is committed: in the boundary, like every action.
-    return app::guardedValue(app, QStringLiteral("PROMET.grid."), false,
-                             [&] { return writeCell(index, value, role); });
-}
-
-bool EntryModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
-{
-    const int recno = recnoAt(index.row());
-    const int column = index.column();
-    if (role != Qt::EditRole || !recno || !editable(column))
+    if (role != Qt::EditRole)
         return false;
     QVariantMap change;
     if (column == Code) {
@@ -225,7 +168,6 @@ bool EntryModel::writeCell(const QModelIndex& index, const QVariant& value, int 
         emit daysWritten(month, int(promet.row(recno).value(fDana1 + month - 1).toDouble()) - before,
                          revisionBefore, promet.revision());
     }
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), totalColumn()));
     return written;
 }
 

@@ -4,9 +4,9 @@
 // one per month of the period and "ukupno". Cells are read from the rows the store keeps in
 // memory; an edit writes its field to the table at once.
 
+#include "app/recordmodel.h"
 #include "computation/practicedays.h"
 
-#include <QAbstractTableModel>
 #include <QColor>
 #include <vector>
 
@@ -16,7 +16,7 @@ class App;
 
 namespace computation {
 
-class EntryModel : public QAbstractTableModel {
+class EntryModel : public app::RecordModel {
     Q_OBJECT
 public:
     enum Column { Code, Class, Name, FirstMonth };
@@ -29,9 +29,6 @@ public:
     int totalColumn() const { return FirstMonth + period_.months(); }
     bool editable(int column) const { return column == Code || column == Class || monthOf(column) != 0; }
 
-    int recnoAt(int row) const;  // 0 outside the rows
-    int rowOf(int recno) const;  // -1 when the record is not among the rows
-
     // Takes the rows of promet as they are now. A new order of the same rows moves the views'
     // current cells and selections with their records; any other change resets the model.
     enum class Change { None, Reordered, Reset };
@@ -40,20 +37,12 @@ public:
     int addRow(int recno);
     // Every cell drawn again (the current-row marker moved, the colours changed).
     void redraw();
+    // The record of the current row (brojreda), painted as such from the next redraw; 0 for none.
+    void setCurrent(int recno) { current_ = recno; }
+    int current() const { return current_; }
     // The cells of one record drawn again.
     void redrawRecord(int recno);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-private:
-    bool writeCell(const QModelIndex& index, const QVariant& value, int role);
-
-public:
 signals:
     // A day count typed into the grid has reached the table: the change in days of the month, and
     // the revisions of promet just before and after the write.
@@ -69,12 +58,14 @@ private:
     };
     RowsState stateOfRows() const;
     QVariant cellColour(const store::Row& r, int column) const;
+    const store::Table* records() const override { return &promet; }
+    QVariant cell(const store::Row& r, int column, int role) const override;
+    bool write(int recno, int column, const QVariant& value, int role) override;
 
-    app::App& app;
     const HalfYear& period_;
     store::Table& promet;
-    std::vector<int> rows;  // record numbers, in the order shown
-    RowsState rowsTaken;    // the state the rows were taken in
+    RowsState rowsTaken;  // the state the rows were taken in
+    int current_ = 0;
     int fScov, fRazred, fDana1;
     QColor shade;  // the shading of the kind-2 columns
 };

@@ -86,9 +86,8 @@ const QString fRazred = QStringLiteral("razred");
 EntryScreenLinks EntryScreenLinks::program()
 {
     EntryScreenLinks d;
-    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, const QString& scov) {
-        return pupils::pickPupil(a, parent, listKind, scov);
-    };
+    d.pickPupil = [](app::App& a, QWidget* parent, int listKind, std::vector<app::ChoiceRow>& arcov,
+                     const QString& scov) { return pupils::pickPupil(a, parent, listKind, arcov, scov); };
     d.pickClass = [](app::App& a, QWidget* parent, int listKind, const std::vector<QStringList>& rows,
                      const QString& highlight) {
         return pupils::chooseFromList(a, parent, listKind, rows, highlight);
@@ -107,7 +106,6 @@ EntryScreen::EntryScreen(app::App& a, app::Half half, EntryScreenLinks d, QWidge
     setObjectName(period_.entryScreen);
     setModal(true);
     setAutoFillBackground(true);
-    app.brojreda = 0;
 
     model_ = new EntryModel(app, period_, this);
     grid_ = new EntryGrid(this);
@@ -197,7 +195,7 @@ void EntryScreen::buildButtons()
         b->setCheckable(true);
         views->addButton(b);
     }
-    (app.prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
+    (dialogs.state->prometorder == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     row->addStretch(1);
     add(QStringLiteral("X"), &EntryScreen::closeScreen)->setToolTip(QStringLiteral("Kraj"));
 }
@@ -219,7 +217,8 @@ int EntryScreen::currentColumn() const
 
 void EntryScreen::applyViewOrder()
 {
-    app.step(QStringLiteral("PROMET.poredak."), [&] { promet.setOrder(viewOrder(app.prometorder)); });
+    app.step(QStringLiteral("PROMET.poredak."),
+             [&] { promet.setOrder(viewOrder(dialogs.state->prometorder)); });
 }
 
 void EntryScreen::changeEvent(QEvent* event)
@@ -231,7 +230,7 @@ void EntryScreen::changeEvent(QEvent* event)
 
 void EntryScreen::activated()
 {
-    app.procedura = QStringLiteral("PROMET.activate.start.");
+    app.step(QStringLiteral("PROMET.activate.start."));
     applyViewOrder();
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -262,12 +261,12 @@ void EntryScreen::cellChanged(int recno, int column)
         for (auto& [m, label] : monthTotals)
             label->setText(QString::number(totals_.month[size_t(m)]));
         periodTotal_->setText(QString::number(totals_.period));
-        promet.setOrder(viewOrder(app.prometorder));
+        promet.setOrder(viewOrder(dialogs.state->prometorder));
         if (recno && promet.row(recno).text(fSobr).isEmpty())
             promet.replace(recno, {{fSobr, period_.period}});  // a row the grid has just appended
         if (recno)
             promet.go(recno);
-        app.brojreda = recno;
+        model_->setCurrent(recno);
         if (model_->refresh() == EntryModel::Change::Reset && recno)
             grid_->setCurrentIndex(model_->index(model_->rowOf(recno), column));
         model_->redraw();
@@ -328,7 +327,7 @@ void EntryScreen::goTo(int recno, int column)
 
 void EntryScreen::deleteRow()
 {
-    app.procedura = QStringLiteral("PROMET.briši.");
+    app.step(QStringLiteral("PROMET.briši."));
     finishCell();
     const int recno = currentRecno();
     const int column = currentColumn();
@@ -357,7 +356,7 @@ void EntryScreen::deleteRow()
 
 void EntryScreen::closeScreen()
 {
-    app.procedura = QStringLiteral("PROMET.kraj.");
+    app.step(QStringLiteral("PROMET.kraj."));
     finishCell();
     const QString sobr = period_.period;
     auto ofPeriod = [sobr](const store::Row& r) { return store::same(r.text(fSobr), sobr); };
@@ -377,7 +376,7 @@ void EntryScreen::closeScreen()
 
 void EntryScreen::addPupils()
 {
-    app.procedura = QStringLiteral("PROMET.upiši.");
+    app.step(QStringLiteral("PROMET.upiši."));
     finishCell();
     const int column = currentColumn();
     addPupilsOfChosenClasses();
@@ -415,12 +414,13 @@ void EntryScreen::addPupilsOfChosenClasses()
 
 void EntryScreen::choosePupil()
 {
-    app.procedura = QStringLiteral("PROMET.izbor.");
+    app.step(QStringLiteral("PROMET.izbor."));
     finishCell();
     const int recno = currentRecno();
     app.step(QStringLiteral("PROMET.izbor."), [&] {
-        app.arcov = pupilPickRows(app, period_);
-        const std::optional<pupils::Pick> pick = dialogs.pickPupil(app, this, period_.pickListKind, app.scov);
+        dialogs.state->arcov = pupilPickRows(app, period_);
+        const std::optional<pupils::Pick> pick =
+            dialogs.pickPupil(app, this, period_.pickListKind, dialogs.state->arcov, app.scov);
         if (!pick || pick->prenos1.trimmed().isEmpty() || !recno)
             return;
         const QString code = pick->prenos1;
@@ -441,7 +441,7 @@ void EntryScreen::choosePupil()
 
 void EntryScreen::changeClass()
 {
-    app.procedura = QStringLiteral("PROMET.razred.");
+    app.step(QStringLiteral("PROMET.razred."));
     finishCell();
     const int recno = currentRecno();
     app.step(QStringLiteral("PROMET.razred."), [&] {
@@ -456,7 +456,7 @@ void EntryScreen::changeClass()
 
 void EntryScreen::restoreRows()
 {
-    app.procedura = QStringLiteral("PROMET.povratak.");
+    app.step(QStringLiteral("PROMET.povratak."));
     finishCell();
     const int recno = currentRecno();
     const int column = currentColumn();
@@ -467,7 +467,7 @@ void EntryScreen::restoreRows()
 
 void EntryScreen::goFirst()
 {
-    app.procedura = QStringLiteral("PROMET.vrh.");
+    app.step(QStringLiteral("PROMET.vrh."));
     finishCell();
     promet.first();
     goTo(promet.recno(), currentColumn());
@@ -475,7 +475,7 @@ void EntryScreen::goFirst()
 
 void EntryScreen::goLast()
 {
-    app.procedura = QStringLiteral("PROMET.dno.");
+    app.step(QStringLiteral("PROMET.dno."));
     finishCell();
     promet.last();
     goTo(promet.recno(), currentColumn());
@@ -483,10 +483,10 @@ void EntryScreen::goLast()
 
 void EntryScreen::setView(app::EntryView view)
 {
-    app.procedura = QStringLiteral("PROMET.pregled.");
+    app.step(QStringLiteral("PROMET.pregled."));
     finishCell();
     const int recno = currentRecno();
-    app.prometorder = view;
+    dialogs.state->prometorder = view;
     (view == app::EntryView::AsEntered ? unos : pregled)->setChecked(true);
     applyViewOrder();
     goTo(recno, EntryModel::Code);
@@ -494,7 +494,7 @@ void EntryScreen::setView(app::EntryView view)
 
 void EntryScreen::print()
 {
-    app.procedura = QStringLiteral("PROMET.ispis.");
+    app.step(QStringLiteral("PROMET.ispis."));
     finishCell();
     const int column = currentColumn();
     app.step(QStringLiteral("PROMET.ispis."), [&] { dialogs.print(app, this, period_.half); });

@@ -6,12 +6,14 @@
 // menu opens the period first (promet filtered to it); closing with "X" cleans the period's rows up
 // and clears the filter.
 
+#include "computation/entryscreenstate.h"
 #include "computation/practicedays.h"
 #include "pupils/choicelists.h"
 
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -26,12 +28,15 @@ class TotalsBar;
 // The screen's links: the dialogs of other screens that this one opens. The shell gives the
 // program's own; the tests put their own answers in.
 struct EntryScreenLinks {
-    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind, const QString& scov)>
+    std::function<std::optional<pupils::Pick>(app::App&, QWidget*, int listKind,
+                                              std::vector<app::ChoiceRow>& arcov, const QString& scov)>
         pickPupil;
     std::function<std::optional<pupils::Choice>(
         app::App&, QWidget*, int listKind, const std::vector<QStringList>& rows, const QString& highlight)>
         pickClass;
     std::function<void(app::App&, QWidget*, app::Half half)> print;
+    // What the screens keep while the program runs; the shell gives every screen the same.
+    std::shared_ptr<EntryScreenState> state = std::make_shared<EntryScreenState>();
     static EntryScreenLinks program();  // the pupil pick list, the class choice, the half-year print
 };
 

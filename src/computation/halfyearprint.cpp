@@ -19,8 +19,9 @@ QString pageFile() { return QStringLiteral("ispisplace.html"); }
 
 constexpr bool bold = true;
 
-void writePage(app::App& app, const HalfYear& p, store::Table& promet, const QString& path)
+void writePage(app::App& app, const HalfYear& p, const store::View& rows, const QString& path)
 {
+    const store::Table& promet = rows.table();
     const QLatin1StringView headCell{"align=center bgcolor=\"#99ccff\""};
     const QLatin1StringView right{"align=right"};
     const QDateTime now = app.now();
@@ -47,8 +48,8 @@ void writePage(app::App& app, const HalfYear& p, store::Table& promet, const QSt
     std::vector<int> monthTotals(dayFields.size(), 0);
     int number = 0;
     int periodTotal = 0;
-    for (bool more = promet.first(); more; more = promet.next()) {
-        const store::Row r = promet.current();
+    for (int recno : rows.recnos()) {
+        const store::Row r = promet.row(recno);
         if (r.textAt(sobr) != p.period)
             continue;
         std::vector<int> days;
@@ -103,20 +104,12 @@ QString writeHalfYearPrint(app::App& app, app::Half half)
 
     store::Table& promet = app.store.table(QStringLiteral("promet"));
     app.store.select(promet.name());
-    const int stood = promet.recno();
-    const auto restore = [&] {
-        promet.setOrder(QStringLiteral("pozicija"));
-        if (stood == 0 || !promet.go(stood))
-            promet.goEnd();
-    };
-    try {
-        promet.setOrder(QStringLiteral("porecov"));
-        writePage(app, p, promet, path);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    // The page reads the rows in the order porecov under the entry screen's filter; the screen's
+    // row stays current, and promet is left in the order every print leaves it in, also when the
+    // page fails.
+    const store::View rows(promet, QStringLiteral("porecov"), promet.filter());
+    promet.setOrder(QStringLiteral("pozicija"));
+    writePage(app, p, rows, path);
     return path;
 }
 

@@ -23,29 +23,21 @@ const QColor markedTint(255, 198, 226);
 
 MarkListModel::MarkListModel(app::App& a, store::Table& t, const QString& text, const QString& header,
                              QObject* parent)
-    : QAbstractTableModel(parent), app(a), table(t), textField(t.field(text)),
-      markField(t.field(QStringLiteral("dali"))), textHeader(header)
+    : RecordModel(a, QStringLiteral("PROMET.upiši.oznaka."), parent), table(t), textField(t.field(text)),
+      markField(t.field(QStringLiteral("dali")))
 {
+    setColumns({{QStringLiteral(" ?"), QStringLiteral("dali"), Qt::ItemIsUserCheckable}, {header, text}});
+    setRows(table.visible());
 }
 
-int MarkListModel::rowCount(const QModelIndex& parent) const
+QVariant MarkListModel::cell(const store::Row& r, int column, int role) const
 {
-    return parent.isValid() ? 0 : int(table.visible().size());
-}
-
-int MarkListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QVariant MarkListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const store::Row r = table.row(table.visible()[size_t(index.row())]);
     const bool marked = r.value(markField).toBool();
     switch (role) {
     case Qt::CheckStateRole:
-        return index.column() == Mark ? QVariant(marked ? Qt::Checked : Qt::Unchecked) : QVariant();
+        return column == Mark ? QVariant(marked ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::DisplayRole:
-        return index.column() == Text ? QVariant(r.value(textField).toString()) : QVariant();
+        return column == Text ? QVariant(r.value(textField).toString()) : QVariant();
     case Qt::BackgroundRole:
         return marked ? QVariant(markedTint) : QVariant();
     default:
@@ -53,41 +45,19 @@ QVariant MarkListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant MarkListModel::headerData(int section, Qt::Orientation orientation, int role) const
+bool MarkListModel::write(int recno, int, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return section == Mark ? QStringLiteral(" ?") : textHeader;
-}
-
-Qt::ItemFlags MarkListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == Mark)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
-
-bool MarkListModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::CheckStateRole || index.column() != Mark || index.row() >= rowCount())
+    if (role != Qt::CheckStateRole)
         return false;
-    const bool mark = value.toInt() == Qt::Checked;
-    // The view calls this for a tick: the write runs in the boundary, so a file that refuses it is
-    // a message and the list goes on.
-    return app::guardedValue(app, QStringLiteral("PROMET.upiši.oznaka."), false, [&] {
-        table.replace(table.visible()[size_t(index.row())], {{QStringLiteral("dali"), mark}});
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
-        return true;
-    });
+    table.replace(recno, {{QStringLiteral("dali"), value.toInt() == Qt::Checked}});
+    return true;
 }
 
 void MarkListModel::markAll(bool mark)
 {
     beginResetModel();
     table.replaceWhere({}, QVariantMap{{QStringLiteral("dali"), mark}});
+    setRows(table.visible());
     endResetModel();
 }
 

@@ -4,7 +4,8 @@
 // a button that marks every row, one that clears every mark and goes to the first row, and the
 // buttons that go on or stop. Every tick is written to the work table at once.
 
-#include <QAbstractTableModel>
+#include "app/recordmodel.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -20,28 +21,23 @@ class Table;
 
 namespace computation {
 
-class MarkListModel : public QAbstractTableModel {
+class MarkListModel : public app::RecordModel {
     Q_OBJECT
 public:
     enum Column { Mark, Text, ColumnCount };
     MarkListModel(app::App& app, store::Table& table, const QString& textField, const QString& textHeader,
                   QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
     void markAll(bool mark);
 
 private:
-    app::App& app;
+    const store::Table* records() const override { return &table; }
+    QVariant cell(const store::Row& r, int column, int role) const override;
+    bool write(int recno, int column, const QVariant& value, int role) override;
+
     store::Table& table;
     int textField;
     int markField;
-    QString textHeader;
 };
 
 class MarkListDialog : public QDialog {

@@ -15,66 +15,38 @@
 namespace computation {
 
 RestoreModel::RestoreModel(app::App& a, const HalfYear& p, QObject* parent)
-    : QAbstractTableModel(parent), app(a), period(p), promet(a.store.table(QStringLiteral("promet")))
+    : RecordModel(a, QStringLiteral("PROMET.povratak.sifra."), parent), period(p),
+      promet(a.store.table(QStringLiteral("promet")))
 {
-    rows = promet.visible();
+    setColumns({{QStringLiteral("šifra"), QStringLiteral("scov"), Qt::ItemIsEditable},
+                {QStringLiteral("ime i prezime"), QString()}});
+    setRows(promet.visible());
 }
 
-int RestoreModel::rowCount(const QModelIndex& parent) const
+QVariant RestoreModel::cell(const store::Row& r, int column, int role) const
 {
-    return parent.isValid() ? 0 : int(rows.size());
-}
-int RestoreModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-int RestoreModel::recnoAt(int row) const
-{
-    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
-}
-
-QVariant RestoreModel::data(const QModelIndex& index, int role) const
-{
-    const int recno = recnoAt(index.row());
-    if (!recno || recno > promet.countAll() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    const QString code = promet.row(recno).text(QStringLiteral("scov"));
-    if (index.column() == Code)
+    const QString code = r.text(QStringLiteral("scov"));
+    if (column == Code)
         return code;
     return store::rtrim(pupilDisplayName(app, period.half, code));
 }
 
-QVariant RestoreModel::headerData(int section, Qt::Orientation orientation, int role) const
+bool RestoreModel::write(int recno, int, const QVariant& value, int role)
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return section == Code ? QStringLiteral("šifra") : QStringLiteral("ime i prezime");
-}
-
-Qt::ItemFlags RestoreModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == Code)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool RestoreModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    const int recno = recnoAt(index.row());
-    if (role != Qt::EditRole || index.column() != Code || !recno)
+    if (role != Qt::EditRole)
         return false;
     app.step(QStringLiteral("PROMET.povratak.sifra."), [&] {
         promet.replace(recno, {{QStringLiteral("scov"), value.toString()}});
     });
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
     return true;
 }
 
 void RestoreModel::reload()
 {
     beginResetModel();
-    rows = promet.visible();
+    setRows(promet.visible());
     endResetModel();
 }
 

@@ -3,9 +3,9 @@
 // deleted rows that carry a pupil code and a kind, in the current order of promet; the code can be
 // corrected, "povratak" clears the deleted mark of the current row and nothing else.
 
+#include "app/recordmodel.h"
 #include "computation/practicedays.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QPushButton;
@@ -19,27 +19,21 @@ namespace computation {
 
 // The rows of promet that are visible while the dialog is open (its filter and the deleted rows
 // shown make them the restorable ones).
-class RestoreModel : public QAbstractTableModel {
+class RestoreModel : public app::RecordModel {
     Q_OBJECT
 public:
     enum Column { Code, Name, ColumnCount };
     RestoreModel(app::App& app, const HalfYear& p, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-    int recnoAt(int row) const;
     void reload();
 
 private:
-    app::App& app;
+    const store::Table* records() const override { return &promet; }
+    QVariant cell(const store::Row& r, int column, int role) const override;
+    bool write(int recno, int column, const QVariant& value, int role) override;
+
     const HalfYear& period;
     store::Table& promet;
-    std::vector<int> rows;
 };
 
 class RestoreDialog : public QDialog {

@@ -72,12 +72,13 @@ std::vector<QStringList> municipalityChoiceRows(app::App& app)
     return rows;
 }
 
-std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov)
+std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind,
+                              std::vector<app::ChoiceRow>& arcov, const QString& scov)
 {
     ChoiceDialog dialog(app, caption, 1, parent);
     dialog.setObjectName(QStringLiteral("trazi2uni"));
     dialog.useFixedFont();
-    std::vector<QStringList> rows = rowsOf(app.arcov);
+    std::vector<QStringList> rows = rowsOf(arcov);
     dialog.setRows(rows, rowOfCode(rows, scov));
 
     auto* byCode = new QRadioButton(QStringLiteral("šifra"), &dialog);
@@ -93,9 +94,9 @@ std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, cons
         const QString code = r >= 0 ? dialog.rows()[size_t(r)].value(1) : scov;
         app.settings.set(QStringLiteral("korporkom"), form);
         app.step(QStringLiteral("TRAZI2UNI.korporkom."), [&] {
-            app.arcov = app.choiceRows(app::halfYear(app::halfOfListKind(listKind)).registerName, true);
+            arcov = app.choiceRows(app::halfYear(app::halfOfListKind(listKind)).registerName, true);
         });
-        const std::vector<QStringList> again = rowsOf(app.arcov);
+        const std::vector<QStringList> again = rowsOf(arcov);
         dialog.setRows(again, rowOfCode(again, code));
     });
 

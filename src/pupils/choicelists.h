@@ -37,7 +37,8 @@ struct Pick {
 
 // Shows the rows of the pupil choice list, highlighting the pupil whose code is scov; the buttons
 // "šifra" and "naziv" rebuild the rows from the register (korporkom). Nothing when cancelled.
-std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind, const QString& scov);
+std::optional<Pick> pickPupil(app::App& app, QWidget* parent, int listKind,
+                              std::vector<app::ChoiceRow>& arcov, const QString& scov);
 
 // The name of a municipality: a single blank for an empty code, the name of the first grop record
 // with the code, "***nepostojeća šifra***" when grop has none. No table's cursor moves.

@@ -66,7 +66,6 @@ PupilList::PupilList(app::App& a, app::Half half, PupilListLinks l, QWidget* par
     setWindowTitle(txt("učenice i učenici"));
     setModal(true);
     setAutoFillBackground(true);
-    app.brojreda = 0;
     build();
     app::fitOnScreen(this, app::fontSized(this, 170, 46));
 }
@@ -266,7 +265,6 @@ void PupilList::rowRested(int recno)
         return;
     store::Table& t = table();
     t.go(recno);
-    app.brojreda = recno;
     const store::Row r = t.current();
     scovold = r.text(QStringLiteral("scov"));
     razred = r.text(razredField);
@@ -403,7 +401,7 @@ void PupilList::deleteSelected()
 void PupilList::search()
 {
     run("trazi.", [&] {
-        if (searchRegister(app, this, reg.half))
+        if (searchRegister(app, *links.state, this, reg.half))
             selectRecord(table().recno());
     });
     grid_->setFocus();

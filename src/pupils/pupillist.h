@@ -4,8 +4,10 @@
 // buttons that add, edit, search, mark, delete and print pupils.
 
 #include "app/halfyear.h"
+#include "pupils/pupilliststate.h"
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -32,6 +34,8 @@ struct PupilListLinks {
     // "spisak i datoteka za prijavu": the registration list and file; markedCount is the number of
     // marked pupils of the register.
     std::function<void(app::App&, QWidget* parent, app::Half half, int markedCount)> registrationList;
+    // What the lists keep from one opening to the next; the shell gives every list the same.
+    std::shared_ptr<PupilListState> state = std::make_shared<PupilListState>();
 };
 
 class PupilList : public QDialog {

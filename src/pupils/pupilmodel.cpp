@@ -9,39 +9,67 @@
 
 namespace pupils {
 
-PupilModel::PupilModel(app::App& a, store::Table& table, const QString& traceName, QObject* parent)
-    : QAbstractTableModel(parent), app(a), reg(table), trace(traceName),
-      fScov(table.field(QStringLiteral("scov"))), fIme(table.field(QStringLiteral("imecov"))),
-      fPrez(table.field(QStringLiteral("prezcov"))), fRazred(table.field(QStringLiteral("razred"))),
-      fStatus(table.field(QStringLiteral("statuscov"))), fSelekt(table.field(QStringLiteral("selekt"))),
-      fDatrod(table.field(QStringLiteral("datrod"))), fOib(table.field(QStringLiteral("oib")))
+namespace {
+
+// How a column shows its field.
+enum class Shown { Text, Check, Date };
+
+struct PupilColumn {
+    app::RecordColumn column;
+    Shown shown;
+};
+
+// The columns in the order of PupilModel::Column. With the surname first (korimpr) the two name
+// columns change places.
+const std::vector<PupilColumn>& pupilColumns()
 {
+    static const std::vector<PupilColumn> columns{
+        {{QStringLiteral("sel."), QStringLiteral("selekt"), Qt::ItemIsUserCheckable}, Shown::Check},
+        {{QStringLiteral("šifra"), QStringLiteral("scov")}, Shown::Text},
+        {{QStringLiteral("ime"), QStringLiteral("imecov"), Qt::ItemIsEditable}, Shown::Text},
+        {{QStringLiteral("prezime"), QStringLiteral("prezcov"), Qt::ItemIsEditable}, Shown::Text},
+        {{QStringLiteral("razred"), QStringLiteral("razred"), Qt::ItemIsEditable}, Shown::Text},
+        {{QStringLiteral("radi?"), QStringLiteral("statuscov"), Qt::ItemIsUserCheckable}, Shown::Check},
+        {{QStringLiteral("datum rođenja"), QStringLiteral("datrod"), Qt::ItemIsEditable}, Shown::Date},
+        {{QStringLiteral("oib"), QStringLiteral("oib"), Qt::ItemIsEditable}, Shown::Text},
+    };
+    return columns;
+}
+
+int described(int column, bool surnameFirst)
+{
+    if (surnameFirst && (column == PupilModel::Name1 || column == PupilModel::Name2))
+        return column == PupilModel::Name1 ? PupilModel::Name2 : PupilModel::Name1;
+    return column;
+}
+
+}  // namespace
+
+PupilModel::PupilModel(app::App& a, store::Table& table, const QString& traceName, QObject* parent)
+    : RecordModel(a, traceName + QStringLiteral("grid."), parent), reg(table), trace(traceName),
+      fSelekt(table.field(QStringLiteral("selekt")))
+{
+    takeColumns(false);
+}
+
+void PupilModel::takeColumns(bool surnameFirst)
+{
+    std::vector<app::RecordColumn> columns;
+    fields.clear();
+    for (int c = 0; c < ColumnCount; ++c) {
+        columns.push_back(pupilColumns()[size_t(described(c, surnameFirst))].column);
+        fields.push_back(reg.field(columns.back().field));
+    }
+    setColumns(std::move(columns));
 }
 
 void PupilModel::reload()
 {
     beginResetModel();
-    surnameFirst = app::nameOrder(app.settings) == app::NameOrder::SurnameFirst;
-    rows = reg.visible();
-    rowPos.assign(size_t(reg.countAll()) + 1, 0);
-    for (size_t i = 0; i < rows.size(); ++i)
-        rowPos[size_t(rows[i])] = int(i) + 1;
-    shownCurrent = app.brojreda;
+    takeColumns(app::nameOrder(app.settings) == app::NameOrder::SurnameFirst);
+    setRows(reg.visible());
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, Name1, Name2);
-}
-
-int PupilModel::recnoAt(int row) const { return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0; }
-
-int PupilModel::rowOf(int recno) const
-{
-    return recno > 0 && recno < int(rowPos.size()) ? rowPos[size_t(recno)] - 1 : -1;
-}
-
-void PupilModel::rowChanged(int row, const QList<int>& roles)
-{
-    if (row >= 0)
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1), roles);
 }
 
 void PupilModel::setCurrent(int recno)
@@ -61,26 +89,7 @@ void PupilModel::refreshRecord(int recno)
 
 QString PupilModel::fieldOf(int column) const
 {
-    switch (column) {
-    case Sel:
-        return QStringLiteral("selekt");
-    case Code:
-        return QStringLiteral("scov");
-    case Name1:
-        return surnameFirst ? QStringLiteral("prezcov") : QStringLiteral("imecov");
-    case Name2:
-        return surnameFirst ? QStringLiteral("imecov") : QStringLiteral("prezcov");
-    case Class:
-        return QStringLiteral("razred");
-    case Works:
-        return QStringLiteral("statuscov");
-    case Born:
-        return QStringLiteral("datrod");
-    case Oib:
-        return QStringLiteral("oib");
-    default:
-        return {};
-    }
+    return column >= 0 && column < ColumnCount ? this->column(column).field : QString();
 }
 
 int PupilModel::shadingOf(int column)
@@ -89,149 +98,72 @@ int PupilModel::shadingOf(int column)
     return column % 2 == 0 ? 2 : 1;
 }
 
-int PupilModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows.size()); }
-
-int PupilModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
-QVariant PupilModel::data(const QModelIndex& index, int role) const
+QVariant PupilModel::cell(const store::Row& r, int column, int role) const
 {
-    const int recno = recnoAt(index.row());
-    if (!recno || recno > reg.countAll())
-        return {};  // records read again under the screen: nothing to draw until the next reload
-    const store::Row r = reg.row(recno);
-    const int column = index.column();
+    const Shown shown = pupilColumns()[size_t(column)].shown;  // the name columns show alike
+    const int f = fields[size_t(column)];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        switch (column) {
-        case Code:
-            return r.value(fScov);
-        case Name1:
-            return r.value(surnameFirst ? fPrez : fIme);
-        case Name2:
-            return r.value(surnameFirst ? fIme : fPrez);
-        case Class:
-            return r.value(fRazred);
-        case Born:
-            return app::formatDate(r.value(fDatrod).toDate());
-        case Oib:
-            return r.value(fOib);
-        default:
-            return {};
-        }
+        if (shown == Shown::Date)
+            return app::formatDate(r.value(f).toDate());
+        return shown == Shown::Text ? r.value(f) : QVariant();
     case Qt::CheckStateRole:
-        if (column == Sel || column == Works)
-            return r.value(column == Sel ? fSelekt : fStatus).toBool() ? Qt::Checked : Qt::Unchecked;
+        if (shown == Shown::Check)
+            return r.value(f).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
         return app::pupilCellColour(shadingOf(column), r.deleted(), r.value(fSelekt).toBool(),
-                                    recno == shownCurrent);
+                                    r.recno() == shownCurrent);
     default:
         return {};
     }
 }
 
-QVariant PupilModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case Sel:
-        return QStringLiteral("sel.");
-    case Code:
-        return QStringLiteral("šifra");
-    case Name1:
-        return surnameFirst ? QStringLiteral("prezime") : QStringLiteral("ime");
-    case Name2:
-        return surnameFirst ? QStringLiteral("ime") : QStringLiteral("prezime");
-    case Class:
-        return QStringLiteral("razred");
-    case Works:
-        return QStringLiteral("radi?");
-    case Born:
-        return QStringLiteral("datum rođenja");
-    case Oib:
-        return QStringLiteral("oib");
-    default:
-        return {};
-    }
-}
-
-Qt::ItemFlags PupilModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    switch (index.column()) {
-    case Sel:
-    case Works:
-        return base | Qt::ItemIsUserCheckable;
-    case Code:
-        return base;
-    default:
-        return base | Qt::ItemIsEditable;
-    }
-}
-
-bool PupilModel::write(int recno, const QString& field, const QVariant& value)
+bool PupilModel::put(int recno, const QString& field, const QVariant& value)
 {
     return app.step(trace + QStringLiteral("grid.") + field + QLatin1Char('.'), [&] {
         reg.replace(recno, {{field, value}});
     });
 }
 
-bool PupilModel::setData(const QModelIndex& index, const QVariant& value, int role)
+// The class check and the write run in the boundary, so a table gone under the screen is a
+// message, not the end of the program.
+bool PupilModel::write(int recno, int column, const QVariant& value, int role)
 {
-    // Called by the view when an edit is committed: the class check and the write run in the
-    // boundary, so a table gone under the screen is a message, not the end of the program.
-    return app::guardedValue(app, trace + QStringLiteral("grid."), false,
-                             [&] { return writeCell(index, value, role); });
-}
-
-bool PupilModel::writeCell(const QModelIndex& index, const QVariant& value, int role)
-{
-    const int recno = recnoAt(index.row());
-    if (!recno || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
-        return false;
-    const int column = index.column();
     const QString field = fieldOf(column);
-    bool written = false;
     if (column == Sel || column == Works) {
         if (role != Qt::CheckStateRole)
             return false;
-        written = write(recno, field, value.toInt() == Qt::Checked);
-    } else {
-        if (role != Qt::EditRole)
-            return false;
-        const store::Row r = reg.row(recno);
-        if (column == Born) {
-            const QString text = value.toString().trimmed();
-            const QDate typed = app::parseDate(text);
-            if (!text.isEmpty() && !typed.isValid()) {
-                app.ui().message(QStringLiteral("Neispravan datum: %1").arg(value.toString().trimmed()),
-                                 QString(), app::Icon::Exclamation);
-                return false;
-            }
-            if (typed == r.date(field))
-                return true;
-            written = write(recno, field, typed);
-        } else {
-            QString typed = value.toString();
-            if (store::same(typed, r.text(field)))
-                return true;
-            if (column == Class && classCheck) {
-                const std::optional<QString> known = classCheck(recno, typed);
-                if (!known)
-                    return false;
-                typed = *known;
-                if (store::same(typed, r.text(field)))
-                    return true;
-            }
-            written = write(recno, field, typed);
-        }
+        return put(recno, field, value.toInt() == Qt::Checked);
     }
-    rowChanged(index.row(), {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole, Qt::BackgroundRole});
-    return written;
+    if (role != Qt::EditRole)
+        return false;
+    const store::Row r = reg.row(recno);
+    if (column == Born) {
+        const QString text = value.toString().trimmed();
+        const QDate typed = app::parseDate(text);
+        if (!text.isEmpty() && !typed.isValid()) {
+            app.ui().message(QStringLiteral("Neispravan datum: %1").arg(value.toString().trimmed()),
+                             QString(), app::Icon::Exclamation);
+            return false;
+        }
+        if (typed == r.date(field))
+            return true;
+        return put(recno, field, typed);
+    }
+    QString typed = value.toString();
+    if (store::same(typed, r.text(field)))
+        return true;
+    if (column == Class && classCheck) {
+        const std::optional<QString> known = classCheck(recno, typed);
+        if (!known)
+            return false;
+        typed = *known;
+        if (store::same(typed, r.text(field)))
+            return true;
+    }
+    return put(recno, field, typed);
 }
 
 PupilDelegate::PupilDelegate(const store::Table& table, QObject* parent)

@@ -4,7 +4,8 @@
 // register at once. Cells are read from the register's records in memory; colours follow the
 // pupil-list rule pupilCellColour.
 
-#include <QAbstractTableModel>
+#include "app/recordmodel.h"
+
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ class Table;
 
 namespace pupils {
 
-class PupilModel : public QAbstractTableModel {
+class PupilModel : public app::RecordModel {
     Q_OBJECT
 public:
     enum Column { Sel, Code, Name1, Name2, Class, Works, Born, Oib, ColumnCount };
@@ -28,10 +29,9 @@ public:
 
     // Takes the register's visible records again and the name columns from korimpr.
     void reload();
-    int recnoAt(int row) const;
-    int rowOf(int recno) const;  // -1 when the pupil is not in the grid
     // The current row changed: repaints the rows that change colour.
     void setCurrent(int recno);
+    int current() const { return shownCurrent; }  // the record of the current row, 0 for none
     // Repaints one pupil's row after a change made outside the grid.
     void refreshRecord(int recno);
     // The record field behind a column ("" for none).
@@ -43,26 +43,18 @@ public:
     // list's spelling of it), or nothing to keep the old one.
     std::function<std::optional<QString>(int recno, const QString& typed)> classCheck;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
 private:
-    void rowChanged(int row, const QList<int>& roles);
-    bool writeCell(const QModelIndex& index, const QVariant& value, int role);
-    bool write(int recno, const QString& field, const QVariant& value);
+    const store::Table* records() const override { return &reg; }
+    QVariant cell(const store::Row& r, int column, int role) const override;
+    bool write(int recno, int column, const QVariant& value, int role) override;
+    bool put(int recno, const QString& field, const QVariant& value);
+    void takeColumns(bool surnameFirst);
 
-    app::App& app;
     store::Table& reg;
     QString trace;
-    std::vector<int> rows;    // record numbers, in grid order
-    std::vector<int> rowPos;  // record number -> row + 1, 0 when not in the grid
-    bool surnameFirst = false;
-    int shownCurrent = 0;  // the record painted as the current row
-    int fScov, fIme, fPrez, fRazred, fStatus, fSelekt, fDatrod, fOib;
+    std::vector<int> fields;  // the field index of each column
+    int shownCurrent = 0;     // the record painted as the current row
+    int fSelekt;
 };
 
 // The in-place editors of the grid: text fields as long as their record fields.

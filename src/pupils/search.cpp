@@ -43,15 +43,15 @@ std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, 
     return found;
 }
 
-SearchDialog::SearchDialog(app::App& a, QWidget* parent) : QDialog(parent), app(a)
+SearchDialog::SearchDialog(app::App& app, PupilListState& s, QWidget* parent) : QDialog(parent), state(s)
 {
     setObjectName(QStringLiteral("trazicov"));
     setWindowTitle(QStringLiteral("upišite što želite pronaći"));
     setModal(true);
     app::paintBackground(*this, app, QStringLiteral("boja1"));
 
-    code = new QLineEdit(app.trazi01, this);
-    name = new QLineEdit(app.trazi02, this);
+    code = new QLineEdit(state.trazi01, this);
+    name = new QLineEdit(state.trazi02, this);
     code->setObjectName(QStringLiteral("trazi01"));
     name->setObjectName(QStringLiteral("trazi02"));
     for (QLineEdit* e : {code, name}) {
@@ -80,17 +80,17 @@ SearchDialog::SearchDialog(app::App& a, QWidget* parent) : QDialog(parent), app(
 
 void SearchDialog::keepTexts()
 {
-    app.trazi01 = code->text();
-    app.trazi02 = name->text();
+    state.trazi01 = code->text();
+    state.trazi02 = name->text();
 }
 
-bool searchRegister(app::App& app, QWidget* parent, app::Half half)
+bool searchRegister(app::App& app, PupilListState& state, QWidget* parent, app::Half half)
 {
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
-    SearchDialog dialog(app, parent);
+    SearchDialog dialog(app, state, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const std::vector<int> found = searchPupils(reg, app.trazi01, app.trazi02);
+    const std::vector<int> found = searchPupils(reg, state.trazi01, state.trazi02);
     if (found.empty()) {
         app.ui().message(QStringLiteral("Nema pronađenih."), QStringLiteral("ze1"), app::Icon::Information);
         return false;

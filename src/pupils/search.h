@@ -3,6 +3,7 @@
 // when more than one pupil matches.
 
 #include "app/halfyear.h"
+#include "pupils/pupilliststate.h"
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -32,13 +33,13 @@ std::vector<int> searchPupils(const store::Table& reg, const QString& codeText, 
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
-    SearchDialog(app::App& app, QWidget* parent);
+    SearchDialog(app::App& app, PupilListState& state, QWidget* parent);
     QLineEdit* codeField() const { return code; }
     QLineEdit* nameField() const { return name; }
 
 private:
     void keepTexts();
-    app::App& app;
+    PupilListState& state;
     QLineEdit* code;
     QLineEdit* name;
 };
@@ -46,6 +47,6 @@ private:
 // The whole search of the register of the half: the dialog, then "Nema pronađenih." for no
 // match, the one match made current, or the match list (first row highlighted) whose
 // choice becomes current. True when a pupil was made current.
-bool searchRegister(app::App& app, QWidget* parent, app::Half half);
+bool searchRegister(app::App& app, PupilListState& state, QWidget* parent, app::Half half);
 
 }  // namespace pupils

@@ -137,35 +137,28 @@ bool printRegistrationForms(app::App& app, app::Half half)
     if (!anyMarked(reg))
         markRemembered();
 
-    const store::Filter saved = reg.filter();
     const int fSelekt = reg.field(selekt);
-    reg.setFilter(QStringLiteral("selekt"),
-                  [fSelekt](const store::Row& r) { return r.value(fSelekt).toBool(); });
+    const store::View marked(reg, reg.order(), {QStringLiteral("selekt"), [fSelekt](const store::Row& r) {
+                                                    return r.value(fSelekt).toBool();
+                                                }});
+    std::vector<InsuredPerson> people;
+    for (int recno : marked.recnos())
+        people.push_back(InsuredPerson::of(reg.row(recno)));
+
+    // Printing changes no mark, so the remembered pupil is marked before it when no marked pupil
+    // is visible under the register's own filter: also a failed print leaves it marked.
+    bool markedVisible = false;
+    for (int recno : reg.visible())
+        markedVisible = markedVisible || reg.row(recno).value(fSelekt).toBool();
+    if (!markedVisible)
+        markRemembered();
+
+    QPrinter printer(QPrinter::HighResolution);
     bool printed = false;
-    const auto restore = [&] {
-        reg.setFilter(saved);
-        bool markedVisible = false;
-        for (int recno : reg.visible())
-            markedVisible = markedVisible || reg.row(recno).value(fSelekt).toBool();
-        if (!markedVisible)
-            markRemembered();
-        if (remembered > 0)
-            reg.go(remembered);
-    };
-    try {
-        std::vector<InsuredPerson> people;
-        for (int recno : reg.visible())
-            people.push_back(InsuredPerson::of(reg.row(recno)));
-        QPrinter printer(QPrinter::HighResolution);
-        if (!people.empty() && app.ui().choosePrinter(printer)) {
-            paintForms(printer, FormContent::of(app), people);
-            printed = true;
-        }
-    } catch (...) {
-        restore();
-        throw;
+    if (!people.empty() && app.ui().choosePrinter(printer)) {
+        paintForms(printer, FormContent::of(app), people);
+        printed = true;
     }
-    restore();
     return printed;
 }
 

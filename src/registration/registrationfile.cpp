@@ -136,19 +136,11 @@ std::vector<int> markedPupils(store::Table& reg)
 {
     const int fSelekt = reg.field(selekt);
     std::vector<int> out;
-    if (!reg.hasFilter()) {
-        for (int recno : reg.visible())
-            if (reg.row(recno).value(fSelekt).toBool())
-                out.push_back(recno);
-        return out;
-    }
-    // The same order without the filter: the view is taken with the filter lifted.
-    const store::Filter saved = reg.filter();
-    reg.clearFilter();
-    for (int recno : reg.visible())
+    // The register's order without its filter.
+    const store::View all(reg, reg.order());
+    for (int recno : all.recnos())
         if (reg.row(recno).value(fSelekt).toBool())
             out.push_back(recno);
-    reg.setFilter(saved);
     return out;
 }
 

@@ -63,15 +63,15 @@ QString classFileParents(const ClassFileRow& row)
 
 int removePupilsWithoutCode(store::Table& reg, const QDate& today)
 {
-    EveryRecord every(reg);
-    return reg.removeWhere([](const store::Row& r) { return r.text(scovField).isEmpty(); }, today);
+    return reg.removeWhere(
+        store::View(reg, reg.order()), [](const store::Row& r) { return r.text(scovField).isEmpty(); },
+        today);
 }
 
 ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString& cls,
                           const std::vector<ClassFileRow>& rows)
 {
     ImportCounts counts;
-    EveryRecord every(reg);
     // The codes are read under the write lock that the inserts hold: another copy importing the
     // same file waits, then sees this one's pupils and adds none of them again.
     store::Transaction tx(store);
@@ -84,7 +84,7 @@ ImportCounts addClassRows(store::Store& store, store::Table& reg, const QString&
             continue;
         }
         const bool male = row[spol].compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
-        reg.append({
+        reg.add({
             {scovField, code},
             {QStringLiteral("imecov"), app::repairCroatianLetters(row[ime])},
             {QStringLiteral("prezcov"), app::repairCroatianLetters(row[prezime])},

@@ -132,7 +132,6 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
                           const ComparisonProgress& progress)
 {
     ImportCounts counts;
-    EveryRecord everyPupil(reg), everyClass(classes);
     store::Transaction tx(store);
     removePupilsWithoutCode(reg, today);
 
@@ -163,7 +162,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
             values.insert(scovField, code);
             values.insert(QStringLiteral("statuscov"), true);
             values.insert(QStringLiteral("spol"), values.value(QStringLiteral("spol"), 2));
-            recno = reg.append(values);
+            recno = reg.add(values);
             byCode.put(reg.row(recno).text(scovField), recno);
             byOib.put(reg.row(recno).text(oibField), recno);
             added.insert(recno);
@@ -181,7 +180,8 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
 
     // The class list: no empty names, and every class the register's pupils use.
     // A class is listed, or added, in one letter case only.
-    classes.removeWhere([](const store::Row& r) { return r.text(razred).isEmpty(); });
+    classes.removeWhere(store::View(classes, classes.order()),
+                        [](const store::Row& r) { return r.text(razred).isEmpty(); });
     const app::ClassSpelling list(classes);
     app::ClassSpelling adding;
     std::set<QString> missing;
@@ -192,7 +192,7 @@ ImportCounts compareLines(store::Store& store, store::Table& reg, store::Table& 
         missing.insert(name);
     }
     for (const QString& name : missing)
-        classes.append({{razred, name}});
+        classes.add({{razred, name}});
     tx.commit();
     counts.added = int(added.size());
     counts.changed = int(changed.size());

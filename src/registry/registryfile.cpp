@@ -73,24 +73,4 @@ QStringList liveValues(const store::Table& table, const QString& field)
     return values;
 }
 
-EveryRecord::EveryRecord(store::Table& t) : table(t), filter(t.filter()), recno(t.recno())
-{
-    table.clearFilter();
-}
-
-EveryRecord::~EveryRecord()
-{
-    try {
-        table.setFilter(filter);
-        if (recno == 0)
-            table.goEnd();
-        else if (recno <= table.countAll() && table.isVisible(recno))
-            table.go(recno);
-        else
-            table.first();
-    } catch (const store::StoreError&) {
-        // The table could not be read again; the import's own error says why.
-    }
-}
-
 }  // namespace registry

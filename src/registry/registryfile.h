@@ -1,6 +1,6 @@
 #pragma once
-// What both imports from the school registry share: reading the chosen file within a bound, the
-// counts they report, and a register held open for every record while an import works on it.
+// What both imports from the school registry share: reading the chosen file within a bound and
+// the counts they report.
 
 #include "platform/refusal.h"
 #include "store/store.h"
@@ -42,20 +42,5 @@ QString importSummary(const ImportCounts& counts);
 // The values of one field in the table's live records, in record order and without trailing
 // blanks; its filter, order and current record play no part.
 QStringList liveValues(const store::Table& table, const QString& field);
-
-// Lifts a table's filter and keeps its current record while an import goes over every record;
-// both come back afterwards.
-class EveryRecord {
-public:
-    explicit EveryRecord(store::Table& table);
-    ~EveryRecord();
-    EveryRecord(const EveryRecord&) = delete;
-    EveryRecord& operator=(const EveryRecord&) = delete;
-
-private:
-    store::Table& table;
-    store::Filter filter;
-    int recno;
-};
 
 }  // namespace registry

@@ -15,18 +15,6 @@ const QString razred = QStringLiteral("razred");
 
 store::Table& classTable(app::App& app) { return app.store.table(QStringLiteral("razredi")); }
 
-FilterLifted::FilterLifted(store::Table& t) : table(t), saved(t.filter())
-{
-    if (saved.test)
-        table.clearFilter();
-}
-
-FilterLifted::~FilterLifted()
-{
-    if (saved.test)
-        table.setFilter(saved);
-}
-
 bool renameClass(app::App& app, int recno, const QString& name)
 {
     store::Table& classes = classTable(app);
@@ -60,11 +48,11 @@ bool deleteClass(app::App& app, int recno)
         return false;
 
     const auto inClass = [&name](const store::Row& r) { return store::same(r.text(razred), name); };
+    // Every pupil of the class counts, whatever filter another screen left on a register.
     int pupils = 0;
     for (const app::Half half : app::bothHalves) {
         store::Table& t = app.store.table(app::halfYear(half).registerName);
-        FilterLifted all(t);
-        pupils += t.count(inClass);
+        pupils += store::View(t, t.order()).count(inClass);
     }
     if (pupils > 0
         && !app.ui().stopu(
@@ -79,8 +67,7 @@ bool deleteClass(app::App& app, int recno)
         for (const app::Half half : app::bothHalves) {
             store::Table& t = app.store.table(app::halfYear(half).registerName);
             app.store.select(t.name());
-            FilterLifted all(t);
-            t.removeWhere(inClass);
+            t.removeWhere(store::View(t, t.order()), inClass);
         }
     }
     tx.commit();
@@ -92,37 +79,26 @@ bool deleteClass(app::App& app, int recno)
 
 // Empty until reload(): the page reads the list inside a step of its own, so that a class list
 // missing from the file is a message and the settings screen still opens.
-ClassListModel::ClassListModel(app::App& a, QObject* parent) : QAbstractTableModel(parent), app(a) {}
-
-int ClassListModel::rowCount(const QModelIndex& parent) const
+ClassListModel::ClassListModel(app::App& a, QObject* parent)
+    : RecordModel(a, QStringLiteral("POSTAVKE.razredi.naziv."), parent)
 {
-    return parent.isValid() ? 0 : int(rows.size());
+    setColumns({{QStringLiteral("naziv"), razred, Qt::ItemIsEditable}});
 }
 
-int ClassListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
-
-int ClassListModel::recnoAt(int row) const
+// A table gone under the screen: nothing to draw until the next reload.
+const store::Table* ClassListModel::records() const
 {
-    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : 0;
+    return app.store.isOpen(QStringLiteral("razredi")) ? &classTable(app) : nullptr;
 }
 
-int ClassListModel::rowOf(int recno) const
+QVariant ClassListModel::cell(const store::Row& r, int, int role) const
 {
-    const auto it = std::find(rows.begin(), rows.end(), recno);
-    return it == rows.end() ? -1 : int(it - rows.begin());
-}
-
-QVariant ClassListModel::data(const QModelIndex& index, int role) const
-{
-    const int recno = recnoAt(index.row());
-    if (recno == 0 || !app.store.isOpen(QStringLiteral("razredi")) || recno > classTable(app).countAll())
-        return {};  // a table gone under the screen: nothing to draw until the next reload
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return classTable(app).row(recno).text(razred);
+        return r.text(razred);
     case Qt::BackgroundRole:
-        return app::cellColour(1, classTable(app).row(recno).deleted(), recno == app.brojreda);
+        return app::cellColour(1, r.deleted(), r.recno() == current_);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     default:
@@ -130,28 +106,12 @@ QVariant ClassListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ClassListModel::headerData(int section, Qt::Orientation orientation, int role) const
+// The old name shows again when the rename was refused.
+bool ClassListModel::write(int recno, int, const QVariant& value, int role)
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section == 0)
-        return QStringLiteral("naziv");
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags ClassListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
-}
-
-bool ClassListModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    const int recno = recnoAt(index.row());
-    if (role != Qt::EditRole || recno == 0)
+    if (role != Qt::EditRole)
         return false;
-    const bool kept = app::guardedValue(app, QStringLiteral("POSTAVKE.razredi.naziv."), false,
-                                        [&] { return renameClass(app, recno, value.toString()); });
-    emit dataChanged(index, index);  // the old name shows again when the rename was refused
+    const bool kept = renameClass(app, recno, value.toString());
     if (kept && !value.toString().trimmed().isEmpty()) {
         unnamed.erase(recno);
         emit renamed(recno);
@@ -162,7 +122,7 @@ bool ClassListModel::setData(const QModelIndex& index, const QVariant& value, in
 void ClassListModel::reload()
 {
     beginResetModel();
-    rows.clear();
+    std::vector<int> rows;
     store::Table& classes = classTable(app);
     classes.setOrder(razred);
     for (int recno : classes.visible())
@@ -171,25 +131,24 @@ void ClassListModel::reload()
     for (int recno : unnamed)
         if (classes.isVisible(recno))
             rows.push_back(recno);
+    setRows(std::move(rows));
     endResetModel();
 }
 
 int ClassListModel::appendEmpty()
 {
     const int recno = classTable(app).append({{razred, QString()}});
-    const int row = int(rows.size());
-    beginInsertRows({}, row, row);
-    rows.push_back(recno);
+    const int row = int(rows().size());
     unnamed.insert(recno);
-    endInsertRows();
+    appendRow(recno);
     return row;
 }
 
 void ClassListModel::setCurrent(int recno)
 {
-    app.brojreda = recno;
-    if (!rows.empty())
-        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, 0), {Qt::BackgroundRole});
+    current_ = recno;
+    if (!rows().empty())
+        emit dataChanged(index(0, 0), index(int(rows().size()) - 1, 0), {Qt::BackgroundRole});
 }
 
 }  // namespace settings

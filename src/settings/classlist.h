@@ -3,9 +3,9 @@
 // the list on the page "razredi". A pupil belongs to a class when the two texts are equal apart
 // from trailing blanks, upper and lower case different.
 
+#include "app/recordmodel.h"
 #include "store/store.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <set>
 #include <vector>
@@ -27,52 +27,33 @@ bool renameClass(app::App& app, int recno, const QString& name);
 // date; their practice-days rows stay). True when the class was deleted.
 bool deleteClass(app::App& app, int recno);
 
-// Lifts a table's filter while it lives and puts it back afterwards, so a rule that concerns every
-// record of a register is not narrowed by a filter another screen left.
-class FilterLifted {
-public:
-    explicit FilterLifted(store::Table& table);
-    ~FilterLifted();
-    FilterLifted(const FilterLifted&) = delete;
-    FilterLifted& operator=(const FilterLifted&) = delete;
-
-private:
-    store::Table& table;
-    store::Filter saved;
-};
-
 // The list of classes in the order razred, one editable column "naziv". An edit is a rename by
 // the rule above. Rows added by moving below the last stay at the end until they have a name;
 // the current row is painted light green, the others white.
-class ClassListModel : public QAbstractTableModel {
+class ClassListModel : public app::RecordModel {
     Q_OBJECT
 public:
     explicit ClassListModel(app::App& app, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-    int recnoAt(int row) const;  // 0 outside the list
-    int rowOf(int recno) const;  // -1 when not in the list
     // Reads the table again in its order; the rows still without a name stay at the end.
     void reload();
     // Appends an empty class at the end of the list; gives its row.
     int appendEmpty();
     // The current row changed: remembers it and repaints the colours.
     void setCurrent(int recno);
+    int current() const { return current_; }  // the record of the current row, 0 for none
 
 signals:
     // A rename was kept: the list is sorted again when the editing is over.
     void renamed(int recno);
 
 private:
-    app::App& app;
-    std::vector<int> rows;  // record numbers as shown
+    const store::Table* records() const override;
+    QVariant cell(const store::Row& r, int column, int role) const override;
+    bool write(int recno, int column, const QVariant& value, int role) override;
+
     std::set<int> unnamed;  // added by moving below the last, not yet named
+    int current_ = 0;
 };
 
 }  // namespace settings

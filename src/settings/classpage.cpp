@@ -62,7 +62,6 @@ class ClassPage : public QWidget {
 public:
     ClassPage(app::App& a, const SettingsLinks& l, QWidget* parent) : QWidget(parent), app(a), links(l)
     {
-        app.brojreda = 0;
         model = new ClassListModel(app, this);
         view = new ClassListView(this);
         view->setObjectName(QStringLiteral("classList"));

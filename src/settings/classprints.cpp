@@ -52,9 +52,8 @@ Printout classListPage(app::App& app)
 
     store::Table& classes = classTable(app);
     classes.setOrder(QStringLiteral("razred"));
-    FilterLifted all(classes);
     int number = 0;
-    classes.forEach([&](const store::Row& r) {
+    store::View(classes, classes.order()).forEach([&](const store::Row& r) {
         page.line(QStringLiteral("<TR VALIGN=CENTER>"));
         page.line(app::whiteCell(QStringLiteral("CENTER"), QString::number(++number)));
         page.line(
@@ -92,12 +91,12 @@ Printout classPupilsPage(app::App& app, app::Half half, const QString& cls)
                           QStringLiteral("datum<br>rođenja"), QStringLiteral("adresa")});
 
     store::Table& reg = app.store.table(app::halfYear(half).registerName);
-    FilterLifted all(reg);
     int number = 0;
     const auto inClass = [&cls](const store::Row& r) {
         return store::same(r.text(QStringLiteral("razred")), cls);
     };
-    reg.forEach(
+    const store::View pupils(reg, reg.order());
+    pupils.forEach(
         [&](const store::Row& r) {
             const auto f = [&r](const char* field) { return r.padded(QString::fromLatin1(field)); };
             page.line(QStringLiteral("<TR VALIGN=CENTER>"));

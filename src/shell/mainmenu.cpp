@@ -98,7 +98,7 @@ void MainMenu::pupils(app::Half half)
 
 void MainMenu::computation(app::Half half)
 {
-    app.step(QStringLiteral("MENI.obracun."), [&] { prepareComputation(app, half); });
+    app.step(QStringLiteral("MENI.obracun."), [&] { prepareComputation(app, half, *screens.entryScreens); });
     if (screens.computation)
         app.step(QStringLiteral("MENI.obracun.ekran."), [&] { screens.computation(app, this, half); });
     activated();

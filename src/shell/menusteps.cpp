@@ -1,6 +1,7 @@
 #include "shell/menusteps.h"
 
 #include "app/app.h"
+#include "computation/entryscreenstate.h"
 #include "computation/practicedays.h"
 
 namespace shell {
@@ -15,20 +16,26 @@ void preparePupilList(app::App& app, app::Half half)
     });
 }
 
-void prepareComputation(app::App& app, app::Half half)
+void prepareComputation(app::App& app, app::Half half, computation::EntryScreenState& state)
 {
     app.step(QStringLiteral("MENI.obracun.registar."), [&] {
         store::Table& reg = app.store.table(app::halfYear(half).registerName);
         reg.clearFilter();
         reg.first();
-        app.arcov = app.choiceRows(reg.name());
+        state.arcov = app.choiceRows(reg.name());
     });
-    app.sobr = app::halfYear(half).period;
+    state.sobr = app::halfYear(half).period;
     app.step(QStringLiteral("MENI.obracun.promet."), [&] {
         store::Table& promet = app.store.table(QStringLiteral("promet"));
         app.store.select(promet.name());
-        computation::openPeriodRows(promet, app.sobr);
+        computation::openPeriodRows(promet, state.sobr);
     });
+}
+
+void prepareComputation(app::App& app, app::Half half)
+{
+    computation::EntryScreenState unkept;
+    prepareComputation(app, half, unkept);
 }
 
 void prepareSettings(app::App& app)

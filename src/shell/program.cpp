@@ -45,10 +45,10 @@ void Program::closeProgram()
     if (!app.settings.text(QStringLiteral("korime1")).isEmpty())
         app.step(QStringLiteral("DESTROY.listing."),
                  [&] { app.settings.writeListing(app.path(app::listingFile())); });
-    app.procedura = QStringLiteral("DESTROY.azp.start.");
+    app.step(QStringLiteral("DESTROY.azp.start."));
     if (screens.exitBackup)
         app.step(QStringLiteral("DESTROY.azp.start."), [&] { screens.exitBackup(app, main_.get()); });
-    app.procedura = QStringLiteral("DESTROY.azp.end.");
+    app.step(QStringLiteral("DESTROY.azp.end."));
     // Every screen's event loop ends; the tables close when the App goes.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())

@@ -47,11 +47,16 @@ settings::SettingsLinks settingsLinks()
 Screens programScreens()
 {
     Screens s;
-    s.pupilList = [](app::App& a, QWidget* p, app::Half half) {
-        pupils::openPupilList(a, p, half, registration::pupilListLinks());
+    auto pupilLists = std::make_shared<pupils::PupilListState>();
+    s.pupilList = [pupilLists](app::App& a, QWidget* p, app::Half half) {
+        pupils::PupilListLinks links = registration::pupilListLinks();
+        links.state = pupilLists;
+        pupils::openPupilList(a, p, half, links);
     };
-    s.computation = [](app::App& a, QWidget* p, app::Half half) {
-        computation::openEntryScreen(a, p, half, computation::EntryScreenLinks::program());
+    s.computation = [entryScreens = s.entryScreens](app::App& a, QWidget* p, app::Half half) {
+        computation::EntryScreenLinks links = computation::EntryScreenLinks::program();
+        links.state = entryScreens;
+        computation::openEntryScreen(a, p, half, links);
     };
     auto services = std::make_shared<BackupServices>();
     settings::SettingsLinks links = settingsLinks();

@@ -3,7 +3,9 @@
 // menu runs its own steps for a button, then calls the screen.
 
 #include "app/halfyear.h"
+#include "computation/entryscreenstate.h"
 #include <functional>
+#include <memory>
 
 class QWidget;
 namespace app {
@@ -15,6 +17,9 @@ namespace shell {
 struct Screens {
     std::function<void(app::App&, QWidget* parent, app::Half half)> pupilList;
     std::function<void(app::App&, QWidget* parent, app::Half half)> computation;
+    // What the computation buttons prepare and the entry screens keep while the program runs.
+    std::shared_ptr<computation::EntryScreenState> entryScreens =
+        std::make_shared<computation::EntryScreenState>();
     std::function<void(app::App&, QWidget* parent)> settings;
     std::function<void(app::App&, QWidget* parent)> report;
     // The exit backup of the close path; it asks the user first. mainWindow shows its captions.

@@ -11,19 +11,11 @@
 
 namespace shell {
 
-void resetWorkingValues(app::App& app)
-{
-    app.sobr.clear();
-    app.arcov.clear();
-    app.brojreda = 0;
-    app.polazakcov = 1;
-    app.trazi01.clear();
-    app.trazi02.clear();
-}
+void resetWorkingValues(app::App& app) { app.polazakcov = 1; }
 
 void startUp(app::App& app)
 {
-    app.procedura = QStringLiteral("intro.start.");
+    app.step(QStringLiteral("intro.start."));
     // What an earlier run killed halfway left: a load finished or undone before the settings are
     // read, then the program's own temporary files and staging folders (only of runs that ended).
     app.step(QStringLiteral("intro.ostaci."), [&] {
@@ -37,7 +29,7 @@ void startUp(app::App& app)
                 platform::removeLeftovers(QDir(app.workdir).filePath(folder));
         backup::removeEarlierStagingFolders();
     });
-    app.procedura = QStringLiteral("root.");
+    app.step(QStringLiteral("root."));
     app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
     app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));
     app::setEnvironment();
@@ -52,7 +44,7 @@ void startUp(app::App& app)
 
     app::loadSettingsAtStartup(app);
 
-    app.procedura = QStringLiteral("otvaranje.3");
+    app.step(QStringLiteral("otvaranje.3"));
     resetWorkingValues(app);
 
     app.reopenTables();

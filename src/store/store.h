@@ -34,6 +34,7 @@ class Statement;
 
 class Store;
 class Table;
+class View;
 
 // What lies behind a failure, for the callers that act on it; the message says it in words.
 enum class Cause {
@@ -161,6 +162,7 @@ public:
 
     // --- writing; each call reaches the file before it returns
     int append(const QVariantMap& values = {});  // the new record becomes current
+    int add(const QVariantMap& values = {});     // the same, the current record left as it was
     void replace(int recno, const QVariantMap& values);
     void replaceCurrent(const QVariantMap& values);
     int replaceWhere(const Condition& c, const QVariantMap& values);
@@ -168,6 +170,8 @@ public:
     // Marks a record deleted; with a valid date and a datdel field, writes that date first.
     void remove(int recno, const QDate& datdel = {});
     int removeWhere(const Condition& c, const QDate& datdel = {});
+    // The same over the records of a view of this table instead of the visible ones.
+    int removeWhere(const View& among, const Condition& c, const QDate& datdel = {});
     void recall(int recno);  // clears the deleted mark, nothing else
 
     // Reloads the records from the file, keeping the cursor, order and filter.
@@ -187,6 +191,7 @@ public:
 private:
     friend class Store;
     friend class Row;
+    friend class View;
     // Reads the records from the file, after checking that the table has every column of its
     // definition.
     void load();
@@ -200,6 +205,8 @@ private:
     static quint64 nextRevision();
     void checkRecno(int recno) const;
     std::vector<int> matching(const Condition& c) const;  // visible records meeting c, in order
+    std::vector<int> matching(const View* among, const Condition& c) const;  // among the view's
+    int removeAmong(const View* among, const Condition& c, const QDate& datdel);
     Record recordAt(int recno) const;
     void put(const Record& r);  // memory takes the record's values
     void pushBack(const Record& r);
@@ -208,9 +215,11 @@ private:
     Record markedDeleted(int recno, const QDate& datdel, std::vector<int>& fields) const;
     // After a transaction wrote them: memory takes the records, and the caches of the fields go.
     int adopt(std::vector<Record>& updated, const std::vector<int>& fields);
-    // Rewrites the visible records meeting c under one write lock, each as nextOf makes it from its
-    // record number (with the fields it changes; none leaves the record as it is).
-    int rewriteWhere(const Condition& c, const std::function<Record(int, std::vector<int>&)>& nextOf);
+    // Rewrites the visible records (or the view's, when among is given) meeting c under one write
+    // lock, each as nextOf makes it from its record number (with the fields it changes; none leaves
+    // the record as it is).
+    int rewriteWhere(const View* among, const Condition& c,
+                     const std::function<Record(int, std::vector<int>&)>& nextOf);
     void forgetCaches();
     // The table is closed for good: its records go, and every handle to them is refused.
     void retire();
@@ -239,6 +248,31 @@ private:
     mutable QHash<int, QHash<QString, std::vector<int>>> indexes;  // field -> value -> recnos
     quint64 rev = nextRevision();
     quint64 gen = nextRevision();
+};
+
+// A read-only view of one table: its records in an order and under a filter of the reader's own,
+// while the table's cursor, order and filter, which the screens share, stay as they were. The
+// records are taken afresh whenever the table changed or was read again.
+class View {
+public:
+    // Every record not deleted (unless the store shows them) that meets the filter, in the order.
+    explicit View(const Table& table, const QString& orderName = {}, Filter filter = {});
+
+    const Table& table() const { return *t; }
+    const std::vector<int>& recnos() const&;  // in the view's order
+    void recnos() const&& = delete;           // a temporary view would leave the list dangling
+    Row row(int recno) const { return t->row(recno); }
+    int count(const Condition& c = {}) const;
+    int find(const Condition& c) const;  // the first match in the view's order, 0 for none
+    void forEach(const std::function<void(const Row&)>& visit, const Condition& c = {}) const;
+
+private:
+    const Table* t;
+    QString ord;
+    Filter filt;
+    mutable std::vector<int> list;
+    mutable quint64 takenAt = 0;  // the table's revision when the list was taken
+    mutable bool takenShowingDeleted = false;
 };
 
 class Transaction {

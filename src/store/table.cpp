@@ -800,6 +800,12 @@ void Table::writeRecord(const Record& r, const std::vector<int>& fields)
 
 int Table::append(const QVariantMap& values)
 {
+    cur = add(values);
+    return cur;
+}
+
+int Table::add(const QVariantMap& values)
+{
     s.sync();
     Record r;
     r.values.reserve(d->fields.size());
@@ -828,15 +834,16 @@ int Table::append(const QVariantMap& values)
         pushBack(r);
         forgetCaches();
     }
-    cur = countAll() >= r.recno ? r.recno : countAll();
-    return cur;
+    return countAll() >= r.recno ? r.recno : countAll();
 }
 
-std::vector<int> Table::matching(const Condition& c) const
+std::vector<int> Table::matching(const Condition& c) const { return matching(nullptr, c); }
+
+std::vector<int> Table::matching(const View* among, const Condition& c) const
 {
     ensureView();
     std::vector<int> out;
-    for (int r : view)
+    for (int r : among ? among->recnos() : view)
         if (!c || c(Row(*this, r)))
             out.push_back(r);
     return out;
@@ -901,19 +908,21 @@ int Table::replaceWhere(const Condition& c, const QVariantMap& values)
 
 int Table::replaceWhere(const Condition& c, const std::function<QVariantMap(const Row&)>& valuesOf)
 {
-    return rewriteWhere(
-        c, [&](int r, std::vector<int>& these) { return withValues(r, valuesOf(Row(*this, r)), these); });
+    return rewriteWhere(nullptr, c, [&](int r, std::vector<int>& these) {
+        return withValues(r, valuesOf(Row(*this, r)), these);
+    });
 }
 
-int Table::rewriteWhere(const Condition& c, const std::function<Record(int, std::vector<int>&)>& nextOf)
+int Table::rewriteWhere(const View* among, const Condition& c,
+                        const std::function<Record(int, std::vector<int>&)>& nextOf)
 {
     // Nothing to write takes no lock. Otherwise the records are chosen again once the write lock
     // is held: what another copy wrote until then is read first and takes part.
     s.sync();
-    if (matching(c).empty())
+    if (matching(among, c).empty())
         return 0;
     Transaction tx(s);
-    const std::vector<int> targets = matching(c);
+    const std::vector<int> targets = matching(among, c);
     std::vector<Record> updated;
     std::vector<int> fields;
     for (int r : targets) {
@@ -952,9 +961,18 @@ void Table::remove(int recno, const QDate& datdel)
     changed(fields);
 }
 
-int Table::removeWhere(const Condition& c, const QDate& datdel)
+int Table::removeWhere(const Condition& c, const QDate& datdel) { return removeAmong(nullptr, c, datdel); }
+
+int Table::removeWhere(const View& among, const Condition& c, const QDate& datdel)
 {
-    return rewriteWhere(c, [&](int r, std::vector<int>& these) { return markedDeleted(r, datdel, these); });
+    if (&among.table() != this)
+        throw StoreError(QStringLiteral("Pogled ne pripada tablici %1.").arg(d->name));
+    return removeAmong(&among, c, datdel);
+}
+
+int Table::removeAmong(const View* among, const Condition& c, const QDate& datdel)
+{
+    return rewriteWhere(among, c, [&](int r, std::vector<int>& these) { return markedDeleted(r, datdel, these); });
 }
 
 void Table::recall(int recno)

@@ -713,7 +713,7 @@ TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerRe
 
     const Settings& s = started();
     EXPECT_EQ(s.text(QStringLiteral("korputtp")), QStringLiteral("/usr/bin/lowriter"));
-    EXPECT_EQ(application->procedura, QStringLiteral("otvaranje.2"));
+    EXPECT_EQ(application->procedura(), QStringLiteral("otvaranje.2"));
     ASSERT_EQ(reported().size(), 2);
     EXPECT_EQ(reported().front(),
               QStringLiteral("Lozinke korsmtppwdazp u datoteci postavki zaštićene su na drugom "

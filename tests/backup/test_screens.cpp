@@ -147,7 +147,7 @@ TEST_F(Screens, EveryEndOfTheProgramAsksTheExitQuestion)
     EXPECT_EQ(asked->text, backup::internetQuestion);
     EXPECT_EQ(asked->icon, app::Icon::Question);
     EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
-    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+    EXPECT_EQ(f.app().procedura(), QStringLiteral("DESTROY.azp.end."));
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 struct EntryScreenTest : ::testing::Test {
     TestFolder f;
+    // What the screens keep for the run, shared by every screen a test opens.
+    std::shared_ptr<computation::EntryScreenState> entryScreens =
+        std::make_shared<computation::EntryScreenState>();
     std::unique_ptr<EntryScreen> screen;
     QObject guard;  // parent of the timers that answer dialogs
 
@@ -65,10 +68,12 @@ struct EntryScreenTest : ::testing::Test {
     EntryScreenLinks dialogs()
     {
         EntryScreenLinks d;
-        d.pickPupil = [this](app::App& a, QWidget*, int listKind, const QString& scov) {
+        d.state = entryScreens;
+        d.pickPupil = [this](app::App&, QWidget*, int listKind, std::vector<app::ChoiceRow>& arcov,
+                             const QString& scov) {
             pickKind = listKind;
             pickStart = scov;
-            pickRows = a.arcov;
+            pickRows = arcov;
             std::optional<pupils::Pick> answer;
             if (!picks.empty()) {
                 answer = picks.front();
@@ -97,7 +102,7 @@ struct EntryScreenTest : ::testing::Test {
 
     void open(app::Half half = app::Half::First)
     {
-        shell::prepareComputation(f.app(), half);
+        shell::prepareComputation(f.app(), half, *entryScreens);
         screen = std::make_unique<EntryScreen>(f.app(), half, dialogs());
         screen->show();
         screen->activateWindow();
@@ -289,7 +294,7 @@ TEST_F(EntryScreenTest, MovingBelowTheLastRowAppendsARowOfThePeriod)
         << "the period code comes as the row becomes current";
     EXPECT_TRUE(field(added, fScov).isEmpty());
     EXPECT_TRUE(field(added, QStringLiteral("codepro")).isEmpty());
-    EXPECT_EQ(f.app().brojreda, added);
+    EXPECT_EQ(model()->current(), added);
 
     // From the last month of the last row, Enter goes to the code cell of a new row.
     type(QStringLiteral("2"));
@@ -808,7 +813,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     clickCell(model()->rowOf(first), model()->columnOf(3));
 
     click(QStringLiteral("unos"));
-    EXPECT_EQ(f.app().prometorder, app::EntryView::AsEntered);
+    EXPECT_EQ(entryScreens->prometorder, app::EntryView::AsEntered);
     EXPECT_TRUE(screen->button(QStringLiteral("unos"))->isChecked());
     EXPECT_EQ(model()->recnoAt(0), first) << "unos: as entered";
     EXPECT_EQ(currentRecno(), first);
@@ -821,7 +826,7 @@ TEST_F(EntryScreenTest, ViewOptionsKeepTheRowAndTopAndBottomGoThere)
     EXPECT_EQ(grid(), QApplication::focusWidget());
 
     click(QStringLiteral("pregled"));
-    EXPECT_EQ(f.app().prometorder, app::EntryView::Overview);
+    EXPECT_EQ(entryScreens->prometorder, app::EntryView::Overview);
     EXPECT_EQ(model()->recnoAt(0), second);
     EXPECT_EQ(currentRecno(), first);
 
@@ -928,7 +933,7 @@ TEST_F(EntryScreenTest, TheMainMenusComputationButtonsOpenTheScreenOfTheirPeriod
     const shell::Screens screens = shell::programScreens();
     ASSERT_TRUE(screens.computation);
     for (app::Half half : app::bothHalves) {
-        shell::prepareComputation(f.app(), half);
+        shell::prepareComputation(f.app(), half, *entryScreens);
         QString opened;
         whenShown(half == app::Half::Second ? QStringLiteral("promet2") : QStringLiteral("promet1"),
                   [&](QWidget* w) {

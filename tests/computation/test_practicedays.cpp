@@ -5,6 +5,7 @@
 #include "testfolder.h"
 
 #include "computation/addpupils.h"
+#include "computation/entryscreenstate.h"
 #include "computation/practicedays.h"
 #include "shell/menusteps.h"
 
@@ -225,8 +226,9 @@ TEST_F(PracticeDays, OpeningAPeriodFiltersOrdersAndMakesOneBlankRow)
     EXPECT_EQ(p.order(), QStringLiteral("porecov"));
     EXPECT_EQ(p.recno(), blank.recno());
 
-    shell::prepareComputation(f.app(), app::Half::Second);
-    EXPECT_EQ(f.app().sobr, QStringLiteral("0912"));
+    computation::EntryScreenState entryScreens;
+    shell::prepareComputation(f.app(), app::Half::Second, entryScreens);
+    EXPECT_EQ(entryScreens.sobr, QStringLiteral("0912"));
     EXPECT_EQ(p.count(), 1) << "the period has its row: none made";
     EXPECT_EQ(p.countAll(), 3);
 }

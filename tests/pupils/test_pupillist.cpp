@@ -158,7 +158,7 @@ TEST_F(PupilListTest, OpensOnTheRegistersCurrentPupilWithItsColumnsAndCaption)
               (QStringList{"sel.", "šifra", "ime", "prezime", "razred", "radi?", "datum rođenja", "oib"}));
     EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(model()->recnoAt(grid()->currentIndex().row()), luka);
-    EXPECT_EQ(f.app().brojreda, luka);
+    EXPECT_EQ(model()->current(), luka);
     EXPECT_EQ(list->button(QStringLiteral("označi 2.B")),
               list->findChild<QPushButton*>(QStringLiteral("oznaciRazred")));
     EXPECT_NE(list->button(QStringLiteral("odznači 2.B")), nullptr);
@@ -228,7 +228,7 @@ TEST_F(PupilListTest, TickingSelPaintsTheRowPinkAtOnceAndMovingTheCursorPaintsTh
     open();
     clickCell(ivo, PupilModel::Oib);
     EXPECT_EQ(reg().recno(), ivo) << "the register follows the grid";
-    EXPECT_EQ(f.app().brojreda, ivo);
+    EXPECT_EQ(model()->current(), ivo);
     EXPECT_EQ(background(ivo, PupilModel::Oib), green);
     EXPECT_EQ(background(ana, PupilModel::Sel), paleYellow);
     EXPECT_EQ(background(ana, PupilModel::Code), white);
@@ -458,7 +458,9 @@ TEST_F(PupilListTest, CodeChangedOnTheEditScreenIsCarriedIntoPrometAndLjudivp)
 
 TEST_F(PupilListTest, SearchByCodeAndByNameMovesTheCursor)
 {
-    open();
+    pupils::PupilListLinks links;
+    const std::shared_ptr<pupils::PupilListState> kept = links.state;
+    open(app::Half::First, links);
     WhenModal byCode(QStringLiteral("trazicov"), [](QDialog* d) {
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("4"));
         click(d, QStringLiteral("OK"));
@@ -477,7 +479,7 @@ TEST_F(PupilListTest, SearchByCodeAndByNameMovesTheCursor)
     ASSERT_TRUE(byName.ran());
     EXPECT_EQ(reg().recno(), luka);
     EXPECT_EQ(list->currentClass(), QStringLiteral("2.B"));
-    EXPECT_EQ(f.app().trazi02, QStringLiteral("šar"));
+    EXPECT_EQ(kept->trazi02, QStringLiteral("šar")) << "kept for the next search";
 }
 
 TEST_F(PupilListTest, ClassTypedIntoTheGridIsCheckedAgainstTheClassList)

@@ -22,6 +22,7 @@ const QString scov = QStringLiteral("scov");
 
 struct SearchTest : ::testing::Test {
     TestFolder f;
+    pupils::PupilListState lists;  // the search texts a pupil list keeps
     void SetUp() override
     {
         f.start();
@@ -84,15 +85,15 @@ TEST_F(SearchTest, RuleMatchesCodeNameOrBothAndOrdersByCode)
 TEST_F(SearchTest, OneMatchBecomesCurrentWithoutAList)
 {
     f.table(cov1).first();
-    f.app().trazi01 = QStringLiteral("2");
-    f.app().trazi02 = QStringLiteral("Ivana");
+    lists.trazi01 = QStringLiteral("2");
+    lists.trazi02 = QStringLiteral("Ivana");
     WhenModal dialog(QStringLiteral("trazicov"), [](QDialog* d) {
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->text(), QStringLiteral("2"))
             << "the texts of the last search";
         EXPECT_EQ(lineOf(d, QStringLiteral("trazi01"))->maxLength(), 40);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_TRUE(dialog.ran());
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_TRUE(f.ui().asked.empty());
@@ -119,11 +120,11 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
         QTest::keyClick(rows, Qt::Key_Down);
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_TRUE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_TRUE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_EQ(shown,
               (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
     EXPECT_EQ(current(), QStringLiteral("21"));
-    EXPECT_EQ(f.app().trazi01, QStringLiteral("1")) << "kept for the next search";
+    EXPECT_EQ(lists.trazi01, QStringLiteral("1")) << "kept for the next search";
 }
 
 TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
@@ -135,17 +136,17 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
         type(lineOf(d, QStringLiteral("trazi01")), QStringLiteral("77"));
         click(d, QStringLiteral("OK"));
     });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     ASSERT_NE(f.ui().last(QStringLiteral("message")), nullptr);
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->text, QStringLiteral("Nema pronađenih."));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("ze1"));
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->icon, app::Icon::Information);
     EXPECT_EQ(reg.recno(), before);
 
-    f.app().trazi01 = QStringLiteral("1");
+    lists.trazi01 = QStringLiteral("1");
     WhenModal again(QStringLiteral("trazicov"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
     WhenModal list(QStringLiteral("trazi2"), [](QDialog* d) { click(d, QStringLiteral("X")); });
-    EXPECT_FALSE(pupils::searchRegister(f.app(), nullptr, app::Half::First));
+    EXPECT_FALSE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
     EXPECT_TRUE(list.ran());
     EXPECT_EQ(reg.recno(), before);
 }
@@ -233,13 +234,14 @@ TEST_F(SearchTest, KojigropNamesTheMunicipalityAndLeavesTheCursorsAlone)
 }
 
 struct PickTest : SearchTest {
+    std::vector<app::ChoiceRow> arcov;  // the rows the pick list shows
     void SetUp() override
     {
         SearchTest::SetUp();
         f.app().settings.set(QStringLiteral("korporkom"), 1);
         f.table(cov1).replace(f.table(cov1).findEqual(scov, QStringLiteral("100")),
                               {{QStringLiteral("pobrisan"), true}});
-        f.app().arcov = f.app().choiceRows(cov1);
+        arcov = f.app().choiceRows(cov1);
     }
     QStringList rowsShown(QDialog* d)
     {
@@ -277,14 +279,14 @@ TEST_F(PickTest, SwitchingToNamesRebuildsTheRowsWithoutRemovedPupilsAndKeepsTheP
         EXPECT_EQ(highlighted(d), QStringLiteral("Ivana Horvat").leftJustified(40) + QStringLiteral("21"));
         click(d, QStringLiteral("OK"));
     });
-    const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, QStringLiteral("21"));
+    const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, arcov, QStringLiteral("21"));
     ASSERT_TRUE(pick.ran());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos1, QStringLiteral("21"));
     EXPECT_EQ(chosen->prenos2,
               QStringLiteral("Ivana Horvat").leftJustified(40).mid(10) + QStringLiteral("21"));
     EXPECT_EQ(f.app().settings.integer(QStringLiteral("korporkom")), 2);
-    EXPECT_EQ(f.app().arcov.size(), 5u);
+    EXPECT_EQ(arcov.size(), 5u);
 }
 
 TEST_F(PickTest, CancellingAfterSwitchingFormsReturnsNoPupil)
@@ -296,18 +298,18 @@ TEST_F(PickTest, CancellingAfterSwitchingFormsReturnsNoPupil)
                   QStringLiteral("1").leftJustified(10) + QStringLiteral(" Horvatka Jurić"));
         click(d, QStringLiteral("X"));
     });
-    EXPECT_FALSE(pupils::pickPupil(f.app(), nullptr, 26, QStringLiteral("5")).has_value());
+    EXPECT_FALSE(pupils::pickPupil(f.app(), nullptr, 26, arcov, QStringLiteral("5")).has_value());
     EXPECT_TRUE(pick.ran());
 }
 
 TEST_F(PickTest, ByCodeTheTextAfterTheTenthCharacterIsTheNameWhateverTheCodesLength)
 {
     f.addPupil(cov1, QStringLiteral("1234567890"), QStringLiteral("Dugi"), QStringLiteral("Kod"));
-    f.app().arcov = f.app().choiceRows(cov1);
+    arcov = f.app().choiceRows(cov1);
     for (const auto& [code, name] :
          {std::pair{"1", " Horvatka Jurić"}, {"21", " Ivana Horvat"}, {"1234567890", " Dugi Kod"}}) {
         WhenModal pick(QStringLiteral("trazi2uni"), [](QDialog* d) { click(d, QStringLiteral("OK")); });
-        const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, QString::fromLatin1(code));
+        const auto chosen = pupils::pickPupil(f.app(), nullptr, 26, arcov, QString::fromLatin1(code));
         ASSERT_TRUE(pick.ran());
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->prenos1, QString::fromLatin1(code));
@@ -318,7 +320,7 @@ TEST_F(PickTest, ByCodeTheTextAfterTheTenthCharacterIsTheNameWhateverTheCodesLen
 TEST_F(PickTest, ListKind226RebuildsFromTheSecondRegister)
 {
     f.addPupil(cov2, QStringLiteral("300"), QStringLiteral("Zora"), QStringLiteral("Zorić"));
-    f.app().arcov.clear();
+    arcov.clear();
     WhenModal pick(QStringLiteral("trazi2uni"), [&](QDialog* d) {
         EXPECT_TRUE(rowsShown(d).isEmpty());
         QTest::mouseClick(radio(d, QStringLiteral("naziv")), Qt::LeftButton);
@@ -326,7 +328,7 @@ TEST_F(PickTest, ListKind226RebuildsFromTheSecondRegister)
                   QStringList{QStringLiteral("Zora Zorić").leftJustified(40) + QStringLiteral("300")});
         click(d, QStringLiteral("OK"));
     });
-    const auto chosen = pupils::pickPupil(f.app(), nullptr, 226, QString());
+    const auto chosen = pupils::pickPupil(f.app(), nullptr, 226, arcov, QString());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->prenos1, QStringLiteral("300"));
 }

@@ -103,7 +103,8 @@ TEST_F(ClassesTest, TheListShowsTheClassesInOrderAndPaintsTheCurrentRow)
     QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
 
     goRow(1);
-    EXPECT_EQ(f.app().brojreda, 1) << "the record number of 2.B";
+    EXPECT_EQ(qobject_cast<settings::ClassListModel*>(view->model())->current(), 1)
+        << "the record number of 2.B";
     EXPECT_EQ(classes().recno(), 1);
     EXPECT_EQ(view->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(222, 255, 222));
     EXPECT_EQ(view->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
@@ -125,7 +126,8 @@ TEST_F(ClassesTest, RenameToAnExistingNameIsRefusedAndTheOldNameComesBack)
     EXPECT_EQ(f.ui().messages().size(), 1);
     EXPECT_EQ(classes().row(2).text(QStringLiteral("razred")), QStringLiteral("1.a"));
     EXPECT_EQ(shown(), (QStringList{"1.A", "1.a"}));
-    EXPECT_EQ(f.app().brojreda, 2) << "the renamed class stays the current row";
+    EXPECT_EQ(qobject_cast<settings::ClassListModel*>(view->model())->current(), 2)
+        << "the renamed class stays the current row";
 
     typeName(QStringLiteral("1.a"));  // unchanged: no search, no message
     EXPECT_EQ(f.ui().messages().size(), 1);

@@ -54,7 +54,7 @@ TEST_F(NetTest, WhatEscapesAHandlerIsShownAndTheProgramGoesOn)
 {
     Failing screen;
     screen.show();
-    f.app().procedura = QStringLiteral("COV1.activate.");
+    f.app().step(QStringLiteral("COV1.activate."));
     const int before = net->caught();
     QTest::keyClick(&screen, Qt::Key_X);
     QTest::keyClick(&screen, Qt::Key_Y);

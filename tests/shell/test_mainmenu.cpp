@@ -28,6 +28,7 @@ const QString cov1 = QStringLiteral("cov1");
 
 struct MenuTest : ::testing::Test {
     TestFolder f;
+    computation::EntryScreenState entryScreens;  // what the computation buttons prepare
     void SetUp() override { f.start(); }
 };
 
@@ -53,8 +54,8 @@ TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
     store::Table& promet = f.table(QStringLiteral("promet"));
     promet.append(
         {{QStringLiteral("sobr"), QStringLiteral("0912")}, {QStringLiteral("scov"), QStringLiteral("5")}});
-    shell::prepareComputation(f.app(), app::Half::First);
-    EXPECT_EQ(f.app().sobr, QStringLiteral("0108"));
+    shell::prepareComputation(f.app(), app::Half::First, entryScreens);
+    EXPECT_EQ(entryScreens.sobr, QStringLiteral("0108"));
     EXPECT_EQ(promet.count(), 1);
     EXPECT_EQ(promet.countAll(), 2);
     const store::Row blank = promet.row(2);
@@ -64,16 +65,16 @@ TEST_F(MenuTest, ComputationButtonMakesOneBlankRowOnlyWhenThePeriodHasNone)
     EXPECT_EQ(promet.recno(), 2);
 
     promet.clearFilter();
-    shell::prepareComputation(f.app(), app::Half::First);
+    shell::prepareComputation(f.app(), app::Half::First, entryScreens);
     EXPECT_EQ(promet.countAll(), 2) << "a visible row exists: none made";
-    shell::prepareComputation(f.app(), app::Half::Second);
+    shell::prepareComputation(f.app(), app::Half::Second, entryScreens);
     EXPECT_EQ(promet.countAll(), 2);
     EXPECT_EQ(promet.count(), 1);
-    EXPECT_EQ(f.app().sobr, QStringLiteral("0912"));
+    EXPECT_EQ(entryScreens.sobr, QStringLiteral("0912"));
 
     // A deleted row does not count as a row of the period.
     promet.remove(1);
-    shell::prepareComputation(f.app(), app::Half::Second);
+    shell::prepareComputation(f.app(), app::Half::Second, entryScreens);
     EXPECT_EQ(promet.countAll(), 3);
 }
 
@@ -87,22 +88,25 @@ TEST_F(MenuTest, ChoiceListArcovInBothForms)
     f.table(cov1).setFilter(QStringLiteral("x"), [](const store::Row&) { return false; });
 
     f.app().settings.set(QStringLiteral("korporkom"), 1);
-    shell::prepareComputation(f.app(), app::Half::First);
-    ASSERT_EQ(f.app().arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
-    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić"))
+    shell::prepareComputation(f.app(), app::Half::First, entryScreens);
+    ASSERT_EQ(entryScreens.arcov.size(), 3u) << "the filter is cleared, deleted pupils left out";
+    EXPECT_EQ(entryScreens.arcov[0].text, QStringLiteral("2         ") + QStringLiteral(" Zoran Čulić"))
         << "the code at its full width";
-    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("7          Ćiro Anić"));
-    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("10         Željko Babić"));
-    EXPECT_EQ(f.app().arcov[2].code, QStringLiteral("10"));
+    EXPECT_EQ(entryScreens.arcov[1].text, QStringLiteral("7          Ćiro Anić"));
+    EXPECT_EQ(entryScreens.arcov[2].text, QStringLiteral("10         Željko Babić"));
+    EXPECT_EQ(entryScreens.arcov[2].code, QStringLiteral("10"));
 
     f.app().settings.set(QStringLiteral("korporkom"), 2);
-    shell::prepareComputation(f.app(), app::Half::First);
-    ASSERT_EQ(f.app().arcov.size(), 3u);
+    shell::prepareComputation(f.app(), app::Half::First, entryScreens);
+    ASSERT_EQ(entryScreens.arcov.size(), 3u);
     // By the collation key of the first name: Z, Ć... the key of " Željko" starts with a blank.
-    EXPECT_EQ(f.app().arcov[0].text, QStringLiteral("Željko Babić").leftJustified(40) + QStringLiteral("10"));
-    EXPECT_EQ(f.app().arcov[1].text, QStringLiteral("Ćiro Anić").leftJustified(40) + QStringLiteral("7"));
-    EXPECT_EQ(f.app().arcov[2].text, QStringLiteral("Zoran Čulić").leftJustified(40) + QStringLiteral("2"));
-    EXPECT_EQ(f.app().arcov[2].key, f.app().yu.key(QStringLiteral("Zoran")));
+    EXPECT_EQ(entryScreens.arcov[0].text,
+              QStringLiteral("Željko Babić").leftJustified(40) + QStringLiteral("10"));
+    EXPECT_EQ(entryScreens.arcov[1].text,
+              QStringLiteral("Ćiro Anić").leftJustified(40) + QStringLiteral("7"));
+    EXPECT_EQ(entryScreens.arcov[2].text,
+              QStringLiteral("Zoran Čulić").leftJustified(40) + QStringLiteral("2"));
+    EXPECT_EQ(entryScreens.arcov[2].key, f.app().yu.key(QStringLiteral("Zoran")));
 }
 
 TEST_F(MenuTest, SettingsButtonEmptiesPasswordEntriesAndUnfiltersPromet)
@@ -261,7 +265,7 @@ TEST_F(MenuTest, AltF4InANestedScreenRunsTheClosePathOnce)
     EXPECT_TRUE(nestedReturned);
     EXPECT_EQ(program.closePathRuns(), 1);
     EXPECT_EQ(backups, 1);
-    EXPECT_EQ(f.app().procedura, QStringLiteral("DESTROY.azp.end."));
+    EXPECT_EQ(f.app().procedura(), QStringLiteral("DESTROY.azp.end."));
 }
 
 // Under a window manager Alt+F4 never reaches the program: the window manager asks the window to
@@ -323,7 +327,7 @@ TEST_F(MenuTest, CtrlF11InAnyScreenShowsTheDiagnosticTextForTwoSeconds)
     QDialog screen;
     auto* field = new QLineEdit(&screen);
     screen.show();
-    f.app().procedura = QStringLiteral("COV1.activate.");
+    f.app().step(QStringLiteral("COV1.activate."));
     f.ui().clear();
     QTest::keyClick(field, Qt::Key_F11, Qt::ControlModifier);
     const app::Asked* shown = f.ui().last(QStringLiteral("diagnostic"));

@@ -137,6 +137,55 @@ TEST_F(StoreTest, CursorMovesOverVisibleRecordsOnly)
     EXPECT_FALSE(reg.go(99));
 }
 
+// A view reads in an order and under a filter of its own and follows the table's changes; the
+// table's cursor, order and filter stay as the screens left them, also through a removal over
+// the view and an append that leaves the current record.
+TEST_F(StoreTest, ViewReadsAsideFromTheSharedCursor)
+{
+    for (const char* code : {"3", "1", "4", "2"})
+        f.addPupil(cov1, QString::fromLatin1(code), QStringLiteral("A"), QStringLiteral("B"));
+    store::Table& reg = t(cov1);
+    reg.setOrder(QStringLiteral("scovd"));
+    reg.setFilter(QStringLiteral("scov=\"3\""),
+                  [](const Row& r) { return r.text(QStringLiteral("scov")) == u"3"; });
+    reg.go(4);
+    const auto untouched = [&] {
+        EXPECT_EQ(reg.recno(), 4);
+        EXPECT_EQ(reg.order(), QStringLiteral("scovd"));
+        EXPECT_EQ(reg.filterText(), QStringLiteral("scov=\"3\""));
+    };
+
+    const store::View byCode(reg, QStringLiteral("scov"));
+    EXPECT_EQ(byCode.recnos(), (std::vector<int>{2, 4, 1, 3}));
+    const store::View odd(reg, {}, {QStringLiteral("neparni"), [](const Row& r) {
+                                        return r.text(QStringLiteral("scov")).toInt() % 2 == 1;
+                                    }});
+    EXPECT_EQ(odd.recnos(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(byCode.count([](const Row& r) { return r.text(QStringLiteral("scov")).toInt() > 1; }), 3);
+    EXPECT_EQ(byCode.find([](const Row& r) { return r.text(QStringLiteral("scov")).toInt() > 1; }), 4);
+    std::vector<int> visited;
+    byCode.forEach([&](const Row& r) { visited.push_back(r.recno()); });
+    EXPECT_EQ(visited, byCode.recnos());
+    untouched();
+
+    // Writes show in the view at once; deleted records only while the store shows them.
+    reg.replace(3, {{QStringLiteral("scov"), QStringLiteral("0")}});
+    EXPECT_EQ(byCode.recnos(), (std::vector<int>{3, 2, 4, 1}));
+    EXPECT_EQ(reg.removeWhere(byCode, [](const Row& r) { return r.text(QStringLiteral("scov")) == u"1"; }), 1)
+        << "a removal over the view reaches past the table's filter";
+    EXPECT_EQ(byCode.recnos(), (std::vector<int>{3, 4, 1}));
+    f.app().store.setShowDeleted(true);
+    EXPECT_EQ(byCode.recnos(), (std::vector<int>{3, 2, 4, 1}));
+    f.app().store.setShowDeleted(false);
+    EXPECT_EQ(reg.add({{QStringLiteral("scov"), QStringLiteral("5")}}), 5);
+    EXPECT_EQ(byCode.recnos(), (std::vector<int>{3, 4, 1, 5}));
+    untouched();
+
+    EXPECT_THROW(store::View(reg, QStringLiteral("nema")), store::StoreError);
+    const store::View other(t(QStringLiteral("razredi")));
+    EXPECT_THROW(reg.removeWhere(other, {}), store::StoreError) << "a view of another table";
+}
+
 TEST_F(StoreTest, PoredakcovReturnsToPolazakcov)
 {
     f.addPupil(cov1, QStringLiteral("5"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2.A"));
@@ -172,7 +221,7 @@ TEST_F(StoreTest, ObazeOpensEveryTableAndRenumbersPromet)
     EXPECT_EQ(f.app().store.selectedName(), QStringLiteral("promet"));
     EXPECT_EQ(t(cov1).order(), QStringLiteral("porecov"));
     EXPECT_EQ(t(QStringLiteral("grop")).order(), QStringLiteral("imegrop"));
-    EXPECT_EQ(f.app().procedura, QStringLiteral("OBAZE.end."));
+    EXPECT_EQ(f.app().procedura(), QStringLiteral("OBAZE.end."));
 }
 
 TEST_F(StoreTest, EmptyPrometStaysPastItsEnd)
