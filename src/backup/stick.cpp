@@ -438,7 +438,7 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                 QFile::remove(journal);
                 journal.clear();
                 // What this run holds in memory is the other school's from now on.
-                app.step(app.procedura + QStringLiteral("postavke."),
+                app.step(app.procedura() + QStringLiteral("postavke."),
                          [&] { app.settings.load(app.path(app::settingsFile())); });
                 tellLeftOut(app, links, QStringLiteral("Nisu učitane"));
                 app.ui().message(QStringLiteral("GOTOVO"), title, app::Icon::Information);

@@ -972,7 +972,8 @@ int Table::removeWhere(const View& among, const Condition& c, const QDate& datde
 
 int Table::removeAmong(const View* among, const Condition& c, const QDate& datdel)
 {
-    return rewriteWhere(among, c, [&](int r, std::vector<int>& these) { return markedDeleted(r, datdel, these); });
+    return rewriteWhere(among, c,
+                        [&](int r, std::vector<int>& these) { return markedDeleted(r, datdel, these); });
 }
 
 void Table::recall(int recno)
