@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench demo screenshots clean program package check-windows fuzz fuzz-deps
+.PHONY: all deps build run test test-asan bench demo screenshots clean program package check-windows fuzz fuzz-deps \
+	windows-deps windows test-windows windows-installer screenshots-windows
 
 all: build
 
@@ -81,3 +82,34 @@ fuzz: fuzz-deps
 
 clean:
 	rm -rf $(BUILD)
+
+# The Windows program, cross-built here with mingw-w64 against the libraries that
+# scripts/build-windows-deps builds once from Debian's sources into a cache under the home folder
+# (the first run takes long); the tests run under Wine on a virtual display.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PREFIX = $(shell bash scripts/build-windows-deps --print-prefix)
+WINDOWS_SESSION = bash scripts/windows-session $(WINDOWS_BUILD)
+
+windows-deps: deps
+	@bash scripts/build-windows-deps
+
+$(WINDOWS_BUILD)/CMakeCache.txt: | windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVESKORA_WINDOWS_PREFIX=$(WINDOWS_PREFIX)
+
+windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora
+	@echo "windows: $(WINDOWS_BUILD)/src/veskora.exe"
+
+test-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	$(WINDOWS_SESSION) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+windows-installer: windows
+	bash scripts/make-windows-installer $(WINDOWS_BUILD)
+
+screenshots-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora_screenshots
+	mkdir -p screenshots-windows
+	$(WINDOWS_SESSION) env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows QT_QPA_PLATFORM=windows QT_STYLE_OVERRIDE=windows \
+	  $(WINDOWS_BUILD)/wine-run $(WINDOWS_BUILD)/tests/veskora_screenshots.exe
