@@ -115,6 +115,7 @@ void setErrnoFromSystem(DWORD error)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
         errno = EBUSY;  // open in another program
         break;
     case ERROR_ACCESS_DENIED:

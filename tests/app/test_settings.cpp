@@ -587,6 +587,8 @@ TEST_F(SettingsStartup, ASchoolNameRenewsTheSafetyCopy)
 // a save of the settings themselves on a full disk says so and keeps them as well.
 TEST_F(SettingsStartup, AFullDiskKeepsTheSafetyCopyAndTheSettings)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     writeSettings(QStringLiteral("korisnik.mem"), {{"korime1", "C", QStringLiteral("Obrtnička škola")}});
     writeSettings(QStringLiteral("korisnik_.mem"), {{"korime1", "C", QStringLiteral("stara kopija")}});
     writeSettings(QStringLiteral("boja.mem"), {{"boja1", "N", 255}});

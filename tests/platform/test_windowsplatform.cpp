@@ -22,6 +22,10 @@
 
 #include <shellapi.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 using namespace platform;
 
 namespace {
@@ -52,9 +56,11 @@ TEST(WindowsPlatform, ArgumentsAreQuotedSoTheProgramReadsThemUnchanged)
         QStringLiteral("\""),
     };
     const QString line = windowsCommandLine(QStringLiteral("C:/Program Files/Veskora/veskora.exe"), cases);
-    EXPECT_TRUE(line.startsWith(QLatin1String("\"C:\\Program Files\\Veskora\\veskora.exe\" "))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(QLatin1String("\"C:\\Program Files\\Veskora\\veskora.exe\" ")))
+        << line.toStdString();
     EXPECT_EQ(argumentsRead(line), cases) << line.toStdString();
-    EXPECT_EQ(windowsCommandLine(QStringLiteral("a.exe"), {QStringLiteral("x")}), QStringLiteral("\"a.exe\" x"));
+    EXPECT_EQ(windowsCommandLine(QStringLiteral("a.exe"), {QStringLiteral("x")}),
+              QStringLiteral("\"a.exe\" x"));
 }
 
 TEST(WindowsPlatform, StartsAProgramWithItsArgumentsAsGiven)
@@ -66,9 +72,10 @@ TEST(WindowsPlatform, StartsAProgramWithItsArgumentsAsGiven)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(outFile).absolutePath()));
     auto os = makeSystemPlatform();
     EXPECT_TRUE(os->isWindows());
-    ASSERT_TRUE(os->startDetached(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("--gtest_list_tests"),
-                                   QStringLiteral("--gtest_output=xml:") + QDir::toNativeSeparators(outFile)}));
+    ASSERT_TRUE(
+        os->startDetached(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_list_tests"),
+                           QStringLiteral("--gtest_output=xml:") + QDir::toNativeSeparators(outFile)}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(outFile).size() > 0; }, 60000));
     QTest::qWait(200);  // the file is written in one go, but give the program time to close it
     QFile f(outFile);
@@ -76,6 +83,49 @@ TEST(WindowsPlatform, StartsAProgramWithItsArgumentsAsGiven)
     EXPECT_TRUE(f.readAll().contains("ArgumentsAreQuotedSoTheProgramReadsThemUnchanged"));
     EXPECT_FALSE(os->startDetached(dir.filePath(QStringLiteral("nema.exe")), {}));
     EXPECT_FALSE(os->startDetached(QStringLiteral("veskora-nema-takvog-programa"), {}));
+}
+
+// The child of the next test: this test program again, told by VESKORA_CHILD what to do.
+TEST(WindowsPlatformChild, DISABLED_DoesWhatItIsTold)
+{
+    const QByteArray what = qgetenv("VESKORA_CHILD");
+    std::fputs("iz programa\n", stdout);
+    std::fputs("greška programa\n", stderr);
+    std::fflush(nullptr);
+    if (what == "exit3")
+        std::_Exit(3);
+    if (what == "hang")
+        Sleep(INFINITE);
+}
+
+TEST(WindowsPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
+{
+    auto os = makeSystemPlatform();
+    using End = ProgramResult::End;
+    const auto child = [](const QByteArray& what, std::chrono::milliseconds timeout) {
+        ProgramRun run;
+        run.program = QCoreApplication::applicationFilePath();
+        run.arguments = {QStringLiteral("--gtest_also_run_disabled_tests"),
+                         QStringLiteral("--gtest_filter=WindowsPlatformChild.DISABLED_DoesWhatItIsTold")};
+        run.environment = {QStringLiteral("VESKORA_CHILD=") + QString::fromLatin1(what)};
+        run.timeout = timeout;
+        return run;
+    };
+    const ProgramResult exited = os->runAndWait(child("exit3", std::chrono::seconds(60)));
+    EXPECT_EQ(exited.end, End::Finished);
+    EXPECT_EQ(exited.exitCode, 3);
+    EXPECT_TRUE(exited.output.contains("iz programa")) << exited.output.toStdString();
+    EXPECT_TRUE(exited.errors.contains("greška programa")) << exited.errors.toStdString();
+    EXPECT_FALSE(exited.output.contains("greška"));
+
+    const ProgramResult hung = os->runAndWait(child("hang", std::chrono::seconds(5)));
+    EXPECT_EQ(hung.end, End::TimedOut);
+
+    ProgramRun missing;
+    missing.program = QStringLiteral("C:/nema/takvog.exe");
+    const ProgramResult notStarted = os->runAndWait(missing);
+    EXPECT_EQ(notStarted.end, End::NotStarted);
+    EXPECT_FALSE(notStarted.problem.isEmpty());
 }
 
 TEST(WindowsPlatform, SpecialFoldersComeFromTheShell)
@@ -135,8 +185,8 @@ TEST(WindowsPlatform, OpeningAFileThatIsNotThereFails)
 class NativeWindow {
 public:
     explicit NativeWindow(const QString& title)
-        : window(CreateWindowExW(0, L"STATIC", reinterpret_cast<LPCWSTR>(title.utf16()), WS_OVERLAPPEDWINDOW, 10, 10,
-                                 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
+        : window(CreateWindowExW(0, L"STATIC", reinterpret_cast<LPCWSTR>(title.utf16()), WS_OVERLAPPEDWINDOW,
+                                 10, 10, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
     {
         ShowWindow(window, SW_SHOWNORMAL);
     }
@@ -176,7 +226,8 @@ TEST(WindowsPlatform, WindowTitlesComeActiveFirstThenDownTheOrder)
 
     ShowWindow(upper.window, SW_HIDE);
     pumpMessages();
-    EXPECT_FALSE(os->windowTitles().contains(QStringLiteral("Ispis obračuna"))) << "a hidden window is no open one";
+    EXPECT_FALSE(os->windowTitles().contains(QStringLiteral("Ispis obračuna")))
+        << "a hidden window is no open one";
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
 // database's own files fit): the command fails with the cause, and the file of the last run stays.
 TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     {
         store::Transaction tx(f.app().store);
         for (int n = 2; n <= 300; ++n) {
@@ -192,6 +194,8 @@ TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
 // An init that the disk stops halfway leaves nothing of its own behind, so the next init works.
 TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("nova"));
     const QString used = dir.filePath(QStringLiteral("postojeca"));
