@@ -111,5 +111,5 @@ windows-installer: windows
 screenshots-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora_screenshots
 	mkdir -p screenshots-windows
-	$(WINDOWS_SESSION) env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows QT_QPA_PLATFORM=windows QT_STYLE_OVERRIDE=windows \
+	$(WINDOWS_SESSION) env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows QT_QPA_PLATFORM=windows \
 	  $(WINDOWS_BUILD)/wine-run $(WINDOWS_BUILD)/tests/veskora_screenshots.exe
