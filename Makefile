@@ -103,7 +103,7 @@ windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
 
 test-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	$(WINDOWS_SESSION) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	$(WINDOWS_SESSION) bash scripts/test-windows $(WINDOWS_BUILD) -j $(JOBS)
 
 windows-installer: windows
 	bash scripts/make-windows-installer $(WINDOWS_BUILD)

@@ -2,7 +2,8 @@
 ; It installs for every user of the computer into Program Files, puts an entry with the icon into
 ; the Start menu and registers the uninstaller. The uninstaller removes exactly the files the
 ; installer wrote: the school's working folders, wherever they are, stay.
-Unicode true
+; A 64-bit installer: the program is 64-bit, and so is the Program Files it goes into.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Veskora"

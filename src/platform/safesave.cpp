@@ -135,10 +135,19 @@ void setErrnoFromSystem(DWORD error)
 // file is moved into place with the write-through flag.
 bool replaceFile(const Name& from, const Name& to)
 {
-    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;  // a folder of that name is never replaced by the file, as rename() refuses it
+        return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr))
+                         nullptr)) {
+            // Not every implementation carries the attributes over (Wine's does not).
+            if (GetFileAttributesW(to.c_str()) != attributes)
+                SetFileAttributesW(to.c_str(), attributes);
             return true;
+        }
         const DWORD error = GetLastError();
         // ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2): the old file was already moved aside or is gone.
         if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {

@@ -63,32 +63,18 @@ TEST(WindowsPlatform, ArgumentsAreQuotedSoTheProgramReadsThemUnchanged)
               QStringLiteral("\"a.exe\" x"));
 }
 
-TEST(WindowsPlatform, StartsAProgramWithItsArgumentsAsGiven)
-{
-    // The test program itself, asked to write the list of its tests into a file whose name has
-    // blanks and Croatian letters in it: the file appears only where the argument arrived whole.
-    QTemporaryDir dir;
-    const QString outFile = dir.filePath(QStringLiteral("popis testova č š/izlaz 1.xml"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(outFile).absolutePath()));
-    auto os = makeSystemPlatform();
-    EXPECT_TRUE(os->isWindows());
-    ASSERT_TRUE(
-        os->startDetached(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--gtest_list_tests"),
-                           QStringLiteral("--gtest_output=xml:") + QDir::toNativeSeparators(outFile)}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(outFile).size() > 0; }, 60000));
-    QTest::qWait(200);  // the file is written in one go, but give the program time to close it
-    QFile f(outFile);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("ArgumentsAreQuotedSoTheProgramReadsThemUnchanged"));
-    EXPECT_FALSE(os->startDetached(dir.filePath(QStringLiteral("nema.exe")), {}));
-    EXPECT_FALSE(os->startDetached(QStringLiteral("veskora-nema-takvog-programa"), {}));
-}
-
-// The child of the next test: this test program again, told by VESKORA_CHILD what to do.
+// The child of the tests below: this test program again, told by VESKORA_CHILD what to do.
 TEST(WindowsPlatformChild, DISABLED_DoesWhatItIsTold)
 {
     const QByteArray what = qgetenv("VESKORA_CHILD");
+    if (what == "arguments") {  // writes its arguments, one a line, into VESKORA_CHILD_OUT
+        QFile out(qEnvironmentVariable("VESKORA_CHILD_OUT") + QStringLiteral(".tmp"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QCoreApplication::arguments().join(u'\n').toUtf8());
+        out.close();
+        QFile::rename(out.fileName(), qEnvironmentVariable("VESKORA_CHILD_OUT"));
+        return;
+    }
     std::fputs("iz programa\n", stdout);
     std::fputs("greška programa\n", stderr);
     std::fflush(nullptr);
@@ -96,6 +82,37 @@ TEST(WindowsPlatformChild, DISABLED_DoesWhatItIsTold)
         std::_Exit(3);
     if (what == "hang")
         Sleep(INFINITE);
+}
+
+TEST(WindowsPlatform, StartsAProgramWithItsArgumentsAsGiven)
+{
+    QTemporaryDir dir;
+    const QString out =
+        dir.filePath(QStringLiteral("argumenti.txt"));  // the environment is in the ANSI code page
+    // Blanks, quotes, backslashes and the signs of cmd.exe reach the program unchanged.
+    const QStringList arguments = {QStringLiteral("C:\\Moji dokumenti\\ispis \"1\"; & | ^ % č.html"),
+                                   QStringLiteral("kraj\\"), QString(),
+                                   QStringLiteral("\\\\posluzitelj\\mapa")};
+    qputenv("VESKORA_CHILD", "arguments");
+    qputenv("VESKORA_CHILD_OUT", out.toUtf8());
+    auto os = makeSystemPlatform();
+    EXPECT_TRUE(os->isWindows());
+    const bool started = os->startDetached(
+        QCoreApplication::applicationFilePath(),
+        QStringList{QStringLiteral("--gtest_also_run_disabled_tests"),
+                    QStringLiteral("--gtest_filter=WindowsPlatformChild.DISABLED_DoesWhatItIsTold")}
+            + arguments);
+    qunsetenv("VESKORA_CHILD");
+    qunsetenv("VESKORA_CHILD_OUT");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 60000));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList received = QString::fromUtf8(f.readAll()).split(u'\n');
+    EXPECT_EQ(received.mid(received.size() - arguments.size()), arguments)
+        << received.join(u'|').toStdString();
+    EXPECT_FALSE(os->startDetached(dir.filePath(QStringLiteral("nema.exe")), {}));
+    EXPECT_FALSE(os->startDetached(QStringLiteral("veskora-nema-takvog-programa"), {}));
 }
 
 TEST(WindowsPlatform, RunsAProgramToItsEndAndTellsHowItEnded)

@@ -48,7 +48,8 @@ LoopbackSocket::LoopbackSocket(bool listening)
     address.sin_port = 0;  // the system picks a free one
     Length length = sizeof address;
     if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || (listening && ::listen(s, 4) != 0) || ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        || (listening && ::listen(s, 4) != 0)
+        || ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     port_ = ntohs(address.sin_port);
 }
