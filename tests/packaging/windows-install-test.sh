@@ -26,7 +26,7 @@ installed() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM "$wine" "C:\\
 
 "$wine" "$build/veskora-setup.exe" /S || fail "the silent install ended with $?"
 for f in veskora.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libsqlite3-0.dll libsodium-23.dll \
-  libstdc++-6.dll libwinpthread-1.dll qt.conf platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+  libstdc++-6.dll libwinpthread-1.dll qt.conf platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
   translations/qtbase_hr.qm predlozak/stil.css predlozak/opcine.tsv veskora.ico uninstall.exe; do
   [ -f "$dir/$f" ] || fail "the installed folder lacks $f"
 done
