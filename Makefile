@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc)
 # Options of the first configure of a build folder; .ci/run gives -DVESKORA_WERROR=ON.
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps build run test test-asan bench demo screenshots clean program package check-windows fuzz fuzz-deps
+.PHONY: all deps build run test test-asan bench demo screenshots clean program package check-windows fuzz fuzz-deps \
+	windows-deps windows test-windows windows-installer screenshots-windows
 
 all: build
 
@@ -83,3 +84,34 @@ fuzz: fuzz-deps
 
 clean:
 	rm -rf $(BUILD)
+
+# The Windows program, cross-built here with mingw-w64 against the libraries that
+# scripts/build-windows-deps builds once from Debian's sources into a cache under the home folder
+# (the first run takes long); the tests run under Wine on a virtual display.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PREFIX = $(shell bash scripts/build-windows-deps --print-prefix)
+WINDOWS_SESSION = bash scripts/windows-session $(WINDOWS_BUILD)
+
+windows-deps: deps
+	@bash scripts/build-windows-deps
+
+$(WINDOWS_BUILD)/CMakeCache.txt: | windows-deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DVESKORA_WINDOWS_PREFIX=$(WINDOWS_PREFIX)
+
+windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora
+	@echo "windows: $(WINDOWS_BUILD)/src/veskora.exe"
+
+test-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	$(WINDOWS_SESSION) bash scripts/test-windows $(WINDOWS_BUILD) -j $(JOBS)
+
+windows-installer: windows
+	bash scripts/make-windows-installer $(WINDOWS_BUILD)
+
+screenshots-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora_screenshots
+	mkdir -p screenshots-windows
+	$(WINDOWS_SESSION) env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows QT_QPA_PLATFORM=windows \
+	  $(WINDOWS_BUILD)/wine-run $(WINDOWS_BUILD)/tests/veskora_screenshots.exe

@@ -97,30 +97,69 @@ long long writeSome(Handle h, const char* data, long long size)
 {
     return ::_write(h, data, static_cast<unsigned>(std::min<long long>(size, 1 << 30)));
 }
-bool syncFile(Handle h) { return ::_commit(h) == 0; }
+// FlushFileBuffers: the bytes are on the disk, not only in the system's cache, before the rename.
+bool syncFile(Handle h)
+{
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(h))))
+        return true;
+    errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+    return false;
+}
 int closeFile(Handle h) { return ::_close(h); }
 int removeFile(const Name& name) { return ::_wremove(name.c_str()); }
-bool replaceFile(const Name& from, const Name& to)
+void setErrnoFromSystem(DWORD error)
 {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    switch (GetLastError()) {  // the system's code, in the words the message is chosen by
+    switch (error) {  // the system's code, in the words the message is chosen by
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         errno = ENOSPC;
         break;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        errno = EBUSY;
-        break;  // open in another program
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        errno = EBUSY;  // open in another program
+        break;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
         errno = EACCES;
+        break;
+    case ERROR_PATH_NOT_FOUND:
+        errno = ENOENT;
         break;
     default:
         errno = EIO;
         break;
     }
+}
+// ReplaceFileW keeps what the old file had beyond its bytes (its permissions, attributes and
+// creation time), as the rename of a POSIX system keeps the mode set on the temporary file; a new
+// file is moved into place with the write-through flag.
+bool replaceFile(const Name& from, const Name& to)
+{
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;  // a folder of that name is never replaced by the file, as rename() refuses it
+        return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                         nullptr)) {
+            // Not every implementation carries the attributes over (Wine's does not).
+            if (GetFileAttributesW(to.c_str()) != attributes)
+                SetFileAttributesW(to.c_str(), attributes);
+            return true;
+        }
+        const DWORD error = GetLastError();
+        // ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2): the old file was already moved aside or is gone.
+        if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            setErrnoFromSystem(error);
+            return false;
+        }
+    }
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    setErrnoFromSystem(GetLastError());
     return false;
 }
 bool mayWrite(const Name& name) { return ::_waccess(name.c_str(), 2) == 0 || errno == ENOENT; }

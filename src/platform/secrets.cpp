@@ -11,6 +11,15 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// windows.h before dpapi.h, which builds on it.
+#include <windows.h>
+
+#include <dpapi.h>
+#endif
 
 namespace platform {
 namespace {
@@ -139,9 +148,65 @@ QByteArray Secrets::key(bool create) const
     return existing;
 }
 
-bool Secrets::isProtected(const QString& stored) { return stored.startsWith(protectedPrefix); }
+bool Secrets::isProtected(const QString& stored)
+{
+    return stored.startsWith(protectedPrefix) || stored.startsWith(userProtectionPrefix);
+}
+
+#ifdef _WIN32
+namespace {
+
+// The user's own data protection: only this user on this computer can decrypt what it sealed.
+// The blob carries its own integrity check, so a changed byte fails the decryption.
+struct LocalBlob {
+    DATA_BLOB blob{};
+    ~LocalBlob() { LocalFree(blob.pbData); }
+};
+
+DATA_BLOB blobOf(const QByteArray& bytes)
+{
+    return {DWORD(bytes.size()), reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData()))};
+}
+
+}  // namespace
 
 QString Secrets::protect(const QString& plain) const
+{
+    if (plain.isEmpty())
+        return {};
+    const QByteArray message = plain.toUtf8();
+    DATA_BLOB in = blobOf(message);
+    LocalBlob out;
+    if (!CryptProtectData(&in, L"Veskora", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob))
+        throw SecretsError(
+            QStringLiteral("Zaštita podataka korisnika u sustavu Windows nije uspjela (pogreška %1).")
+                .arg(GetLastError()));
+    const QByteArray sealed(reinterpret_cast<const char*>(out.blob.pbData), qsizetype(out.blob.cbData));
+    return userProtectionPrefix + QString::fromLatin1(sealed.toBase64());
+}
+
+bool Secrets::unprotectForUser(const QString& stored, QString& plain) const
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(userProtectionPrefix.size()).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return false;
+    DATA_BLOB in = blobOf(decoded.decoded);
+    LocalBlob out;
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out.blob))
+        return false;
+    plain = QString::fromUtf8(reinterpret_cast<const char*>(out.blob.pbData), qsizetype(out.blob.cbData));
+    SecureZeroMemory(out.blob.pbData, out.blob.cbData);
+    return true;
+}
+#else
+QString Secrets::protect(const QString& plain) const { return protectWithKey(plain); }
+
+// The user's data protection of Windows cannot be undone here.
+bool Secrets::unprotectForUser(const QString&, QString&) const { return false; }
+#endif
+
+QString Secrets::protectWithKey(const QString& plain) const
 {
     if (plain.isEmpty())
         return {};
@@ -158,7 +223,9 @@ QString Secrets::protect(const QString& plain) const
 
 bool Secrets::unprotect(const QString& stored, QString& plain) const
 {
-    if (!isProtected(stored))
+    if (stored.startsWith(userProtectionPrefix))
+        return unprotectForUser(stored, plain);
+    if (!stored.startsWith(protectedPrefix))
         return false;
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(protectedPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);

@@ -1,8 +1,9 @@
 #pragma once
 // Protection of the secrets that the settings keep: the program password as a one-way digest, and
-// the passwords of the backup accounts encrypted for the current user. On this system the key is a
-// random secretbox key made once in the user's configuration folder (readable by that user only);
-// a Windows build can put the user's own data protection behind the same interface.
+// the passwords of the backup accounts encrypted for the current user. On Linux the key is a
+// random secretbox key made once in the user's configuration folder (readable by that user only),
+// and the values begin with "sb1:"; on Windows the user's own data protection (CryptProtectData)
+// seals them, as "dp1:", and the "sb1:" values of a settings file brought along are still read.
 
 #include "platform/refusal.h"
 #include <QString>
@@ -22,14 +23,17 @@ public:
     // variable VESKORA_KEY_DIR, or else in the user's configuration folder under "veskora".
     explicit Secrets(const QString& keyDir = {});
 
-    // Encrypts a text for this user; the result begins with protectedPrefix. Empty stays empty.
-    // Makes the key on first use. Throws SecretsError.
+    // Encrypts a text for this user; the result begins with protectedPrefix (userProtectionPrefix
+    // on Windows). Empty stays empty. Makes the key on first use. Throws SecretsError.
     QString protect(const QString& plain) const;
+    // The secretbox form with the key file, whatever the system; what protect() does on Linux.
+    QString protectWithKey(const QString& plain) const;
     // Decrypts what protect() made. False when the text is not protected with this user's key
     // (another computer or user, a lost key, a damaged value); plain is then left alone.
     bool unprotect(const QString& stored, QString& plain) const;
     static bool isProtected(const QString& stored);
     static inline const QString protectedPrefix = QStringLiteral("sb1:");
+    static inline const QString userProtectionPrefix = QStringLiteral("dp1:");
 
     // The salted one-way digest (Argon2id, interactive limits) of a password text, and its check.
     // Slow on purpose: call them when a password is set or checked, never in a loop.
@@ -50,6 +54,7 @@ private:
     QByteArray key(bool create) const;
     QByteArray readKey() const;  // empty when there is no key yet
     KeyState readKeyFile(QByteArray& bytes) const;
+    bool unprotectForUser(const QString& stored, QString& plain) const;
     QString dir;
 };
 

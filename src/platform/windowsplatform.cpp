@@ -1,12 +1,15 @@
-// The platform of Windows: the shell's special folders, ShellExecute's "open", the window list
-// of the desktop and the drive letters.
+// The platform of Windows: the shell's known folders, ShellExecute's "open", CreateProcess with a
+// quoted command line, the desktop's window list and the drive letters.
 
 #ifdef _WIN32
+
+#include "platform/windowsplatform.h"
 
 #include "platform/platform.h"
 
 #include <QDir>
-#include <QProcess>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #ifndef NOMINMAX
@@ -15,10 +18,12 @@
 // windows.h comes before the headers of the shell, which build on it.
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <iterator>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -32,17 +37,74 @@ QString windowTitle(HWND window)
     return length > 0 ? QString::fromWCharArray(title, length) : QString();
 }
 
+// One argument as the C runtime reads it back: backslashes are literal except before a quote,
+// where each one is doubled, and the quote itself is escaped.
+QString quoted(const QString& argument)
+{
+    if (!argument.isEmpty() && !argument.contains(QRegularExpression(QStringLiteral("[ \t\n\v\"]"))))
+        return argument;
+    QString out = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == u'"')
+            out += QString(backslashes * 2 + 1, u'\\');
+        else
+            out += QString(backslashes, u'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out += QString(backslashes * 2, u'\\');  // before the closing quote
+    out += u'"';
+    return out;
+}
+
+// Gathers the titled, visible top-level windows in the order EnumWindows gives: the window order
+// of the desktop, from the top down.
+BOOL CALLBACK collectWindow(HWND window, LPARAM list)
+{
+    if (IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 class WindowsPlatform : public Platform {
 public:
     bool isWindows() const override { return true; }
 
     QString specialFolder(int number, bool create) const override
     {
-        wchar_t path[MAX_PATH] = {};
-        const int folder = number | (create ? CSIDL_FLAG_CREATE : 0);
-        if (SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        const KNOWNFOLDERID* id = nullptr;
+        switch (number) {
+        case int(Folder::Desktop):
+        case 16:  // the desktop's folder in the file system
+            id = &FOLDERID_Desktop;
+            break;
+        case int(Folder::Documents):
+            id = &FOLDERID_Documents;
+            break;
+        case int(Folder::ProgramFiles):
+            id = &FOLDERID_ProgramFiles;
+            break;
+        case int(Folder::Home):
+            id = &FOLDERID_Profile;
+            break;
+        default:
             return {};
-        return QString::fromWCharArray(path);
+        }
+        PWSTR path = nullptr;
+        const HRESULT result =
+            SHGetKnownFolderPath(*id, DWORD(create ? KF_FLAG_CREATE : KF_FLAG_DEFAULT), nullptr, &path);
+        QString folder;
+        if (SUCCEEDED(result) && path)
+            folder = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+        CoTaskMemFree(path);  // the shell allocates the path even when it fails
+        if (folder.isEmpty() || (!create && !QFileInfo(folder).isDir()))
+            return {};
+        return folder;
     }
 
     bool openWithAssociated(const QString& path, bool maximised) override
@@ -55,14 +117,33 @@ public:
 
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
-        // QProcess quotes each argument for the program's command line; no shell is involved.
-        return QProcess::startDetached(program, arguments);
+        const QString native = QDir::toNativeSeparators(program);
+        // CreateProcessW may write into the command line, so it gets a copy of its own.
+        std::wstring commandLine = windowsCommandLine(native, arguments).toStdWString();
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        const QString found =
+            QFileInfo(program).isAbsolute() || program.contains(u'/') || program.contains(u'\\')
+                ? native
+                : QDir::toNativeSeparators(QStandardPaths::findExecutable(program));
+        if (found.isEmpty())
+            return false;
+        if (!CreateProcessW(wide(found), commandLine.data(), nullptr, nullptr, FALSE,
+                            CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup,
+                            &process))
+            return false;
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return true;
     }
 
     ProgramResult runAndWait(const ProgramRun& run) override { return runWithQProcess(run); }
 
     QStringList windowTitles() const override
     {
+        std::vector<HWND> windows;
+        EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
         QStringList titles;
         const HWND active = GetForegroundWindow();
         if (active) {
@@ -70,7 +151,7 @@ public:
             if (!title.isEmpty())
                 titles << title;
         }
-        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        for (const HWND w : windows) {
             if (w == active)
                 continue;
             const QString title = windowTitle(w);
@@ -90,7 +171,7 @@ public:
             if (!(letters & (DWORD(1) << i)))
                 continue;
             const QString root = QStringLiteral("%1:\\").arg(QChar(u'A' + i));
-            if (GetDriveTypeW(wide(root)) != DRIVE_REMOVABLE)
+            if (driveKind(root) != DriveKind::Removable)
                 continue;
             wchar_t label[MAX_PATH + 1] = {};
             QString name;
@@ -114,7 +195,7 @@ public:
         if (!GetVolumePathNameW(wide(native), root, MAX_PATH + 1))
             return false;
         const QString volume = QString::fromWCharArray(root);
-        return volume.startsWith(QLatin1String("\\\\")) || GetDriveTypeW(root) == DRIVE_REMOTE;
+        return volume.startsWith(QLatin1String("\\\\")) || driveKind(volume) == DriveKind::Network;
     }
 
     // On Windows the end of the session reaches the program through Qt's commitDataRequest.
@@ -125,6 +206,38 @@ private:
 };
 
 }  // namespace
+
+QString windowsCommandLine(const QString& program, const QStringList& arguments)
+{
+    // The program's own name is read by other rules (no backslash escapes): it is only ever quoted.
+    QString line = QLatin1Char('"') + QDir::toNativeSeparators(program) + QLatin1Char('"');
+    for (const QString& argument : arguments)
+        line += QLatin1Char(' ') + quoted(argument);
+    return line;
+}
+
+DriveKind driveKind(const QString& root)
+{
+    QString r = QDir::toNativeSeparators(root);
+    if (!r.endsWith(u'\\'))
+        r += u'\\';
+    switch (GetDriveTypeW(wide(r))) {
+    case DRIVE_REMOVABLE:
+        return DriveKind::Removable;
+    case DRIVE_FIXED:
+        return DriveKind::Fixed;
+    case DRIVE_REMOTE:
+        return DriveKind::Network;
+    case DRIVE_CDROM:
+        return DriveKind::Disc;
+    case DRIVE_RAMDISK:
+        return DriveKind::Memory;
+    case DRIVE_NO_ROOT_DIR:
+        return DriveKind::Missing;
+    default:
+        return DriveKind::Unknown;
+    }
+}
 
 std::unique_ptr<Platform> makeSystemPlatform() { return std::make_unique<WindowsPlatform>(); }
 

@@ -13,6 +13,17 @@ QString fileOf(sqlite3* db)
     return name && *name ? QDir::toNativeSeparators(QString::fromUtf8(name)) : QStringLiteral("veskora.db");
 }
 
+// The system's own code for a full disk or quota, as SQLite hands it on: errno on POSIX systems,
+// GetLastError() on Windows.
+bool isDiskFull(int systemError)
+{
+#ifdef _WIN32
+    return systemError == 112 /* ERROR_DISK_FULL */ || systemError == 39 /* ERROR_HANDLE_DISK_FULL */;
+#else
+    return systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT;
+#endif
+}
+
 }  // namespace
 
 StoreError errorOf(sqlite3* db, int rc, const QString& what, Access access)
@@ -40,7 +51,7 @@ StoreError errorOf(sqlite3* db, int rc, const QString& what, Access access)
     case SQLITE_FULL:
         return StoreError(full.arg(path), Cause::Full);
     case SQLITE_IOERR:
-        if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
+        if (isDiskFull(systemError))
             return StoreError(full.arg(path), Cause::Full);
         break;
     case SQLITE_READONLY:

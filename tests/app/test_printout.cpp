@@ -115,6 +115,8 @@ TEST(Printout, FailedSaveIsReportedInCroatian)
 // A disk that fills while the page is written: the page of the last run stays whole.
 TEST(Printout, AFullDiskKeepsTheOldPage)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ispisplace.html"));
     samplePage().save(path);

@@ -263,7 +263,12 @@ TEST_F(SettingsFiles, NoPasswordTextReachesTheSettingsFileOrTheListing)
             EXPECT_FALSE(bytes.contains(secret)) << secret << " in " << written;
     }
     EXPECT_TRUE(read(QStringLiteral("korisnik.mem")).contains("$argon2id$"));
+    // Sealed with the key file on Linux, with the user's data protection on Windows.
+#ifdef _WIN32
+    EXPECT_TRUE(read(QStringLiteral("korisnik.mem")).contains("dp1:"));
+#else
     EXPECT_TRUE(read(QStringLiteral("korisnik.mem")).contains("sb1:"));
+#endif
 
     // Read back, the encrypted ones are plain text again and the program password still checks.
     Settings loaded;
@@ -317,6 +322,7 @@ TEST_F(SettingsFiles, TheProgramPasswordComparesTrimmedUpperCase)
     EXPECT_FALSE(settings.hasProgramPassword());
 }
 
+#ifndef _WIN32  // another computer is another key folder here; Windows seals per user
 TEST_F(SettingsFiles, APasswordProtectedForAnotherUserIsKeptAsStoredUntilReplaced)
 {
     setKeyDir(QStringLiteral("druga_racunala"));
@@ -341,6 +347,7 @@ TEST_F(SettingsFiles, APasswordProtectedForAnotherUserIsKeptAsStoredUntilReplace
     loaded.load(file(QStringLiteral("korisnik.mem")));
     EXPECT_EQ(loaded.text(QStringLiteral("korftppwdazp")), QStringLiteral("novaLozinka"));
 }
+#endif
 
 // ---------------------------------------------------------------- the listing
 
@@ -631,6 +638,8 @@ TEST_F(SettingsStartup, ASchoolNameRenewsTheSafetyCopy)
 // a save of the settings themselves on a full disk says so and keeps them as well.
 TEST_F(SettingsStartup, AFullDiskKeepsTheSafetyCopyAndTheSettings)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     writeSettings(QStringLiteral("korisnik.mem"), {{"korime1", "C", QStringLiteral("Obrtnička škola")}});
     writeSettings(QStringLiteral("korisnik_.mem"), {{"korime1", "C", QStringLiteral("stara kopija")}});
     writeSettings(QStringLiteral("boja.mem"), {{"boja1", "N", 255}});
@@ -698,6 +707,7 @@ TEST_F(SettingsStartup, ADamagedSettingsFileIsReportedAndTheSafetyCopyTakesOver)
               QByteArray("{\"settings\": [{\"name\": \"korime1\", \"ki"));
 }
 
+#ifndef _WIN32  // another computer is another key folder here; Windows seals per user
 TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerReported)
 {
     setKeyDir(QStringLiteral("drugo_racunalo"));
@@ -720,7 +730,9 @@ TEST_F(SettingsStartup, TheOfficeProgramsAreFoundAndPasswordsOfAnotherComputerRe
                              "računalu ili za drugog korisnika i ne mogu se pročitati; upišite ih "
                              "ponovo u postavkama."));
 }
+#endif
 
+#ifndef _WIN32  // another computer is another key folder here; Windows seals per user
 // The passwords' key of this user gone, unreadable or damaged: the message names the key file and
 // the cause, not another computer, and neither the settings nor the key are touched.
 TEST_F(SettingsStartup, AKeyFileThatCannotBeUsedIsReportedWithItsPath)
@@ -778,5 +790,6 @@ TEST_F(SettingsStartup, AKeyFileThatCannotBeUsedIsReportedWithItsPath)
         ui->clear();
     }
 }
+#endif
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "backupfixture.h"
 
+#include "loopbacksocket.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,11 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace backup_testing {
 namespace {
@@ -117,17 +115,9 @@ QStringList FtpServer::commands() const
 
 int closedPort()
 {
-    // Bound to port 0 for a free port, then closed: nothing listens there afterwards.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
+    const int port = testing_support::closedPort();
+    EXPECT_GT(port, 0);
+    return port;
 }
 
 SilentPort::SilentPort()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backupfixture.h"
+#include "loopbacksocket.h"
 #include "testfolder.h"
 
 #include "app/configuration.h"
@@ -16,12 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <arpa/inet.h>
 #include <chrono>
 #include <future>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace backup_testing;
 using testing_support::readFile;
@@ -226,14 +223,8 @@ TEST(Background, TransfersLeaveTheEventLoopRunningAndReportWhenTheyEnd)
 TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
 {
     // A server that takes the connection and never says a word.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(fd, 4), 0);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    testing_support::LoopbackSocket server(true);
+    ASSERT_TRUE(server.ok());
 
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("a.zip")));
@@ -244,7 +235,7 @@ TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
     backup::Transfers transfers;
     platform::TransferOutcome seen;
     platform::FtpUpload upload;
-    upload.url = QStringLiteral("ftp://127.0.0.1:%1/").arg(ntohs(address.sin_port));
+    upload.url = QStringLiteral("ftp://127.0.0.1:%1/").arg(server.port());
     upload.file = file.fileName();
     transfers.start([&] { return network->upload(upload); },
                     [&](const platform::TransferOutcome& o) { seen = o; });
@@ -256,7 +247,6 @@ TEST(Background, AStalledServerIsBrokenOffWhenTheProgramEnds)
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_FALSE(seen.ok);
     EXPECT_TRUE(seen.error.contains(QStringLiteral("prekinuto"))) << seen.error.toStdString();
-    close(fd);
 }
 
 struct FtpTest : ::testing::Test {

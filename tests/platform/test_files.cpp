@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 using platform::ReadError;
 using platform::ReadFailure;
@@ -29,6 +33,8 @@ QByteArray contentOf(const QString& path)
 
 TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ispis.html"));
     platform::saveFileSafely(path, "old page");
@@ -61,6 +67,35 @@ TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
     }
 }
 
+#ifdef _WIN32
+// ReplaceFileW carries the old file's attributes (and its permissions) over to the new bytes.
+TEST(SafeSave, AReplacedFileKeepsItsAttributes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("korisnik.mem"));
+    platform::saveFileSafely(path, "one");
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    platform::saveFileSafely(path, "two");
+    EXPECT_TRUE(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(contentOf(path), QByteArray("two"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("korisnik.mem")})
+        << "no temporary file is left";
+
+    // A file another program holds open without sharing it is not replaced, and says so.
+    const HANDLE held = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    try {
+        platform::saveFileSafely(path, "three");
+        ADD_FAILURE() << "a held file passed for replaced";
+    } catch (const SaveError& e) {
+        EXPECT_EQ(e.failure(), SaveFailure::InUse) << e.what();
+    }
+    CloseHandle(held);
+    EXPECT_EQ(contentOf(path), QByteArray("two"));
+}
+#else
 TEST(SafeSave, AReplacedFileKeepsItsPermissions)
 {
     QTemporaryDir dir;
@@ -73,6 +108,7 @@ TEST(SafeSave, AReplacedFileKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0660u);
     EXPECT_EQ(contentOf(path), QByteArray("two"));
 }
+#endif
 
 TEST(ReadWhole, AFileIsReadToItsLimitAndNoFurther)
 {

@@ -20,6 +20,7 @@ protected:
     QTemporaryDir dir;
 };
 
+#ifndef _WIN32
 TEST_F(SecretsTest, TheKeyIsMadeOnceReadableByTheUserOnly)
 {
     const Secrets secrets(keyDir());
@@ -86,6 +87,57 @@ TEST_F(SecretsTest, ADamagedKeyIsReportedAndNeverReplaced)
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
     EXPECT_EQ(key.readAll(), QByteArray("short"));
 }
+
+#else
+// A value sealed with the key file, as a settings file from a Linux computer or from the older
+// form brings it along.
+QString sealedWithKey(const QString& keyDir, const QString& plain)
+{
+    return Secrets(keyDir).protectWithKey(plain);
+}
+
+TEST_F(SecretsTest, TheUsersDataProtectionSealsTheTextAndNoKeyFileIsMade)
+{
+    const Secrets secrets(keyDir());
+    const QString plain = QStringLiteral("Šifra: čćđšž €");
+    const QString stored = secrets.protect(plain);
+    EXPECT_TRUE(stored.startsWith(Secrets::userProtectionPrefix)) << stored.toStdString();
+    EXPECT_TRUE(Secrets::isProtected(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("Šifra")));
+    EXPECT_FALSE(QFileInfo::exists(secrets.keyFile())) << "the system keeps the key";
+    EXPECT_NE(secrets.protect(plain), stored) << "every sealing is salted afresh";
+
+    QString back;
+    ASSERT_TRUE(secrets.unprotect(stored, back));
+    EXPECT_EQ(back, plain);
+    EXPECT_TRUE(Secrets(keyDir(QStringLiteral("other"))).unprotect(stored, back))
+        << "the protection belongs to the user, not to a key folder";
+
+    QString untouched = QStringLiteral("unchanged");
+    QString tampered = stored;
+    const qsizetype at = Secrets::userProtectionPrefix.size() + 60;
+    tampered[at] = tampered[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_FALSE(secrets.unprotect(tampered, untouched));
+    EXPECT_FALSE(secrets.unprotect(QStringLiteral("dp1:not base64!"), untouched));
+    EXPECT_FALSE(secrets.unprotect(QStringLiteral("dp1:"), untouched));
+    EXPECT_FALSE(secrets.unprotect(QStringLiteral("plain text"), untouched));
+    EXPECT_EQ(untouched, QStringLiteral("unchanged"));
+    EXPECT_EQ(secrets.protect(QString()), QString());
+}
+
+TEST_F(SecretsTest, ValuesSealedWithAKeyFileAreStillRead)
+{
+    const QString stored = sealedWithKey(keyDir(), QStringLiteral("lozinka za poštu"));
+    EXPECT_TRUE(stored.startsWith(Secrets::protectedPrefix));
+    QString back;
+    ASSERT_TRUE(Secrets(keyDir()).unprotect(stored, back));
+    EXPECT_EQ(back, QStringLiteral("lozinka za poštu"));
+    QString untouched = QStringLiteral("unchanged");
+    EXPECT_FALSE(Secrets(keyDir(QStringLiteral("other"))).unprotect(stored, untouched));
+    EXPECT_EQ(untouched, QStringLiteral("unchanged"));
+    EXPECT_EQ(Secrets(keyDir(QStringLiteral("other"))).keyState(), Secrets::KeyState::Missing);
+}
+#endif
 
 TEST(PasswordDigest, IsSaltedAndChecksOnlyTheSameText)
 {

@@ -3,6 +3,8 @@
 
 #include "testfolder.h"
 
+#include "app/cp1250.h"
+
 #include <QFile>
 #include <QStringEncoder>
 
@@ -18,10 +20,12 @@ inline QString writeExport(testing_support::TestFolder& f, const QString& name, 
     return path;
 }
 
+// Windows-1250 through Qt's own encoder (ICU), apart from the program's; Qt for Windows without
+// ICU knows no such encoder, and there the program's table serves.
 inline QByteArray cp1250(const QString& text)
 {
     QStringEncoder enc("windows-1250");
-    return enc.encode(text);
+    return enc.isValid() ? QByteArray(enc.encode(text)) : app::cp1250::encode(text);
 }
 
 // The live pupil of the register with the code, as a record view; fails the test when missing.

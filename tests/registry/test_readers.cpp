@@ -2,6 +2,7 @@
 // grouped report into its candidate lines; and the bounded read of the chosen file.
 #include <gtest/gtest.h>
 
+#include "app/cp1250.h"
 #include "registry/classfile.h"
 #include "registry/comparisonfile.h"
 #include "registry/registryfile.h"
@@ -16,10 +17,13 @@ using registry::ClassFileRow;
 using registry::readClassFile;
 using registry::readComparisonFile;
 
+// Windows-1250 through Qt's own encoder (ICU), apart from the program's; Qt for Windows without
+// ICU knows no such encoder, and there the program's table serves.
 QByteArray cp1250(const char* utf8)
 {
     QStringEncoder enc("windows-1250");
-    return enc.encode(QString::fromUtf8(utf8));
+    return enc.isValid() ? QByteArray(enc.encode(QString::fromUtf8(utf8)))
+                         : app::cp1250::encode(QString::fromUtf8(utf8));
 }
 
 TEST(ClassFileReader, FieldsSplitAtSemicolonsWithQuotesCutToTheirWidths)

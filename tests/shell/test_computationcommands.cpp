@@ -134,6 +134,8 @@ TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
 // database's own files fit): the command fails with the cause, and the file of the last run stays.
 TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     {
         store::Transaction tx(f.app().store);
         for (int n = 2; n <= 300; ++n) {
@@ -214,6 +216,8 @@ TEST_F(Commands, ACommandThatOnlyReadsOnAFullDiskSaysNothingChanged)
 // folder that holds someone's files is no place for a school and is left as it was.
 TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("nova"));
     const Outcome r = veskora({QStringLiteral("init"), fresh}, dir.path(), 40 * 1024);

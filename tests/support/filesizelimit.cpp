@@ -1,9 +1,20 @@
 #include "filesizelimit.h"
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace testing_support {
+
+#ifdef _WIN32
+struct FileSizeLimit::Saved {};
+FileSizeLimit::FileSizeLimit(qint64) {}
+FileSizeLimit::~FileSizeLimit() = default;
+bool fileSizeLimitAvailable() { return false; }
+void limitFileSizeOfChild(QProcess&, qint64) {}
+#else
+bool fileSizeLimitAvailable() { return true; }
 
 struct FileSizeLimit::Saved {
     rlimit limit{};
@@ -37,5 +48,7 @@ void limitFileSizeOfChild(QProcess& process, qint64 bytes)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
 }
+
+#endif
 
 }  // namespace testing_support

@@ -23,6 +23,12 @@ private:
     std::unique_ptr<Saved> saved;
 };
 
+// False on a system without such a limit of a process (Windows): a test of the full disk then
+// skips, saying noFileSizeLimit.
+bool fileSizeLimitAvailable();
+inline constexpr const char* noFileSizeLimit =
+    "a full disk is made with the file-size limit of a POSIX process, which Windows has not";
+
 // Gives a process about to start the same limit, in the child only.
 void limitFileSizeOfChild(QProcess& process, qint64 bytes);
 

@@ -533,6 +533,8 @@ TEST_F(Workbook, WorkbookThatCannotBeSavedStaysAsItWas)
 
 TEST_F(Workbook, AFullDiskLeavesTheWorkbookAsItWas)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     const QString path = makeWorkbook(fixtureParts());
     const QByteArray before = readFile(path);
     try {
