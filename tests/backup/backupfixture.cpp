@@ -120,23 +120,6 @@ int closedPort()
     return port;
 }
 
-SilentPort::SilentPort()
-{
-    // The kernel completes the handshake of a listening socket by itself; nobody ever reads.
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(fd, 4), 0);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    number = ntohs(address.sin_port);
-}
-
-SilentPort::~SilentPort() { close(fd); }
-
 int sevenZip(const QStringList& arguments, QString* out)
 {
     QProcess p;

@@ -2,6 +2,10 @@
 // What the backup tests share: a certificate authority made for the test with openssl, the test
 // servers of servers.py on free ports of 127.0.0.1, 7z, and a veskora.conf for the test.
 
+#include "loopbacksocket.h"
+
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QHash>
 #include <QProcess>
@@ -73,13 +77,12 @@ int closedPort();
 // A port of 127.0.0.1 that takes connections and never says a word, for as long as it lives.
 class SilentPort {
 public:
-    SilentPort();
-    ~SilentPort();
-    int port() const { return number; }
+    SilentPort() { EXPECT_TRUE(socket.ok()); }
+    int port() const { return socket.port(); }
 
 private:
-    int fd = -1;
-    int number = 0;
+    // The system completes the handshake of a listening socket by itself; nobody ever reads.
+    testing_support::LoopbackSocket socket{true};
 };
 
 // Runs 7z with arguments; returns its exit code, its output in out.
