@@ -511,7 +511,9 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VESKORA_BINARY), load);
         ASSERT_TRUE(p.waitForStarted());
-        QThread::usleep(static_cast<unsigned long>(full * 1000 * i / runs));
+        // The kills are spread over one and a half times the whole load's length: a run slowed by
+        // a busy machine is still killed after its end now and then, so both ends are always seen.
+        QThread::usleep(static_cast<unsigned long>(full * 1000 * 3 * i / (2 * runs)));
         p.kill();
         p.waitForFinished();
         // The next start: here a command that opens the folder as every start does.
