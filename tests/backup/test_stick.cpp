@@ -511,9 +511,11 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VESKORA_BINARY), load);
         ASSERT_TRUE(p.waitForStarted());
-        // The kills are spread over one and a half times the whole load's length: a run slowed by
-        // a busy machine is still killed after its end now and then, so both ends are always seen.
+        // The kills are spread over one and a half times the whole load's length, and the last run
+        // is let finish: however busy the machine, both ends are seen.
         QThread::usleep(static_cast<unsigned long>(full * 1000 * 3 * i / (2 * runs)));
+        if (i == runs - 1)
+            p.waitForFinished(60000);
         p.kill();
         p.waitForFinished();
         // The next start: here a command that opens the folder as every start does.
