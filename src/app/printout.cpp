@@ -64,7 +64,10 @@ QString Printout::esc(const QString& value)
 {
     QString out;
     out.reserve(value.size());
-    for (QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+            continue;  // a CR LF is one break
         switch (c.unicode()) {
         case u'&':
             out += QLatin1String("&amp;");
@@ -74,6 +77,12 @@ QString Printout::esc(const QString& value)
             break;
         case u'>':
             out += QLatin1String("&gt;");
+            break;
+        case u'\r':  // a break in a value is a blank: the value keeps to its line of the page
+        case u'\n':
+        case u'\u2028':
+        case u'\u2029':
+            out += QLatin1Char(' ');
             break;
         default:
             out += c;

@@ -3,7 +3,8 @@
 // written in windows-1250 with a carriage return and line feed before every line, so a page begins
 // with an empty line and ends without a line break. A character the code page lacks is written as
 // a numeric character reference (&#x2192;), so every name prints as it was typed; control
-// characters other than tab, carriage return and line feed are left out.
+// characters other than tab, carriage return and line feed are left out, and esc() turns a line
+// break in a value into a blank, so a value keeps to its line.
 //
 // Markup is written as given; every value that comes from the data goes through esc(), so a name
 // from an import file can never become markup:

@@ -66,9 +66,9 @@ QString temporaryPrefix(qint64 pid)
 
 QString temporaryPrefix() { return temporaryPrefix(QCoreApplication::applicationPid()); }
 
-bool isLeftover(const QFileInfo& entry)
+bool isLeftover(const QFileInfo& entry, qsizetype from)
 {
-    const Owner owner = ownerOf(entry.fileName());
+    const Owner owner = ownerOf(entry.fileName().mid(from));
     if (owner.pid == 0)
         return false;
     if (owner.computer == thisComputer())

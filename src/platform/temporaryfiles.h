@@ -20,8 +20,10 @@ QString temporaryNameFor(const QString& target, int attempt);
 QString temporaryPrefix();
 QString temporaryPrefix(qint64 pid);
 
-// True when entry is one of the program's temporary names and the run that made it is over.
-bool isLeftover(const QFileInfo& entry);
+// True when entry is one of the program's temporary names and the run that made it is over. With
+// from, the temporary name begins at that position of the entry's name (a name that carries it
+// after a part of its own, as a migration's staging folder beside its new folder does).
+bool isLeftover(const QFileInfo& entry, qsizetype from = 0);
 
 // The working folder's own temporary place ("temp" inside it), made when missing. Throws
 // std::runtime_error with a Croatian message when it cannot be made.

@@ -3,11 +3,11 @@
 
 #include "app/app.h"
 #include "app/cp1250.h"
+#include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "registration/oib.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -29,13 +29,14 @@ bool fitsFileName(const QString& name)
     return true;
 }
 
+// A registration file holds one short line per marked pupil: far more than any school's is no
+// registration file, and is refused before it fills the memory.
+constexpr qint64 registrationFileLimit = 16 * 1024 * 1024;
+
 void copyInto(const QString& path, const QString& folder)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Datoteka %1 se ne može pročitati: %2")
-                 .arg(QDir::toNativeSeparators(path), source.errorString()));
-    platform::saveFileSafely(QDir(folder).filePath(QFileInfo(path).fileName()), source.readAll());
+    platform::saveFileSafely(QDir(folder).filePath(QFileInfo(path).fileName()),
+                             platform::readWholeFile(path, registrationFileLimit));
 }
 
 QString folderOrFail(const QString& folder, const QString& what)

@@ -1,6 +1,7 @@
 #include "shell/firststart.h"
 
 #include "app/interaction.h"
+#include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "shell/migration.h"
 #include "shell/migrationchoice.h"
@@ -86,19 +87,21 @@ std::unique_ptr<QSettings> openRememberedStore()
     }
     // The file is the user's configuration now: only the lines of the earlier store go, so that
     // whatever the user wrote there stays word for word.
-    QFile file(earlierFile);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    try {
+        content = platform::readWholeFile(earlierFile, platform::settingsFileLimit);
+    } catch (const platform::ReadError&) {
         return store;
+    }
     QByteArrayList kept;
     bool anything = false;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray& line : content.split('\n')) {
         const QByteArray bare = line.trimmed();
         if (bare == "[General]" || bare.startsWith(folderKey.toLatin1() + '='))
             continue;
         kept << line;
         anything = anything || !bare.isEmpty();
     }
-    file.close();
     // Lines that stay behind do no harm: the configuration reader passes over them.
     if (!anything) {
         QFile::remove(earlierFile);

@@ -7,6 +7,7 @@
 #include "legacy/xbasetable.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
+#include "platform/temporaryfiles.h"
 #include "shell/workfolder.h"
 #include "store/store.h"
 
@@ -515,20 +516,44 @@ void Migration::build(const QString& staging)
     copyRest(staging);
 }
 
+// The new folder is built beside its place under a hidden name that carries the run's temporary
+// prefix, so that a later migration can tell a killed run's half-built folder from a running one's.
+QString stagingLead(const QFileInfo& target)
+{
+    return QStringLiteral(".%1.prijenos-").arg(target.fileName());
+}
+
 QString stagingFolderFor(const QString& to)
 {
     const QFileInfo target(to);
     const QDir parent = target.dir();
     for (int tries = 0; tries < 100; ++tries) {
-        const QString name = QStringLiteral(".%1.prijenos-%2")
-                                 .arg(target.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            stagingLead(target) + platform::temporaryPrefix()
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (parent.mkdir(name))
             return parent.filePath(name);
     }
     throw std::runtime_error(QStringLiteral("U mapi %1 ne može se napraviti privremena mapa.")
                                  .arg(QDir::toNativeSeparators(parent.path()))
                                  .toStdString());
+}
+
+// Removes the staging folders that killed migrations into the same folder left beside it: only
+// names of stagingFolderFor's making whose run is over; a link is never followed.
+void removeStagingLeftovers(const QString& to)
+{
+    const QFileInfo target(to);
+    const QString lead = stagingLead(target);
+    static const QRegularExpression ending(QStringLiteral("\\.[0-9a-f]{8}$"));
+    const QFileInfoList entries =
+        target.dir().entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.startsWith(lead) && ending.match(name).hasMatch()
+            && platform::isLeftover(entry, lead.size()))
+            QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 MigrationResult Migration::run()
@@ -568,6 +593,7 @@ MigrationResult Migration::run()
             throw std::runtime_error(QStringLiteral("Mapa %1 se ne može napraviti.")
                                          .arg(QDir::toNativeSeparators(QFileInfo(to).dir().absolutePath()))
                                          .toStdString());
+        removeStagingLeftovers(to);
         staging = stagingFolderFor(to);
         build(staging);
         // The whole school goes into its place at once; an empty folder of that name gives way.

@@ -77,6 +77,17 @@ TEST(Printout, EscapesOnlyWhatMakesMarkup)
     EXPECT_EQ(Printout::esc(QStringLiteral("O'Neil \"Đuro\" 12/3")), QStringLiteral("O'Neil \"Đuro\" 12/3"));
 }
 
+// A line break in a value (a name pasted from another program) stands as a blank, as in the
+// registration file: a value never splits its line of the page.
+TEST(Printout, AValueKeepsToItsLine)
+{
+    Printout page;
+    page.line(QStringLiteral("<TD>")
+              + Printout::esc(QString::fromUtf16(u"Ana\r\nMarija\nIva\rEma\u2028Tea\u2029Mia"))
+              + QStringLiteral("</TD>"));
+    EXPECT_EQ(page.bytes(), QByteArray("\r\n<TD>Ana Marija Iva Ema Tea Mia</TD>"));
+}
+
 TEST(Printout, SaveReplacesAnOlderPageWhole)
 {
     QTemporaryDir dir;

@@ -207,6 +207,23 @@ TEST_F(RegistrationCopy, DesktopAndDriveCGoToThePlatformsFolders)
     EXPECT_TRUE(QFileInfo::exists(path)) << "the file stays in the working folder";
 }
 
+// The copy reads its file with a bound: a file far larger than any registration file is refused
+// with its cause, and nothing lands on the desktop.
+TEST_F(RegistrationCopy, AFileFarLargerThanARegistrationFileIsRefusedNotRead)
+{
+    f.os().desktop = folder("Desktop");
+    const QString path = written();
+    QFile huge(path);
+    ASSERT_TRUE(huge.resize(qint64(16) * 1024 * 1024 + 1));  // sparse: no memory or disk spent
+    try {
+        registration::copyRegistrationFile(f.app(), path, 2);
+        ADD_FAILURE() << "copied";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("16 MB"))) << e.what();
+    }
+    EXPECT_TRUE(QDir(f.os().desktop).isEmpty());
+}
+
 TEST_F(RegistrationCopy, TheChosenFolderOrTheMessageThatItWasNotSaved)
 {
     const QString path = written();

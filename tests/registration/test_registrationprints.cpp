@@ -67,6 +67,26 @@ TEST_F(RegistrationPrints, InClassOrderEachClassOpensASectionAlsoTheEmptyClassOf
     EXPECT_EQ(page.count(QStringLiteral("<P CLASS=\"breakhere\">")), 2) << "three classes: '', 1.A, 1.B";
 }
 
+// Names pasted from other programs: the list leaves control characters out and a line break
+// stands as a blank, as in the registration file, so each name keeps to its cell's line.
+TEST_F(RegistrationPrints, ControlCharactersAndLineBreaksOfANameNeverReachTheList)
+{
+    const QString before = QString::fromLatin1(
+        testing_support::readFile(registration::writeRegistrationList(f.app(), app::Half::First)));
+    reg().replace(school.ana, {{QStringLiteral("prezcov"),
+                                QStringLiteral("Ba\x1b[2Jb\x07") + QChar(0) + QStringLiteral("ic")},
+                               {QStringLiteral("imecov"), QStringLiteral("An\r\na")}});
+    const QByteArray page =
+        testing_support::readFile(registration::writeRegistrationList(f.app(), app::Half::First));
+    for (const char c : page)
+        EXPECT_TRUE(c == '\r' || c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20)
+            << "a control character " << int(c);
+    EXPECT_TRUE(page.contains("An a")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Ba[2Jbic")) << page.toStdString();
+    EXPECT_EQ(QString::fromLatin1(page).count(QStringLiteral("\r\n")), before.count(QStringLiteral("\r\n")))
+        << "no name adds a line";
+}
+
 TEST_F(RegistrationPrints, TheLetterCarriesTheCountRightAlignedInTenCharacters)
 {
     f.app().settings.set(QStringLiteral("kormin1"), QStringLiteral("Ministarstvo znanosti,"));

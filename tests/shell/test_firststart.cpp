@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "platform/platform.h"
 #include "shell/firststart.h"
+#include "shell/migrationchoice.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 #include "testfolder.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +290,46 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
 
     // A second new school by default gets the next free folder, not the first school's.
     EXPECT_EQ(ownSchoolFolder(documents), QDir(home).filePath(QStringLiteral("Documents/Veskora 2")));
+}
+
+// A folder of the earlier version's tables: the real question offers bringing them over first (the
+// answer Enter gives), and a new school is never made among them.
+TEST_F(FirstStart, AnEarlierVersionsFolderOffersItsMigrationFirstAndTakesNoNewSchool)
+{
+    const QString earlier = mkdir(QStringLiteral("stara"));
+    for (const char* name : {"COV1.DBF", "PROMET.DBF", "korisnik.mem"}) {
+        QFile file(QDir(earlier).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("the earlier version's ") + name);
+    }
+    const auto before = testing_support::folderContents(earlier);
+
+    app::QtInteraction screen;
+    QString first;
+    QString entered;
+    testing_support::onNextModal([&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        first = buttons.front()->text();
+        dialog->activateWindow();
+        for (QPushButton* b : buttons)
+            if (b->hasFocus() || b->isDefault())
+                entered = b->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);  // ends the program: nothing is made
+    });
+    EXPECT_EQ(chooseWorkfolder(screen, *remembered, in(earlier)), QString());
+    EXPECT_EQ(first, firststart::migrate());
+    EXPECT_EQ(entered, firststart::migrate());
+
+    ui.answer(firststart::newElsewhere());
+    ui.answer(earlier);
+    ui.answer(firststart::end());
+    EXPECT_EQ(chooseWorkfolder(ui, *remembered, in(dir(QStringLiteral("prazna")))), QString());
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().front().contains(QStringLiteral("već ima drugih datoteka")))
+        << ui.messages().front().toStdString();
+    EXPECT_EQ(testing_support::folderContents(earlier), before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "computation/basis.h"
 #include "killhalfway.h"
 #include "platform/readwhole.h"
+#include "platform/temporaryfiles.h"
 #include "runveskora.h"
 #include "shell/firststart.h"
 #include "shell/migration.h"
@@ -592,11 +593,28 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
         killChildHalfway(QStringLiteral("MigrationChild.DISABLED_LargeMigration"), tmp.path(), 120000));
     EXPECT_FALSE(QFileInfo::exists(to)) << "no school where the new folder was to be";
     EXPECT_EQ(snapshot(from), before);
+    const auto stagings = [&] {
+        return QDir(tmp.path()).entryList({QStringLiteral(".nova.prijenos-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    const QStringList killed = stagings();
+    ASSERT_EQ(killed.size(), 1) << "the killed run's half-built folder beside the new one";
+
+    // Beside it, a running run's staging folder and a folder only named alike: both are kept.
+    const QStringList kept{QStringLiteral(".nova.prijenos-") + platform::temporaryPrefix()
+                               + QStringLiteral("0123abcd"),
+                           QStringLiteral(".nova.prijenos-moje")};
+    for (const QString& name : kept)
+        ASSERT_TRUE(QDir(tmp.path()).mkdir(name));
 
     const ProgramOutcome again = runVeskora({QStringLiteral("migrate"), from, to}, withKey(key));
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(
         QStringLiteral("promet.dbf → promet: zapisa 20000 (neobrisanih 20000, obrisanih 0)")));
+    QStringList expected = kept;
+    expected.sort();
+    QStringList left = stagings();
+    left.sort();
+    EXPECT_EQ(left, expected) << "the killed run's staging folder is gone, nothing else";
 }
 
 TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
