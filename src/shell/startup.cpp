@@ -30,8 +30,8 @@ void startUp(app::App& app)
         backup::removeEarlierStagingFolders();
     });
     app.step(QStringLiteral("root."));
-    app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
-    app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));
+    app.lcdesktop = app.os().specialFolder(platform::Folder::Desktop);
+    app.lcmydoc = app.os().specialFolder(platform::Folder::Documents);
     app::setEnvironment();
     app.store.setShowDeleted(false);
 
