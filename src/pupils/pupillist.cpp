@@ -430,8 +430,7 @@ void PupilList::orderChanged(int index)
     run("poredak.", [&] {
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
-        app.polazakcov = t.recno();
-        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), app.polazakcov);
+        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), t.recno());
         reloadAt(t.recno());
     });
     grid_->setFocus();

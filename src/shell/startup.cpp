@@ -11,8 +11,6 @@
 
 namespace shell {
 
-void resetWorkingValues(app::App& app) { app.polazakcov = 1; }
-
 void startUp(app::App& app)
 {
     app.step(QStringLiteral("intro.start."));
@@ -45,7 +43,6 @@ void startUp(app::App& app)
     app::loadSettingsAtStartup(app);
 
     app.step(QStringLiteral("otvaranje.3"));
-    resetWorkingValues(app);
 
     app.reopenTables();
 }

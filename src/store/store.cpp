@@ -649,7 +649,7 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
         try {
             Table& t = store.open(def.name);
             if (def.name == QLatin1String("cov1") || def.name == QLatin1String("cov2")) {
-                setRegisterOrder(t, hooks.registerOrder, hooks.returnRecord);
+                setRegisterOrder(t, hooks.registerOrder, 0);  // no record to return to: the first
                 t.first();
                 continue;
             }

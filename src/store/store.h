@@ -422,7 +422,6 @@ void setRegisterOrder(Table& reg, RegisterOrder order, int returnRecord);
 // and stays closed; the rest open. trace() receives the step labels.
 struct ReopenHooks {
     RegisterOrder registerOrder = RegisterOrder::ByCode;
-    int returnRecord = 1;  // the record of the registers the pupil list returns to
     std::function<void(const QString&)> trace;
     // A table that cannot be opened; a damaged database is told once, not once for every table.
     std::function<void(const QString& table, const StoreError& error)> report;

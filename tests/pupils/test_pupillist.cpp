@@ -314,7 +314,6 @@ TEST_F(PupilListTest, OrderBoxKeepsTheSamePupilCurrent)
     EXPECT_EQ(reg().order(), QStringLiteral("porecov"));
     EXPECT_EQ(reg().recno(), ivo);
     EXPECT_EQ(model()->recnoAt(grid()->currentIndex().row()), ivo);
-    EXPECT_EQ(f.app().polazakcov, ivo);
     EXPECT_EQ(gridCodes(), (QStringList{"2", "1", "4", "3"})) << "within a class by surname";
 
     // The other register is reordered only by its own list, though its box shows the choice.
