@@ -75,10 +75,10 @@ class WindowsPlatform : public Platform {
 public:
     bool isWindows() const override { return true; }
 
-    QString specialFolder(Folder folder, bool create) const override
+    QString specialFolder(Folder which, bool create) const override
     {
         const KNOWNFOLDERID* id = nullptr;
-        switch (folder) {
+        switch (which) {
         case Folder::Desktop:
             id = &FOLDERID_Desktop;
             break;
