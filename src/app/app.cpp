@@ -86,7 +86,6 @@ void App::reopenTables()
 {
     store::ReopenHooks hooks;
     hooks.registerOrder = registerOrder(settings);
-    hooks.polazakcov = polazakcov;
     hooks.trace = [this](const QString& label) { step(label); };
     hooks.report = [this](const QString&, const store::StoreError& error) {
         if (isExpected(error))

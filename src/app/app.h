@@ -60,7 +60,6 @@ public:
 
     // --- the shared named values
     QString lcdesktop, lcmydoc;  // the user's desktop and documents folders
-    int polazakcov = 1;          // the record number the register order returns to
     QString scov;                // the pupil last handled: the pupil pick lists start at it
 
     // --- the error handler

@@ -109,7 +109,7 @@ void findOfficePrograms(Settings& settings, const platform::Platform& os)
         QString current = settings.text(name);
         if (os.isWindows()) {
             QStringList folders;
-            const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles));
+            const QString installed = os.specialFolder(platform::Folder::ProgramFiles);
             if (!installed.isEmpty())
                 folders << installed;
             folders << QStringLiteral("C:\\PROGRAM FILES");

@@ -99,9 +99,9 @@ bool windowIsOpen(const platform::Platform& os, const QString& text)
     return false;
 }
 
-QString specialFolderPath(const platform::Platform& os, int number, bool create)
+QString specialFolderPath(const platform::Platform& os, platform::Folder folder, bool create)
 {
-    return os.specialFolder(number, create).trimmed();
+    return os.specialFolder(folder, create).trimmed();
 }
 
 }  // namespace app

@@ -9,7 +9,8 @@
 
 namespace platform {
 class Platform;
-}
+enum class Folder;
+}  // namespace platform
 
 namespace app {
 
@@ -37,8 +38,8 @@ void setViewerPause(ViewerPause pause);
 // True when the title of an open window (its first 79 characters) contains text, ignoring case.
 bool windowIsOpen(const platform::Platform& os, const QString& text);
 
-// The path of the special folder with the system's folder number (38: installed programs),
-// without surrounding blanks; with create, a missing folder is made. Empty when there is none.
-QString specialFolderPath(const platform::Platform& os, int number, bool create = false);
+// The path of the special folder, without surrounding blanks; with create, a missing folder is
+// made. Empty when there is none.
+QString specialFolderPath(const platform::Platform& os, platform::Folder folder, bool create = false);
 
 }  // namespace app

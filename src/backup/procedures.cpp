@@ -29,6 +29,77 @@ void tellLeftOut(app::Interaction& ui, const Archive& archive)
             {}, app::Icon::Information, shortMessage);
 }
 
+// The archive copied into the folder korputazp (the backup's option 1).
+void copyToBackupFolder(app::App& app, BackupOutcome& result)
+{
+    app::Settings& s = app.settings;
+    app::Interaction& ui = app.ui();
+    app.step(QStringLiteral("AZP.kopija."));
+    ui.message(QStringLiteral("pripremam automatski backup"), {}, app::Icon::Information, shortMessage);
+    QString target = s.text(QStringLiteral("korputazp")).trimmed();
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        result.message = target.isEmpty()
+                             ? QStringLiteral("Mapa za zaštitu podataka nije zadana.")
+                             : QStringLiteral("Mapa za zaštitu podataka %1 ne postoji.").arg(target);
+        ui.message(result.message, {}, app::Icon::Exclamation);
+        return;
+    }
+    ui.message(QStringLiteral("radim automatski backup..."), {}, app::Icon::Information, shortMessage);
+    try {
+        copyPlainFile(result.archive, QDir(target).filePath(QFileInfo(result.archive).fileName()));
+    } catch (const std::exception& e) {
+        result.message = QString::fromUtf8(e.what());
+        ui.message(result.message, {}, app::Icon::Exclamation);
+        return;
+    }
+    result.done = true;
+    result.message = QStringLiteral("gotovo");
+    ui.message(result.message, {}, app::Icon::Information, shortMessage);
+}
+
+// The archive sent to the school's own ftp server (own) or to the backup service's (options 2 and 3).
+void uploadArchive(app::App& app, platform::Network& network, Transfers* transfers, bool own,
+                   BackupOutcome& result)
+{
+    app::Settings& s = app.settings;
+    app::Interaction& ui = app.ui();
+    platform::FtpUpload upload;
+    upload.url = s.text(own ? QStringLiteral("korftpserverazp") : QStringLiteral("korftpserver")).trimmed();
+    upload.user = s.text(own ? QStringLiteral("korftpimeazp") : QStringLiteral("korftpime")).trimmed();
+    upload.password = s.text(own ? QStringLiteral("korftppwdazp") : QStringLiteral("korftppwd")).trimmed();
+    upload.file = result.archive;
+    upload.extendedPassive = own;  // the backup service's server wants plain passive mode
+    if (upload.url.isEmpty()) {
+        // The school's own server is typed in the settings; the service's comes from the configuration.
+        result.message =
+            own ? QStringLiteral(
+                "Ftp poslužitelj za zaštitu podataka nije zadan: upišite ga u postavkama, na "
+                "stranici \"zaštita podataka\".")
+                : QStringLiteral(
+                      "Poslužitelj službe za zaštitu podataka nije zadan: upisuje se kao korftpserver, "
+                      "korftpime i korftppwd u datoteku %1.")
+                      .arg(app::configurationWhere());
+        ui.message(result.message, {}, app::Icon::Exclamation);
+        return;
+    }
+    app.step(QStringLiteral("AZP.ftp."));
+    platform::Network* net = &network;
+    const TransferJob job = [net, upload] { return net->upload(upload); };
+    if (transfers) {
+        app::Interaction* shown = &ui;
+        transfers->start(job, [shown](const platform::TransferOutcome& outcome) {
+            shown->message(uploadMessage(outcome), {},
+                           outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
+        });
+        result.done = true;
+        return;
+    }
+    const platform::TransferOutcome outcome = waitForTransfer(job);
+    result.done = outcome.ok;
+    result.message = uploadMessage(outcome);
+    ui.message(result.message, {}, outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
+}
+
 }  // namespace
 
 BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfers* transfers, bool ask)
@@ -62,67 +133,10 @@ BackupOutcome backupOnDemand(app::App& app, platform::Network& network, Transfer
         return result;
     }
 
-    if (option == 1) {
-        app.step(QStringLiteral("AZP.kopija."));
-        ui.message(QStringLiteral("pripremam automatski backup"), {}, app::Icon::Information, shortMessage);
-        QString target = s.text(QStringLiteral("korputazp")).trimmed();
-        if (target.isEmpty() || !QFileInfo(target).isDir()) {
-            result.message = target.isEmpty()
-                                 ? QStringLiteral("Mapa za zaštitu podataka nije zadana.")
-                                 : QStringLiteral("Mapa za zaštitu podataka %1 ne postoji.").arg(target);
-            ui.message(result.message, {}, app::Icon::Exclamation);
-            return result;
-        }
-        ui.message(QStringLiteral("radim automatski backup..."), {}, app::Icon::Information, shortMessage);
-        try {
-            copyPlainFile(result.archive, QDir(target).filePath(QFileInfo(result.archive).fileName()));
-        } catch (const std::exception& e) {
-            result.message = QString::fromUtf8(e.what());
-            ui.message(result.message, {}, app::Icon::Exclamation);
-            return result;
-        }
-        result.done = true;
-        result.message = QStringLiteral("gotovo");
-        ui.message(result.message, {}, app::Icon::Information, shortMessage);
-        return result;
-    }
-
-    const bool own = option == 2;
-    platform::FtpUpload upload;
-    upload.url = s.text(own ? QStringLiteral("korftpserverazp") : QStringLiteral("korftpserver")).trimmed();
-    upload.user = s.text(own ? QStringLiteral("korftpimeazp") : QStringLiteral("korftpime")).trimmed();
-    upload.password = s.text(own ? QStringLiteral("korftppwdazp") : QStringLiteral("korftppwd")).trimmed();
-    upload.file = result.archive;
-    upload.extendedPassive = own;  // the backup service's server wants plain passive mode
-    if (upload.url.isEmpty()) {
-        // The school's own server is typed in the settings; the service's comes from the configuration.
-        result.message =
-            own ? QStringLiteral(
-                "Ftp poslužitelj za zaštitu podataka nije zadan: upišite ga u postavkama, na "
-                "stranici \"zaštita podataka\".")
-                : QStringLiteral(
-                      "Poslužitelj službe za zaštitu podataka nije zadan: upisuje se kao korftpserver, "
-                      "korftpime i korftppwd u datoteku %1.")
-                      .arg(app::configurationWhere());
-        ui.message(result.message, {}, app::Icon::Exclamation);
-        return result;
-    }
-    app.step(QStringLiteral("AZP.ftp."));
-    platform::Network* net = &network;
-    const TransferJob job = [net, upload] { return net->upload(upload); };
-    if (transfers) {
-        app::Interaction* shown = &ui;
-        transfers->start(job, [shown](const platform::TransferOutcome& outcome) {
-            shown->message(uploadMessage(outcome), {},
-                           outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
-        });
-        result.done = true;
-        return result;
-    }
-    const platform::TransferOutcome outcome = waitForTransfer(job);
-    result.done = outcome.ok;
-    result.message = uploadMessage(outcome);
-    ui.message(result.message, {}, outcome.ok ? app::Icon::Information : app::Icon::Exclamation);
+    if (option == 1)
+        copyToBackupFolder(app, result);
+    else
+        uploadArchive(app, network, transfers, option == 2, result);
     return result;
 }
 

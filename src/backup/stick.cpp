@@ -340,6 +340,80 @@ StickOutcome copyToStick(app::App& app, const StickRun& run)
     return outcome;
 }
 
+namespace {
+
+// A stick without a whole copy (its settings and its database, both plain files) is refused
+// before anything is made.
+void checkStickCopy(const QString& source)
+{
+    for (const QString& needed : {stickMarker(), store::Store::databaseName()}) {
+        const QFileInfo info(QDir(source).filePath(needed));
+        if (info.isSymLink())
+            fail(QStringLiteral("Datoteka %1 na sticku je simbolička poveznica; ništa nije učitano.")
+                     .arg(QDir::toNativeSeparators(info.filePath())));
+        if (!info.isFile())
+            fail(QStringLiteral("Na sticku %1 nema kopije programa (nedostaje datoteka %2); ništa nije "
+                                "učitano.")
+                     .arg(QDir::toNativeSeparators(source), needed));
+    }
+}
+
+// The stick's database copied to candidate and checked there.
+void stageStickDatabase(const QString& stickDatabase, const QString& candidate)
+{
+    copyPlainFile(stickDatabase, candidate);
+    const QString problem = problemOfStickDatabase(candidate);
+    if (!problem.isEmpty())
+        fail(QStringLiteral("Baza podataka na sticku (%1) %2; ništa nije prepisano.")
+                 .arg(QDir::toNativeSeparators(stickDatabase), problem));
+}
+
+// The working folder's files into the stamped folder (1/3), the stick's into the stamped folder
+// with "stick" (2/3). Returns the stick's files that a load takes; links gets those it passes over.
+QStringList backUpBothSides(app::App& app, const QString& source, const QString& stamp, QStringList& links)
+{
+    app.ui().flash(QStringLiteral("1/3"), 500);
+    const QString workBackup = app.path(stamp);
+    makeFolder(workBackup);
+    for (const QString& f : filesOf(app.workdir))
+        if (!isExcludedFromLoad(f))
+            copyWorkingFile(app, f, QDir(workBackup).filePath(f));
+
+    app.ui().flash(QStringLiteral("2/3"), 500);
+    const QString stickBackup = app.path(stamp + QStringLiteral("stick"));
+    makeFolder(stickBackup);
+    QStringList files;
+    for (const QString& f : filesOf(source, &links))
+        if (!isExcludedFromLoad(f)) {
+            copyPlainFile(QDir(source).filePath(f), QDir(stickBackup).filePath(f));
+            files << f;
+        }
+    return files;
+}
+
+// The stick's files other than the database staged beside their places; returns the journal's
+// list of them.
+QJsonArray stageOtherFiles(app::App& app, const StickRun& run, const QString& source,
+                           const QStringList& files, StagedFiles& staged)
+{
+    QJsonArray list;
+    for (const QString& f : files) {
+        const QString upper = f.toUpper();
+        if (upper == QLatin1String("ZE1.ICO") || upper == QLatin1String("TAR.EXE") || isDatabase(f))
+            continue;
+        if (run.progress)
+            run.progress(f);
+        app.ui().flash(f, 200);
+        const QString temporary = staged.add(app.path(f));
+        copyPlainFile(QDir(source).filePath(f), temporary);
+        list.append(QJsonObject{{QStringLiteral("staged"), QFileInfo(temporary).fileName()},
+                                {QStringLiteral("target"), f}});
+    }
+    return list;
+}
+
+}  // namespace
+
 StickOutcome loadFromStick(app::App& app, const StickRun& run)
 {
     StickOutcome outcome;
@@ -357,20 +431,7 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
             StagedFiles staged;
             QString journal;
             try {
-                // A stick without a whole copy (its settings and its database, both plain files)
-                // is refused before anything is made.
-                for (const QString& needed : {stickMarker(), store::Store::databaseName()}) {
-                    const QFileInfo info(QDir(source).filePath(needed));
-                    if (info.isSymLink())
-                        fail(QStringLiteral(
-                                 "Datoteka %1 na sticku je simbolička poveznica; ništa nije učitano.")
-                                 .arg(QDir::toNativeSeparators(info.filePath())));
-                    if (!info.isFile())
-                        fail(QStringLiteral(
-                                 "Na sticku %1 nema kopije programa (nedostaje datoteka %2); ništa nije "
-                                 "učitano.")
-                                 .arg(QDir::toNativeSeparators(source), needed));
-                }
+                checkStickCopy(source);
 
                 // The stick's database, staged in the working folder's temporary place, is opened
                 // and checked as a start-up would open it before anything is replaced.
@@ -380,49 +441,17 @@ StickOutcome loadFromStick(app::App& app, const StickRun& run)
                     fail(QStringLiteral("Privremena mapa za učitavanje se ne može napraviti: %1")
                              .arg(check.errorString()));
                 const QString candidate = check.filePath(store::Store::databaseName());
-                copyPlainFile(stickDatabase, candidate);
-                const QString problem = problemOfStickDatabase(candidate);
-                if (!problem.isEmpty())
-                    fail(QStringLiteral("Baza podataka na sticku (%1) %2; ništa nije prepisano.")
-                             .arg(QDir::toNativeSeparators(stickDatabase), problem));
+                stageStickDatabase(stickDatabase, candidate);
 
-                app.ui().flash(QStringLiteral("1/3"), 500);
-                const QString workBackup = app.path(stamp);
-                makeFolder(workBackup);
-                for (const QString& f : filesOf(app.workdir))
-                    if (!isExcludedFromLoad(f))
-                        copyWorkingFile(app, f, QDir(workBackup).filePath(f));
-
-                app.ui().flash(QStringLiteral("2/3"), 500);
-                const QString stickBackup = app.path(stamp + QStringLiteral("stick"));
-                makeFolder(stickBackup);
                 QStringList links;
-                QStringList files;
-                for (const QString& f : filesOf(source, &links))
-                    if (!isExcludedFromLoad(f)) {
-                        copyPlainFile(QDir(source).filePath(f), QDir(stickBackup).filePath(f));
-                        files << f;
-                    }
+                const QStringList files = backUpBothSides(app, source, stamp, links);
 
                 app.ui().flash(QStringLiteral("3/3"), 500);
                 // The other files wait beside their places; the journal names them and the token
                 // that the database carries once it is in, so the two go together or not at all.
                 const qint64 token = 1 + QRandomGenerator::global()->bounded(0x7ffffffe);
                 setApplicationId(candidate, token);
-                QJsonArray list;
-                for (const QString& f : files) {
-                    const QString upper = f.toUpper();
-                    if (upper == QLatin1String("ZE1.ICO") || upper == QLatin1String("TAR.EXE")
-                        || isDatabase(f))
-                        continue;
-                    if (run.progress)
-                        run.progress(f);
-                    app.ui().flash(f, 200);
-                    const QString temporary = staged.add(app.path(f));
-                    copyPlainFile(QDir(source).filePath(f), temporary);
-                    list.append(QJsonObject{{QStringLiteral("staged"), QFileInfo(temporary).fileName()},
-                                            {QStringLiteral("target"), f}});
-                }
+                const QJsonArray list = stageOtherFiles(app, run, source, files, staged);
                 journal = QDir(platform::temporaryPlaceOf(app.workdir)).filePath(loadJournalName());
                 platform::saveFileSafely(journal, QJsonDocument(QJsonObject{{QStringLiteral("token"), token},
                                                                             {QStringLiteral("files"), list}})

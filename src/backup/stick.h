@@ -22,7 +22,7 @@ namespace backup {
 // The program copy's marker on the stick: its settings file.
 QString stickMarker();
 
-// The stick list (kolikojediski): the mount folders of the removable media, the last one first;
+// The list of removable drives: the mount folders of the removable media, the last one first;
 // korstick stays when it is listed or names an existing folder that is no removable medium (a
 // fixed disk or a network folder); otherwise it becomes the list's first entry (empty when there
 // is none). Returns the list, which holds one empty entry when there is no medium.
@@ -44,9 +44,10 @@ struct StickOutcome {
     QString error;        // a failure in words; empty when none
 };
 
-// Copy to the stick korstick ("Dalje" on kstick).
+// Copy to the stick korstick ("Dalje" on the copy-to-stick screen).
 StickOutcome copyToStick(app::App& app, const StickRun& run);
-// Load from the stick korstick ("Dalje" on kstick1). The stick's database is opened and checked
+// Load from the stick korstick ("Dalje" on the load-from-stick
+// screen). The stick's database is opened and checked
 // before anything is replaced; the database goes in through the store's write lock, and the
 // other files with it or not at all.
 StickOutcome loadFromStick(app::App& app, const StickRun& run);

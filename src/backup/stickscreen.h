@@ -1,8 +1,8 @@
 #pragma once
-// The stick screens: kstick ("SNIMANJE NA STICK", the stick chosen from the list of removable
-// media, or its folder typed when none is found) and kstick1 ("UČITAVANJE SA STICKA", the stick's folder
-// typed). Both bound to korstick, with a progress text and the buttons "Dalje" (run) and "X" (close, nothing
-// done).
+// The stick screens: the copy to the stick ("SNIMANJE NA STICK", the stick chosen from the list of
+// removable media, or its folder typed when none is found) and the load from it ("UČITAVANJE SA
+// STICKA", the stick's folder typed). Both bound to korstick, with a progress text and the buttons "Dalje"
+// (run) and "X" (close, nothing done).
 
 #include <QDialog>
 

@@ -2,7 +2,8 @@
 // "upiši" on the practice-days entry screen: the classes of the period's register with working
 // pupils go to the scratch table iisraz, the pupils of the marked classes to iis, and every marked
 // pupil gets a fresh row of the period (an older row of the same pupil is deleted without a date).
-// The steps without windows live here; the screen runs them around the dialogs k2 and dodajvp2.
+// The steps without windows live here; the screen runs them around the class choice and the pupil
+// choice (marklist.h).
 
 #include "computation/practicedays.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The half-year print of a computation period: the page ispisplace.html in the period's folder
-// ("0108" or "0912"). Its print dialog kispisplace1 / kispisplace2 is in reportdialog.h.
+// ("0108" or "0912"). Its print dialog is in reportdialog.h.
 
 #include "app/halfyear.h"
 #include <QString>

@@ -64,7 +64,8 @@ void MarkListModel::markAll(bool mark)
 MarkListDialog::MarkListDialog(app::App& app, Form f, QWidget* parent) : QDialog(parent), form(f)
 {
     const bool classes = form == Form::Classes;
-    // k2 closes through its close box (meaning stop); dodajvp2 has none: only its buttons leave it.
+    // The class choice closes through its close box (meaning stop); the pupil choice has none: only
+    // its buttons leave it. The object names are the ones the traces and tests know.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (classes)
         flags |= Qt::WindowCloseButtonHint;

@@ -1,8 +1,8 @@
 #pragma once
-// The two mark lists of "upiši": the class choice k2 over iisraz and the pupil choice dodajvp2 over
-// iis. One dialog: a grid with a tick-box column " ?" and one text column, marked rows tinted,
-// a button that marks every row, one that clears every mark and goes to the first row, and the
-// buttons that go on or stop. Every tick is written to the work table at once.
+// The two mark lists of "upiši": the class choice over iisraz and the pupil choice over iis. One dialog: a
+// grid with a tick-box column " ?" and one text column, marked rows tinted, a button that marks every row,
+// one that clears every mark and goes to the first row, and the buttons that go on or stop. Every tick is
+// written to the work table at once.
 
 #include "app/recordmodel.h"
 
@@ -43,7 +43,7 @@ private:
 class MarkListDialog : public QDialog {
     Q_OBJECT
 public:
-    // The two forms: k2 over iisraz, dodajvp2 over iis.
+    // The two lists: the classes in iisraz, the pupils in iis.
     enum class Form { Classes, Pupils };
     MarkListDialog(app::App& app, Form form, QWidget* parent = nullptr);
 
@@ -63,9 +63,9 @@ private:
     QTableView* grid_;
 };
 
-// k2: true when the user goes on with the classes marked in iisraz.
+// The class choice: true when the user goes on with the classes marked in iisraz.
 bool chooseClasses(app::App& app, QWidget* parent);
-// dodajvp2: true when the user goes on with the pupils marked in iis.
+// The pupil choice: true when the user goes on with the pupils marked in iis.
 bool choosePupils(app::App& app, QWidget* parent);
 
 }  // namespace computation

@@ -27,10 +27,10 @@ inline QString totalHeader() { return QStringLiteral("ukupno"); }
 store::Filter periodFilter(const QString& sobr);
 
 // The steps of opening a period that concern promet: the period's filter, the order porecov, the
-// first row, and one row holding only sobr when the period has none.
+// first row, and one row holding only the period code (sobr) when the period has none.
 void openPeriodRows(store::Table& promet, const QString& sobr);
 
-// The order of promet for the view (prometorder): "pregled" porecov, "unos" record order.
+// The order of promet for the entry screen's view: "pregled" porecov, "unos" record order.
 QString viewOrder(app::EntryView view);
 
 // The display name of a pupil code from the half's register: a single blank for an empty code;

@@ -1,8 +1,8 @@
 #pragma once
-// The print dialog of the computation (caption "ispis"): kispisplace of the yearly report, with
-// "piši" and "popuni excel obrazac", and kispisplace1 / kispisplace2 of the half-year prints, with
-// "piši" only. Both carry the five line styles bound to korcrte and the five viewers bound to
-// korpr_kispisplace; a choice reaches the setting as soon as it is clicked.
+// The print dialog of the computation (caption "ispis"): the one of the yearly report, with
+// "piši" and "popuni excel obrazac", and the one of each half-year print, with "piši" only. Both carry the
+// five line styles bound to korcrte and the five viewers bound to korpr_kispisplace; a choice reaches the
+// setting as soon as it is clicked.
 
 #include "app/halfyear.h"
 #include <QDialog>
@@ -46,7 +46,7 @@ private:
     bool running = false;
 };
 
-// The yearly report's dialog kispisplace, opened by the main menu's "ispis obračuna".
+// The yearly report's print dialog, opened by the main menu's "ispis obračuna".
 void openYearlyReportDialog(app::App& app, QWidget* parent);
 
 // The half-year print's dialog of the half's period ("0108" or "0912"); the entry screen

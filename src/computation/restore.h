@@ -1,5 +1,5 @@
 #pragma once
-// "povratak brisanih" on the practice-days entry screen and its dialog povratak: the period's
+// "povratak brisanih" on the practice-days entry screen and its dialog of the deleted rows: the period's
 // deleted rows that carry a pupil code and a kind, in the current order of promet; the code can be
 // corrected, "povratak" clears the deleted mark of the current row and nothing else.
 

@@ -217,21 +217,20 @@ class LinuxPlatform : public Platform {
 public:
     bool isWindows() const override { return false; }
 
-    QString specialFolder(int number, bool create) const override
+    QString specialFolder(Folder folder, bool create) const override
     {
         QString path;
-        switch (number) {
-        case int(Folder::Desktop):
-        case 16:  // the desktop's folder in the file system
+        switch (folder) {
+        case Folder::Desktop:
             path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
             break;
-        case int(Folder::Documents):
+        case Folder::Documents:
             path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
             break;
-        case int(Folder::ProgramFiles):
+        case Folder::ProgramFiles:
             path = QStringLiteral("/usr/bin");
             break;
-        case int(Folder::Home):
+        case Folder::Home:
             path = QDir::homePath();
             break;
         default:

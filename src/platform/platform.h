@@ -14,12 +14,13 @@
 
 namespace platform {
 
-// The special folders the program asks for, numbered as the Windows shell numbers them.
-enum class Folder : int {
-    Desktop = 0,
-    Documents = 5,
-    ProgramFiles = 38,
-    Home = 40,  // the user's own folder
+// The special folders the program asks for; each system maps them to its own (Windows: its known
+// folder ids).
+enum class Folder {
+    Desktop,
+    Documents,
+    ProgramFiles,
+    Home,  // the user's own folder
 };
 
 struct Drive {
@@ -57,8 +58,8 @@ public:
     // True where drive letters, "C:\PROGRAM FILES" and the Office candidate paths make sense.
     virtual bool isWindows() const = 0;
 
-    // The path of a special folder by its shell number, or empty; with create, a missing folder is made.
-    virtual QString specialFolder(int number, bool create = false) const = 0;
+    // The path of a special folder, or empty; with create, a missing folder is made.
+    virtual QString specialFolder(Folder folder, bool create = false) const = 0;
 
     // Opens a file with the program associated with its type; false when that failed.
     virtual bool openWithAssociated(const QString& path, bool maximised) = 0;
@@ -114,7 +115,7 @@ public:
     QStringList unopenable;      // paths that openWithAssociated records but fails to open
 
     bool isWindows() const override { return windows; }
-    QString specialFolder(int number, bool create = false) const override;
+    QString specialFolder(Folder folder, bool create = false) const override;
     bool openWithAssociated(const QString& path, bool maximised) override;
     bool startDetached(const QString& program, const QStringList& arguments) override;
     // Records the run and answers with answerRun; without one, as a program that cannot be started.

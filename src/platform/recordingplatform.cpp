@@ -4,20 +4,20 @@
 
 namespace platform {
 
-QString RecordingPlatform::specialFolder(int number, bool create) const
+QString RecordingPlatform::specialFolder(Folder folder, bool create) const
 {
     QString path;
-    switch (number) {
-    case int(Folder::Desktop):
+    switch (folder) {
+    case Folder::Desktop:
         path = desktop;
         break;
-    case int(Folder::Documents):
+    case Folder::Documents:
         path = documents;
         break;
-    case int(Folder::ProgramFiles):
+    case Folder::ProgramFiles:
         path = programFiles;
         break;
-    case int(Folder::Home):
+    case Folder::Home:
         path = home;
         break;
     default:

@@ -75,21 +75,20 @@ class WindowsPlatform : public Platform {
 public:
     bool isWindows() const override { return true; }
 
-    QString specialFolder(int number, bool create) const override
+    QString specialFolder(Folder which, bool create) const override
     {
         const KNOWNFOLDERID* id = nullptr;
-        switch (number) {
-        case int(Folder::Desktop):
-        case 16:  // the desktop's folder in the file system
+        switch (which) {
+        case Folder::Desktop:
             id = &FOLDERID_Desktop;
             break;
-        case int(Folder::Documents):
+        case Folder::Documents:
             id = &FOLDERID_Documents;
             break;
-        case int(Folder::ProgramFiles):
+        case Folder::ProgramFiles:
             id = &FOLDERID_ProgramFiles;
             break;
-        case int(Folder::Home):
+        case Folder::Home:
             id = &FOLDERID_Profile;
             break;
         default:

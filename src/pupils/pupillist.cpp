@@ -76,6 +76,16 @@ store::Table& PupilList::table() const { return app.store.table(reg.registerName
 
 void PupilList::build()
 {
+    buildGrid();
+    QGridLayout* side = buildButtons();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(side);
+}
+
+// The grid of the register over its model.
+void PupilList::buildGrid()
+{
     model_ = new PupilModel(app, table(), reg.trace, this);
     model_->classCheck = [this](int, const QString& typed) { return typedClassAccepted(typed); };
 
@@ -105,7 +115,11 @@ void PupilList::build()
                 if (current.isValid())
                     rowRested(model_->recnoAt(current.row()));
             }));
+}
 
+// The buttons, the order box and the display choice beside the grid, in their groups.
+QGridLayout* PupilList::buildButtons()
+{
     auto* side = new QGridLayout;
     side->setVerticalSpacing(6);
     int row = 0;
@@ -189,10 +203,7 @@ void PupilList::build()
         txt("spisak i datoteka za prijavu"), [this] { registrationList(); }, 0, 2);
     ++row;
     side->setRowStretch(row, 1);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(side);
+    return side;
 }
 
 QPushButton* PupilList::button(const QString& caption) const { return app::buttonByCaption(this, caption); }
@@ -430,8 +441,7 @@ void PupilList::orderChanged(int index)
     run("poredak.", [&] {
         store::Table& t = table();
         app.settings.set(QStringLiteral("korporedakcov"), index + 1);
-        app.polazakcov = t.recno();
-        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), app.polazakcov);
+        store::setRegisterOrder(t, app::fromSetting<store::RegisterOrder>(index + 1), t.recno());
         reloadAt(t.recno());
     });
     grid_->setFocus();

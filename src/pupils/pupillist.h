@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
 class QPushButton;
 class QTableView;
 
@@ -66,6 +67,8 @@ protected:
 private:
     store::Table& table() const;
     void build();
+    void buildGrid();
+    QGridLayout* buildButtons();
     void paintBackground();
     void reloadAt(int recno);
     void selectRecord(int recno, int column = -1);

@@ -224,14 +224,14 @@ bool copyRegistrationFile(app::App& app, const QString& path, int korkamos)
         return copied;
     }
     case CopyTarget::Desktop:
-        copyInto(path, folderOrFail(os.specialFolder(int(platform::Folder::Desktop)),
-                                    QStringLiteral("Radna površina")));
+        copyInto(path,
+                 folderOrFail(os.specialFolder(platform::Folder::Desktop), QStringLiteral("Radna površina")));
         return true;
     case CopyTarget::Disc:
         return startDiscBurner(app, path);
     case CopyTarget::DriveC:
         copyInto(path, os.isWindows() ? QStringLiteral("C:/")
-                                      : folderOrFail(os.specialFolder(int(platform::Folder::Home)),
+                                      : folderOrFail(os.specialFolder(platform::Folder::Home),
                                                      QStringLiteral("Korisnikova osobna mapa")));
         return true;
     }

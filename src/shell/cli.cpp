@@ -213,7 +213,7 @@ int run(int argc, char** argv)
         Application qapp(argc, argv);
         windowSystemStarted();
         return runWindows({workdir, workdirGiven, userDemoFolder(),
-                           platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents))},
+                           platform::makeSystemPlatform()->specialFolder(platform::Folder::Documents)},
                           parser.isSet(QStringLiteral("quit-after-start")));
     }
     std::unique_ptr<QCoreApplication> qapp;

@@ -133,18 +133,101 @@ QString userDemoFolder()
         .filePath(QStringLiteral("veskora/ogledna-skola"));
 }
 
+namespace {
+
+// The folder looked at first: the one asked for, or, when none was named on the command line and
+// it holds no school, the one remembered from last time. lost is the remembered folder when its
+// school is no longer there.
+QString firstFolder(const QSettings& remembered, const StartRequest& request, QString& lost)
+{
+    const QString here = QDir(request.folder).absolutePath();
+    if (request.given || QFileInfo::exists(databaseOf(here)))
+        return here;
+    const QString last = rememberedWorkfolder(remembered);
+    // A remembered school whose database went bad is named in the message as any other.
+    if (!last.isEmpty() && QFileInfo::exists(databaseOf(last)))
+        return last;
+    if (!last.isEmpty())
+        lost = last;
+    return here;
+}
+
+QString folderQuestion(const QString& here, bool hereFree, const QString& lost)
+{
+    QString question =
+        hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
+                       .arg(QDir::toNativeSeparators(here), store::Store::databaseName())
+                 : QStringLiteral("Koju radnu mapu želite otvoriti?");
+    if (!lost.isEmpty())
+        question =
+            QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
+                           "je ili obrisana).\n")
+                .arg(QDir::toNativeSeparators(lost))
+            + question;
+    return question;
+}
+
+// The answers below give the folder the user ends in, or an empty one when the choice led nowhere
+// (a chooser cancelled, a folder without a school) and the question comes back.
+
+QString newSchoolElsewhere(app::Interaction& ui)
+{
+    const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), QDir::homePath());
+    if (dir.isEmpty())
+        return {};
+    const FolderCheck there = checkWorkfolder(dir);
+    if (there.state == FolderState::Ready) {
+        ui.message(
+            QStringLiteral("U mapi %1 već je škola; otvara se ona.").arg(QDir::toNativeSeparators(dir)),
+            QStringLiteral("veskora"), app::Icon::Information);
+        return dir;
+    }
+    if (there.state == FolderState::Damaged)
+        ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
+    else if (makeSchool(ui, dir, false))
+        return dir;
+    return {};
+}
+
+QString openOtherFolder(app::Interaction& ui)
+{
+    const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), QDir::homePath());
+    if (dir.isEmpty())
+        return {};
+    const FolderCheck there = checkWorkfolder(dir);
+    if (there.state == FolderState::Ready)
+        return dir;
+    if (there.state == FolderState::NoDatabase && holdsEarlierVersion(dir)) {
+        if (wantsMigration(ui, dir))
+            return migrateFromEarlierVersion(ui, dir);
+        return {};
+    }
+    ui.message(there.state == FolderState::Damaged
+                   ? there.message
+                   : QStringLiteral("U mapi %1 nema datoteke %2: to nije radna mapa škole.")
+                         .arg(QDir::toNativeSeparators(dir), store::Store::databaseName()),
+               QStringLiteral("veskora"), app::Icon::Exclamation);
+    return {};
+}
+
+QString openDemo(app::Interaction& ui, const QString& dir)
+{
+    const FolderCheck there = checkWorkfolder(dir);
+    if (there.state == FolderState::Ready)
+        return dir;
+    if (there.state == FolderState::Damaged)
+        ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
+    else if (makeSchool(ui, dir, true))
+        return dir;
+    return {};
+}
+
+}  // namespace
+
 QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request)
 {
-    QString here = QDir(request.folder).absolutePath();
     QString lost;  // the remembered folder, when its school is no longer there
-    if (!request.given && !QFileInfo::exists(databaseOf(here))) {
-        const QString last = rememberedWorkfolder(remembered);
-        // A remembered school whose database went bad is named in the message as any other.
-        if (!last.isEmpty() && QFileInfo::exists(databaseOf(last)))
-            here = last;
-        else if (!last.isEmpty())
-            lost = last;
-    }
+    const QString here = firstFolder(remembered, request, lost);
 
     auto chosen = [&](const QString& dir) {
         const QString absolute = QDir(dir).absolutePath();
@@ -164,16 +247,7 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     const bool hereEmpty = hereFree && isEmptyFolder(here);
     const QString own = ownSchoolFolder(request.documents.isEmpty() ? QDir::homePath() : request.documents);
 
-    QString question =
-        hereFree ? QStringLiteral("U mapi %1 nema podataka programa Veskora (datoteke %2).\n\nŠto želite?")
-                       .arg(QDir::toNativeSeparators(here), store::Store::databaseName())
-                 : QStringLiteral("Koju radnu mapu želite otvoriti?");
-    if (!lost.isEmpty())
-        question =
-            QStringLiteral("Radne mape %1, otvarane prošli put, više nema ili u njoj nema škole (premještena "
-                           "je ili obrisana).\n")
-                .arg(QDir::toNativeSeparators(lost))
-            + question;
+    const QString question = folderQuestion(here, hereFree, lost);
     // A folder of the earlier version's tables is offered for bringing over first, then a new
     // school in a folder of its own.
     QStringList options;
@@ -185,65 +259,28 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     options << firststart::newElsewhere() << firststart::openOther() << firststart::demo()
             << firststart::end();
 
-    // The same question comes back after a choice that led nowhere (a chooser cancelled, a folder
-    // without a school), so the user is never left without a way on.
+    // The same question comes back after a choice that led nowhere, so the user is never left
+    // without a way on.
     for (;;) {
         const int answer = ui.choose(question, QStringLiteral("Veskora: radna mapa"), options);
         const QString option = answer < 0 ? firststart::end() : options.at(answer);
+        QString dir;
         if (option == firststart::end())
             return {};
-        if (option == firststart::migrate()) {
-            if (const QString made = migrateFromEarlierVersion(ui, here); !made.isEmpty())
-                return chosen(made);
-        } else if (option == firststart::newOwn(own)) {
-            if (makeSchool(ui, own, false))
-                return chosen(own);
-        } else if (option == firststart::newHere()) {
-            if (makeSchool(ui, here, false))
-                return chosen(here);
-        } else if (option == firststart::newElsewhere()) {
-            const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), QDir::homePath());
-            if (dir.isEmpty())
-                continue;
-            const FolderCheck there = checkWorkfolder(dir);
-            if (there.state == FolderState::Ready) {
-                ui.message(QStringLiteral("U mapi %1 već je škola; otvara se ona.")
-                               .arg(QDir::toNativeSeparators(dir)),
-                           QStringLiteral("veskora"), app::Icon::Information);
-                return chosen(dir);
-            }
-            if (there.state == FolderState::Damaged)
-                ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
-            else if (makeSchool(ui, dir, false))
-                return chosen(dir);
-        } else if (option == firststart::openOther()) {
-            const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), QDir::homePath());
-            if (dir.isEmpty())
-                continue;
-            const FolderCheck there = checkWorkfolder(dir);
-            if (there.state == FolderState::Ready)
-                return chosen(dir);
-            if (there.state == FolderState::NoDatabase && holdsEarlierVersion(dir)) {
-                if (wantsMigration(ui, dir))
-                    if (const QString made = migrateFromEarlierVersion(ui, dir); !made.isEmpty())
-                        return chosen(made);
-                continue;
-            }
-            ui.message(there.state == FolderState::Damaged
-                           ? there.message
-                           : QStringLiteral("U mapi %1 nema datoteke %2: to nije radna mapa škole.")
-                                 .arg(QDir::toNativeSeparators(dir), store::Store::databaseName()),
-                       QStringLiteral("veskora"), app::Icon::Exclamation);
-        } else if (option == firststart::demo()) {
-            const QString dir = request.demoFolder;
-            const FolderCheck there = checkWorkfolder(dir);
-            if (there.state == FolderState::Ready)
-                return chosen(dir);
-            if (there.state == FolderState::Damaged)
-                ui.message(there.message, QStringLiteral("veskora"), app::Icon::Stop);
-            else if (makeSchool(ui, dir, true))
-                return chosen(dir);
-        }
+        if (option == firststart::migrate())
+            dir = migrateFromEarlierVersion(ui, here);
+        else if (option == firststart::newOwn(own))
+            dir = makeSchool(ui, own, false) ? own : QString();
+        else if (option == firststart::newHere())
+            dir = makeSchool(ui, here, false) ? here : QString();
+        else if (option == firststart::newElsewhere())
+            dir = newSchoolElsewhere(ui);
+        else if (option == firststart::openOther())
+            dir = openOtherFolder(ui);
+        else if (option == firststart::demo())
+            dir = openDemo(ui, request.demoFolder);
+        if (!dir.isEmpty())
+            return chosen(dir);
     }
 }
 

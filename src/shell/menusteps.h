@@ -16,8 +16,8 @@ namespace shell {
 // to its first pupil when none is selected.
 void preparePupilList(app::App& app, app::Half half);
 
-// The computation buttons: the register unfiltered on its first pupil, the pupil choice list arcov
-// and the period sobr of the entry screens' state, promet filtered to the period in the order
+// The computation buttons: the register unfiltered on its first pupil, the pupil pick list's rows
+// and the period code of the entry screens' state, promet filtered to the period in the order
 // porecov, and one blank row when the period has none.
 void prepareComputation(app::App& app, app::Half half, computation::EntryScreenState& state);
 // The same for a caller that keeps no entry screen's state (the benchmarks, the tests of promet).

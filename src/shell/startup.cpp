@@ -11,8 +11,6 @@
 
 namespace shell {
 
-void resetWorkingValues(app::App& app) { app.polazakcov = 1; }
-
 void startUp(app::App& app)
 {
     app.step(QStringLiteral("intro.start."));
@@ -30,8 +28,8 @@ void startUp(app::App& app)
         backup::removeEarlierStagingFolders();
     });
     app.step(QStringLiteral("root."));
-    app.lcdesktop = app.os().specialFolder(int(platform::Folder::Desktop));
-    app.lcmydoc = app.os().specialFolder(int(platform::Folder::Documents));
+    app.lcdesktop = app.os().specialFolder(platform::Folder::Desktop);
+    app.lcmydoc = app.os().specialFolder(platform::Folder::Documents);
     app::setEnvironment();
     app.store.setShowDeleted(false);
 
@@ -45,7 +43,6 @@ void startUp(app::App& app)
     app::loadSettingsAtStartup(app);
 
     app.step(QStringLiteral("otvaranje.3"));
-    resetWorkingValues(app);
 
     app.reopenTables();
 }

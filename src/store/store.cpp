@@ -623,13 +623,13 @@ QString registerOrderName(RegisterOrder order)
     }
 }
 
-void setRegisterOrder(Table& reg, RegisterOrder order, int polazakcov)
+void setRegisterOrder(Table& reg, RegisterOrder order, int returnRecord)
 {
     reg.setOrder({});
     reg.first();
     reg.setOrder(registerOrderName(order));
-    if (polazakcov >= 1 && polazakcov <= reg.countAll())
-        reg.go(polazakcov);
+    if (returnRecord >= 1 && returnRecord <= reg.countAll())
+        reg.go(returnRecord);
     else
         reg.first();
 }
@@ -649,7 +649,7 @@ void reopenTables(Store& store, const ReopenHooks& hooks)
         try {
             Table& t = store.open(def.name);
             if (def.name == QLatin1String("cov1") || def.name == QLatin1String("cov2")) {
-                setRegisterOrder(t, hooks.registerOrder, hooks.polazakcov);
+                setRegisterOrder(t, hooks.registerOrder, 0);  // no record to return to: the first
                 t.first();
                 continue;
             }

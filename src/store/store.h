@@ -414,15 +414,14 @@ private:
 enum class RegisterOrder { ByCode = 1, ByCodeDescending = 2, ByClass = 3 };
 QString registerOrderName(RegisterOrder order);
 
-// Clears the order, sets the register order, then goes to polazakcov when it is a record number
-// of the table, else to the first record in the new order.
-void setRegisterOrder(Table& reg, RegisterOrder order, int polazakcov);
+// Clears the order, sets the register order, then goes to the record the pupil list returns to
+// when it is a record number of the table, else to the first record in the new order.
+void setRegisterOrder(Table& reg, RegisterOrder order, int returnRecord);
 
 // Closes and opens every table as at start-up. A table that fails is reported through report()
 // and stays closed; the rest open. trace() receives the step labels.
 struct ReopenHooks {
     RegisterOrder registerOrder = RegisterOrder::ByCode;
-    int polazakcov = 1;
     std::function<void(const QString&)> trace;
     // A table that cannot be opened; a damaged database is told once, not once for every table.
     std::function<void(const QString& table, const StoreError& error)> report;

@@ -16,8 +16,7 @@ OfficeConverter findOfficeConverter(const platform::Platform& os)
     office.program = os.findProgram(QStringLiteral("soffice"));
     if (office.program.isEmpty() && os.isWindows()) {
         QStringList folders;
-        if (const QString installed = os.specialFolder(int(platform::Folder::ProgramFiles));
-            !installed.isEmpty())
+        if (const QString installed = os.specialFolder(platform::Folder::ProgramFiles); !installed.isEmpty())
             folders << installed;
         folders << QStringLiteral("C:/Program Files") << QStringLiteral("C:/Program Files (x86)");
         for (const QString& folder : folders) {

@@ -226,9 +226,9 @@ TEST(SpecialFolderPath, GivesTheSystemFolderWithoutBlanks)
     RecordingPlatform os;
     os.programFiles = QStringLiteral("  C:\\Program Files  ");
     os.desktop = QStringLiteral("/home/skola/Desktop");
-    EXPECT_EQ(specialFolderPath(os, 38), QStringLiteral("C:\\Program Files"));
-    EXPECT_EQ(specialFolderPath(os, 0), QStringLiteral("/home/skola/Desktop"));
-    EXPECT_EQ(specialFolderPath(os, 26), QString()) << "a folder the system has not";
+    EXPECT_EQ(specialFolderPath(os, platform::Folder::ProgramFiles), QStringLiteral("C:\\Program Files"));
+    EXPECT_EQ(specialFolderPath(os, platform::Folder::Desktop), QStringLiteral("/home/skola/Desktop"));
+    EXPECT_EQ(specialFolderPath(os, platform::Folder::Documents), QString()) << "a folder the system has not";
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ done
 # The network module lies where the program looks for it: the library folder beside its bin folder.
 module="$(find "$root/usr/lib" -name libveskora_curl.so -path '*/veskora/*' | head -n 1)"
 [ -n "$module" ] || fail "the package lacks the network module libveskora_curl.so"
-ldd "$module" | grep -q 'libcurl' || fail "the network module does not link libcurl"
-ldd "$root/usr/bin/veskora" | grep -q 'libcurl' && fail "the program itself loads libcurl at its start"
+ldd "$module" | grep 'libcurl' >/dev/null || fail "the network module does not link libcurl"
+ldd "$root/usr/bin/veskora" | grep 'libcurl' >/dev/null && fail "the program itself loads libcurl at its start"
 grep -q '^Exec=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry starts no veskora"
 grep -q '^Icon=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry names no icon"
-zcat "$root/usr/share/man/man1/veskora.1.gz" | grep -q '^\.TH VESKORA 1' || fail "the man page is no man page"
+zcat "$root/usr/share/man/man1/veskora.1.gz" | grep '^\.TH VESKORA 1' >/dev/null || fail "the man page is no man page"
 
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$work/config")
 version="$("${nodisplay[@]}" "$root/usr/bin/veskora" --version | head -1)"
 [[ "$version" =~ ^veskora\ [0-9]+\.[0-9]+ ]] || fail "--version from the unpacked package said: $version"
 [ "$version" = "veskora $(dpkg-deb -f "$deb" Version)" ] || fail "the package's version and the program's differ: $version"
-"${nodisplay[@]}" "$root/usr/bin/veskora" --version | grep -q 'EUPL-1.2' || fail "--version names no licence"
+"${nodisplay[@]}" "$root/usr/bin/veskora" --version | grep 'EUPL-1.2' >/dev/null || fail "--version names no licence"
 "${nodisplay[@]}" "$root/usr/bin/veskora" --help >"$work/help.txt" || fail "--help from the unpacked package"
 grep -q '^Upotreba: veskora' "$work/help.txt" || fail "--help from the unpacked package"
 
@@ -62,7 +62,7 @@ done
 "${nodisplay[@]}" "$root/usr/bin/veskora" init "$work/skola" >/dev/null 2>"$work/init.err" || { cat "$work/init.err"; fail "init"; }
 [ -s "$work/init.err" ] && fail "init wrote to stderr: $(cat "$work/init.err")"
 "${nodisplay[@]}" "$root/usr/bin/veskora" --workdir "$work/skola" registration cov1 letter >/dev/null 2>&1 || fail "the cover letter"
-iconv -f windows-1250 -t utf-8 "$work/skola/popratni_dopis.html" | grep -q 'Donje Svetice 38' ||
+iconv -f windows-1250 -t utf-8 "$work/skola/popratni_dopis.html" | grep 'Donje Svetice 38' >/dev/null ||
   fail "the cover letter of a new school lacks the ministry's address"
 
 # The program alone: a configuration without the tests must not look for their libraries.

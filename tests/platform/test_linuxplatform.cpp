@@ -51,17 +51,16 @@ TEST(LinuxPlatform, SpecialFolders)
     auto os = makeSystemPlatform();
     EXPECT_FALSE(os->isWindows());
 
-    EXPECT_EQ(os->specialFolder(int(Folder::ProgramFiles)), QStringLiteral("/usr/bin"));
-    EXPECT_EQ(os->specialFolder(999), QString()) << "a number the system does not know";
+    EXPECT_EQ(os->specialFolder(Folder::ProgramFiles), QStringLiteral("/usr/bin"));
 
     const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
-    EXPECT_EQ(os->specialFolder(int(Folder::Documents)), QString()) << "a missing folder is no folder";
-    EXPECT_EQ(os->specialFolder(int(Folder::Documents), true), documents);
+    EXPECT_EQ(os->specialFolder(Folder::Documents), QString()) << "a missing folder is no folder";
+    EXPECT_EQ(os->specialFolder(Folder::Documents, true), documents);
     EXPECT_TRUE(QFileInfo(documents).isDir()) << "the create flag makes the folder";
-    EXPECT_EQ(os->specialFolder(int(Folder::Documents)), documents);
+    EXPECT_EQ(os->specialFolder(Folder::Documents), documents);
 
     QDir(home.path()).mkdir(QStringLiteral("Desktop"));
-    EXPECT_EQ(os->specialFolder(int(Folder::Desktop)), QDir(home.path()).filePath(QStringLiteral("Desktop")));
+    EXPECT_EQ(os->specialFolder(Folder::Desktop), QDir(home.path()).filePath(QStringLiteral("Desktop")));
 }
 
 TEST(LinuxPlatform, FindsProgramsOnThePath)

@@ -148,19 +148,17 @@ TEST(WindowsPlatform, RunsAProgramToItsEndAndTellsHowItEnded)
 TEST(WindowsPlatform, SpecialFoldersComeFromTheShell)
 {
     auto os = makeSystemPlatform();
-    const QString home = os->specialFolder(int(Folder::Home));
-    const QString documents = os->specialFolder(int(Folder::Documents), true);
-    const QString desktop = os->specialFolder(int(Folder::Desktop), true);
-    const QString programs = os->specialFolder(int(Folder::ProgramFiles));
+    const QString home = os->specialFolder(Folder::Home);
+    const QString documents = os->specialFolder(Folder::Documents, true);
+    const QString desktop = os->specialFolder(Folder::Desktop, true);
+    const QString programs = os->specialFolder(Folder::ProgramFiles);
     for (const QString& folder : {home, documents, desktop, programs}) {
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
         EXPECT_EQ(folder.mid(1, 2), QStringLiteral(":/")) << "a drive letter: " << folder.toStdString();
     }
     EXPECT_EQ(QDir(home), QDir(QDir::homePath()));
     EXPECT_TRUE(documents.startsWith(home, Qt::CaseInsensitive)) << documents.toStdString();
-    EXPECT_EQ(os->specialFolder(16), desktop) << "the desktop by both of its numbers";
     EXPECT_EQ(QDir(programs).dirName().toLower(), QStringLiteral("program files"));
-    EXPECT_EQ(os->specialFolder(999), QString()) << "a number the program does not know";
 }
 
 TEST(WindowsPlatform, DrivesAreToldByTheirKind)

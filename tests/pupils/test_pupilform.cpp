@@ -479,9 +479,14 @@ TEST_F(PupilFormTest, TabGoesThroughTheFieldsInTheOrderOfTheScreen)
             line && line->objectName() != order.last())
             order << line->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"scov",   "imecov", "prezcov",    "roditelj", "jmbgcov", "oib",   "datrod",
-                                  "razred", "sgrop",  "napomenaco", "zip",      "a1",      "a2",    "a6",
-                                  "zipb",   "a1b",    "a2b",        "a6b",      "borod",   "bordo", "scov"}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("scov"),       QStringLiteral("imecov"),  QStringLiteral("prezcov"),
+                           QStringLiteral("roditelj"),   QStringLiteral("jmbgcov"), QStringLiteral("oib"),
+                           QStringLiteral("datrod"),     QStringLiteral("razred"),  QStringLiteral("sgrop"),
+                           QStringLiteral("napomenaco"), QStringLiteral("zip"),     QStringLiteral("a1"),
+                           QStringLiteral("a2"),         QStringLiteral("a6"),      QStringLiteral("zipb"),
+                           QStringLiteral("a1b"),        QStringLiteral("a2b"),     QStringLiteral("a6b"),
+                           QStringLiteral("borod"),      QStringLiteral("bordo"),   QStringLiteral("scov")}));
 }
 
 TEST_F(PupilFormTest, OpensAtTheRightHandEdgeOfTheScreen)

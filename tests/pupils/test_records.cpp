@@ -41,12 +41,15 @@ TEST_F(RecordsTest, NextCodeIsTheGreatestLeadingNumberOfTheLivePupilsPlusOne)
         const char* next;
     } cases[] = {
         {"empty register", {}, {}, "1"},
-        {"7, 12A and X1", {"7", "12A", "X1"}, {}, "13"},
-        {"only codes without digits", {"X1", "AB"}, {}, "1"},
-        {"leading blanks skipped", {"  9", "3"}, {}, "10"},
-        {"12 and 012 both count 12", {"012", "12"}, {}, "13"},
-        {"the deleted highest code is given again", {"1", "2", "3"}, {"3"}, "3"},
-        {"a registry number", {"1234567890"}, {}, "1234567891"},
+        {"7, 12A and X1", {QStringLiteral("7"), QStringLiteral("12A"), QStringLiteral("X1")}, {}, "13"},
+        {"only codes without digits", {QStringLiteral("X1"), QStringLiteral("AB")}, {}, "1"},
+        {"leading blanks skipped", {QStringLiteral("  9"), QStringLiteral("3")}, {}, "10"},
+        {"12 and 012 both count 12", {QStringLiteral("012"), QStringLiteral("12")}, {}, "13"},
+        {"the deleted highest code is given again",
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+         {QStringLiteral("3")},
+         "3"},
+        {"a registry number", {QStringLiteral("1234567890")}, {}, "1234567891"},
     };
     for (const Case& c : cases) {
         TestFolder fresh;

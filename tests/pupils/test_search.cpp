@@ -61,13 +61,18 @@ TEST_F(SearchTest, RuleMatchesCodeNameOrBothAndOrdersByCode)
         const char* name;
         QStringList found;
     } cases[] = {
-        {"1", "", {"1", "10", "21", "100"}},
-        {" 1 ", "", {"1", "10", "21", "100"}},
-        {"", "HORVAT", {"1", "2", "21"}},  // a surname, a longer surname and a first name
-        {"", "horvat", {"1", "2", "21"}},  // upper-cased first
-        {"", "šarić", {"5"}},              // Croatian letters upper-case too
-        {"2", "horvat", {"2", "21"}},
-        {"1", "NOVAK", {"10"}},
+        {"1", "", {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("21"), QStringLiteral("100")}},
+        {" 1 ", "", {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("21"), QStringLiteral("100")}},
+        {"",
+         "HORVAT",
+         {QStringLiteral("1"), QStringLiteral("2"),
+          QStringLiteral("21")}},  // a surname, a longer surname and a first name
+        {"",
+         "horvat",
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("21")}},  // upper-cased first
+        {"", "šarić", {QStringLiteral("5")}},  // Croatian letters upper-case too
+        {"2", "horvat", {QStringLiteral("2"), QStringLiteral("21")}},
+        {"1", "NOVAK", {QStringLiteral("10")}},
         {"", "ANA ŠARIĆ", {}},  // first name and surname at their stored widths
         {"", "", {}},
         {"7", "", {}},
@@ -78,7 +83,8 @@ TEST_F(SearchTest, RuleMatchesCodeNameOrBothAndOrdersByCode)
             << c.code << " / " << c.name;
 
     pupils::applyDisplayFilter(reg, 2);
-    EXPECT_EQ(codes(pupils::searchPupils(reg, QStringLiteral("1"), {})), (QStringList{"1", "21", "100"}))
+    EXPECT_EQ(codes(pupils::searchPupils(reg, QStringLiteral("1"), {})),
+              (QStringList{QStringLiteral("1"), QStringLiteral("21"), QStringLiteral("100")}))
         << "only the pupils the list shows";
 }
 
@@ -121,8 +127,8 @@ TEST_F(SearchTest, SeveralMatchesOpenTheMatchListAndItsChoiceBecomesCurrent)
         click(d, QStringLiteral("OK"));
     });
     EXPECT_TRUE(pupils::searchRegister(f.app(), lists, nullptr, app::Half::First));
-    EXPECT_EQ(shown,
-              (QStringList{"1|Horvatka|Jurić", "10|Luka|Novak", "21|Ivana|Horvat", "100|Marko|Babić"}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1|Horvatka|Jurić"), QStringLiteral("10|Luka|Novak"),
+                                  QStringLiteral("21|Ivana|Horvat"), QStringLiteral("100|Marko|Babić")}));
     EXPECT_EQ(current(), QStringLiteral("21"));
     EXPECT_EQ(lists.trazi01, QStringLiteral("1")) << "kept for the next search";
 }
@@ -153,7 +159,9 @@ TEST_F(SearchTest, NoMatchSaysSoAndCancelledListChangesNothing)
 
 TEST_F(SearchTest, HighlightingTakesTheFirstRowWithAnEqualCell)
 {
-    const std::vector<QStringList> rows{{"Bakar", "02321"}, {"Rijeka", "03735"}, {"Rijeka", "99999"}};
+    const std::vector<QStringList> rows{{QStringLiteral("Bakar"), QStringLiteral("02321")},
+                                        {QStringLiteral("Rijeka"), QStringLiteral("03735")},
+                                        {QStringLiteral("Rijeka"), QStringLiteral("99999")}};
     EXPECT_EQ(pupils::highlightRow(rows, QStringLiteral("03735")), 1);
     EXPECT_EQ(pupils::highlightRow(rows, QStringLiteral("Rijeka")), 1);
     EXPECT_EQ(pupils::highlightRow(rows, QStringLiteral("0373")), 0) << "no prefix match: the first row";
@@ -167,8 +175,8 @@ TEST_F(SearchTest, ClassChoiceListsDistinctClassesInClassOrderAndReturnsBothCell
         razredi.append({{QStringLiteral("razred"), QString::fromLatin1(c)}});
     const auto rows = pupils::classChoiceRows(f.app());
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (QStringList{"1.A", "1.A"}));
-    EXPECT_EQ(rows[2], (QStringList{"2.B", "2.B"}));
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("1.A"), QStringLiteral("1.A")}));
+    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("2.B"), QStringLiteral("2.B")}));
 
     WhenModal list(QStringLiteral("trazi2suc"), [](QDialog* d) {
         auto* table = d->findChild<QTableWidget*>(QStringLiteral("list"));

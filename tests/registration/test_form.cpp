@@ -160,9 +160,12 @@ TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
 TEST_F(Form, WrongUseOfTheCommandExitsWithTwo)
 {
     for (const QStringList& args :
-         {QStringList{"registration"}, QStringList{"registration", "cov3", "list"},
-          QStringList{"registration", "cov1", "print"}, QStringList{"registration", "cov1", "form"},
-          QStringList{"registration", "cov1", "list", "--pdf", "x.pdf"}})
+         {QStringList{QStringLiteral("registration")},
+          QStringList{QStringLiteral("registration"), QStringLiteral("cov3"), QStringLiteral("list")},
+          QStringList{QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("print")},
+          QStringList{QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form")},
+          QStringList{QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("list"),
+                      QStringLiteral("--pdf"), QStringLiteral("x.pdf")}})
         EXPECT_EQ(veskora(args, f.dir()).code, 2) << args.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -261,10 +261,16 @@ TEST_F(RegistrationCopy, TheDiscBurnerIsStartedWithAnArgumentListWhateverTheOibH
     ASSERT_EQ(f.os().calls.size(), 1u);
     EXPECT_EQ(f.os().calls[0].program, QStringLiteral("imgburn.exe"));
     const QStringList& a = f.os().calls[0].arguments;
-    EXPECT_EQ(a.mid(0, 5), (QStringList{"/mode", "build", "/buildmode", "device", "/src"}));
+    EXPECT_EQ(a.mid(0, 5),
+              (QStringList{QStringLiteral("/mode"), QStringLiteral("build"), QStringLiteral("/buildmode"),
+                           QStringLiteral("device"), QStringLiteral("/src")}));
     EXPECT_EQ(a[5], QDir::toNativeSeparators(path));
-    EXPECT_EQ(a.mid(6), (QStringList{"/start", "/eject", "yes", "/portable", "/overwrite", "yes", "/verify",
-                                     "yes", "/volumelabel", "hub", "/closesuccess", "/waitformedia"}));
+    EXPECT_EQ(a.mid(6),
+              (QStringList{QStringLiteral("/start"), QStringLiteral("/eject"), QStringLiteral("yes"),
+                           QStringLiteral("/portable"), QStringLiteral("/overwrite"), QStringLiteral("yes"),
+                           QStringLiteral("/verify"), QStringLiteral("yes"), QStringLiteral("/volumelabel"),
+                           QStringLiteral("hub"), QStringLiteral("/closesuccess"),
+                           QStringLiteral("/waitformedia")}));
 
     f.os().calls.clear();
     f.os().windows = false;

@@ -45,8 +45,9 @@ TEST_F(RegistrationPrints, ListsByCodeOfTheActiveOrOfAllMarkedPupilsInBothNameOr
         set("korcovradi", c.korcovradi);
         set("korimpr", c.korimpr);
         set("korcrte", c.korcrte);
-        reg().setFilter(QStringLiteral("odd"),
-                        [](const store::Row& r) { return r.text(QStringLiteral("scov")) == "2"; });
+        reg().setFilter(QStringLiteral("odd"), [](const store::Row& r) {
+            return r.text(QStringLiteral("scov")) == QLatin1String("2");
+        });
         reg().go(school.tea);
         const QString path = registration::writeRegistrationList(f.app(), app::Half::First);
         EXPECT_TRUE(

@@ -98,7 +98,7 @@ TEST_F(ClassesTest, TheListShowsTheClassesInOrderAndPaintsTheCurrentRow)
     addClasses({QStringLiteral("2.B"), QStringLiteral("1.A"), QStringLiteral("3.C")});
     classes().remove(3);
     openPage();
-    EXPECT_EQ(shown(), (QStringList{"1.A", "2.B"}));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}));
     EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("naziv"));
     QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
 
@@ -118,14 +118,14 @@ TEST_F(ClassesTest, RenameToAnExistingNameIsRefusedAndTheOldNameComesBack)
     typeName(QStringLiteral("1.A"));
     ASSERT_EQ(f.ui().messages(), QStringList{QStringLiteral("Šifra već postoji.")});
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral(" "));
-    EXPECT_EQ(names(), (QStringList{"1.A", "2.B"}));
-    EXPECT_EQ(shown(), (QStringList{"1.A", "2.B"}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}));
 
     // Letter case counts here: "1.a" is another class; the list sorts it into place.
     typeName(QStringLiteral("1.a"));
     EXPECT_EQ(f.ui().messages().size(), 1);
     EXPECT_EQ(classes().row(2).text(QStringLiteral("razred")), QStringLiteral("1.a"));
-    EXPECT_EQ(shown(), (QStringList{"1.A", "1.a"}));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1.A"), QStringLiteral("1.a")}));
     EXPECT_EQ(qobject_cast<settings::ClassListModel*>(view->model())->current(), 2)
         << "the renamed class stays the current row";
 
@@ -141,7 +141,7 @@ TEST_F(ClassesTest, RenameToAnExistingNameIsRefusedAndTheOldNameComesBack)
         }
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->isVisible());
-    EXPECT_EQ(names(), (QStringList{"1.A", "1.a"}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("1.a")}));
 }
 
 TEST_F(ClassesTest, MovingBelowTheLastRowAddsAnEmptyClassThatTakesATypedName)
@@ -151,7 +151,7 @@ TEST_F(ClassesTest, MovingBelowTheLastRowAddsAnEmptyClassThatTakesATypedName)
     goRow(0);
     QTest::keyClick(view, Qt::Key_Down);
     ASSERT_EQ(classes().count(), 2);
-    EXPECT_EQ(shown(), (QStringList{"2.B", ""})) << "the new row at the end";
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("2.B"), QStringLiteral("")})) << "the new row at the end";
     EXPECT_EQ(view->currentIndex().row(), 1);
 
     typeName(QStringLiteral("2.B"));  // a duplicate, with an empty old name
@@ -159,8 +159,8 @@ TEST_F(ClassesTest, MovingBelowTheLastRowAddsAnEmptyClassThatTakesATypedName)
     EXPECT_EQ(classes().row(2).text(QStringLiteral("razred")), QString());
 
     typeName(QStringLiteral("1.A"));
-    EXPECT_EQ(names(), (QStringList{"1.A", "2.B"}));
-    EXPECT_EQ(shown(), (QStringList{"1.A", "2.B"}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1.A"), QStringLiteral("2.B")}));
     EXPECT_EQ(view->currentIndex().row(), 0) << "the new class, sorted into place";
 }
 
@@ -176,7 +176,8 @@ TEST_F(ClassesTest, NoviAddsWhatIsTypedAndIzlazAddsNothing)
     });
     click(QStringLiteral("novi"));
     EXPECT_EQ(caption, QStringLiteral("novi razred"));
-    EXPECT_EQ(names(), (QStringList{"1.A", "1.A"})) << "no check for duplicates";
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("1.A")}))
+        << "no check for duplicates";
     EXPECT_EQ(shown().size(), 2);
 
     testing_support::onNextModal([&](QWidget* d) {
@@ -191,7 +192,7 @@ TEST_F(ClassesTest, NoviAddsWhatIsTypedAndIzlazAddsNothing)
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("razred")), Qt::Key_Escape);
     });
     click(QStringLiteral("novi"));
-    EXPECT_EQ(names(), (QStringList{"1.A", "1.A"}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("1.A")}));
 }
 
 TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
@@ -215,10 +216,10 @@ TEST_F(ClassesTest, Noviraz1RefusesTheSameNameInAnyCaseAndStaysOpen)
         ok(d);
     });
     EXPECT_TRUE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral(" 1.a")));
-    EXPECT_EQ(seen, (QStringList{" 1.a", "1", "1"}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral(" 1.a"), QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(f.ui().messages(), QStringList{QStringLiteral("Razred već postoji.")});
     EXPECT_EQ(f.ui().last(QStringLiteral("message"))->title, QStringLiteral("razredi"));
-    EXPECT_EQ(names(), (QStringList{"1.A", "3.c"}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1.A"), QStringLiteral("3.c")}));
 
     testing_support::onNextModal([&](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_FALSE(settings::addTypedClassDialog(f.app(), nullptr, QStringLiteral("7.G")));
@@ -294,9 +295,17 @@ TEST_F(ClassesTest, DeletionAnswersAndTheClassWithoutPupils)
         int pupilsLeft;
     };
     const Case cases[] = {
-        {"no to the first question", {"X"}, 1, {"1.A", "2.B"}, 1},
-        {"no to the second question", {"Da", "X"}, 2, {"1.A", "2.B"}, 1},
-        {"a class without pupils asks once", {"Da"}, 1, {"2.B"}, 1},
+        {"no to the first question",
+         {QStringLiteral("X")},
+         1,
+         {QStringLiteral("1.A"), QStringLiteral("2.B")},
+         1},
+        {"no to the second question",
+         {QStringLiteral("Da"), QStringLiteral("X")},
+         2,
+         {QStringLiteral("1.A"), QStringLiteral("2.B")},
+         1},
+        {"a class without pupils asks once", {QStringLiteral("Da")}, 1, {QStringLiteral("2.B")}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

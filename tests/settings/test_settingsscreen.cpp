@@ -95,8 +95,10 @@ TEST_F(SettingsScreenTest, OpensFromTheMainMenuOnItsFirstPageWithTheEightPagesIn
     QTest::mouseClick(menu.button(QStringLiteral("postavke")), Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("postavke"));
     EXPECT_EQ(page, 0);
-    EXPECT_EQ(captions, (QStringList{"ustanova", "ministarstvo", "veze", "zaštita podataka", "alati",
-                                     "lozinka", "razredi", "boje"}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("ustanova"), QStringLiteral("ministarstvo"), QStringLiteral("veze"),
+                           QStringLiteral("zaštita podataka"), QStringLiteral("alati"),
+                           QStringLiteral("lozinka"), QStringLiteral("razredi"), QStringLiteral("boje")}));
     EXPECT_EQ(tip, QStringLiteral("Kraj"));
 }
 

@@ -64,8 +64,8 @@ TEST_F(NetTest, WhatEscapesAHandlerIsShownAndTheProgramGoesOn)
 
     EXPECT_EQ(screen.keys, 3) << "the screen takes keys after the errors";
     EXPECT_EQ(net->caught() - before, 3);
-    EXPECT_EQ(caught, (QStringList{"Tablica razredi ne postoji u bazi podataka.", "Nepoznata greška.",
-                                   "iz brojila"}));
+    EXPECT_EQ(caught, (QStringList{QStringLiteral("Tablica razredi ne postoji u bazi podataka."),
+                                   QStringLiteral("Nepoznata greška."), QStringLiteral("iz brojila")}));
     const QStringList shown = f.ui().messages();
     ASSERT_EQ(shown.size(), 3) << "each shown to the user";
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("COV1.activate."))) << "with the trace of grjeska";

@@ -249,7 +249,7 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
     const auto before = testing_support::folderContents(home);
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.toUtf8());
-    const QString documents = platform::makeSystemPlatform()->specialFolder(int(platform::Folder::Documents));
+    const QString documents = platform::makeSystemPlatform()->specialFolder(platform::Folder::Documents);
     qputenv("HOME", oldHome);
     const QString expected = QDir(home).filePath(QStringLiteral("Documents/Veskora"));
 

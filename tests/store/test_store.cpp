@@ -95,14 +95,17 @@ TEST_F(StoreTest, RegisterOrdersAndFilters)
                QStringLiteral("1.A"));
     store::Table& reg = t(cov1);
     reg.setOrder(QStringLiteral("scov"));
-    EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
+    EXPECT_EQ(codes(reg),
+              (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10")}));
     reg.setOrder(QStringLiteral("scovd"));
-    EXPECT_EQ(codes(reg), (std::vector<QString>{"10", "3", "2"}));
+    EXPECT_EQ(codes(reg),
+              (std::vector<QString>{QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("2")}));
     reg.setOrder(QStringLiteral("porecov"));  // by class, then Croatian order of surnames: C, Č, Ć
-    EXPECT_EQ(codes(reg), (std::vector<QString>{"2", "3", "10"}));
+    EXPECT_EQ(codes(reg),
+              (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("10")}));
     reg.setFilter(QStringLiteral("statuscov"),
                   [](const Row& r) { return r.flag(QStringLiteral("statuscov")); });
-    EXPECT_EQ(codes(reg), (std::vector<QString>{"3", "10"}));
+    EXPECT_EQ(codes(reg), (std::vector<QString>{QStringLiteral("3"), QStringLiteral("10")}));
     EXPECT_EQ(reg.filterText(), QStringLiteral("statuscov"));
     EXPECT_THROW(reg.setOrder(QStringLiteral("nema")), store::StoreError);
     reg.clearFilter();
@@ -111,7 +114,8 @@ TEST_F(StoreTest, RegisterOrdersAndFilters)
     // An edit of a key field moves the record in its order.
     reg.setOrder(QStringLiteral("scov"));
     reg.replace(1, {{QStringLiteral("scov"), QStringLiteral("1")}});
-    EXPECT_EQ(codes(reg), (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(codes(reg),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 TEST_F(StoreTest, CursorMovesOverVisibleRecordsOnly)

@@ -233,7 +233,8 @@ TEST_F(TwoCopies, PupilCodeChangeReachesTheRowsTheOtherCopyAddedUnderItsLock)
     EXPECT_EQ(namesInFile(f.dir(), promet, QStringLiteral("scov")), QStringList(4, QStringLiteral("22")));
     EXPECT_EQ(namesInFile(f.dir(), QStringLiteral("ljudivp"), QStringLiteral("scov")),
               QStringList{QStringLiteral("22")});
-    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("scov")), (QStringList{"1", "22", "3"}));
+    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("scov")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("22"), QStringLiteral("3")}));
 }
 
 TEST_F(TwoCopies, LockHeldLongerIsReportedAndLeavesTheStoreUsable)
@@ -267,8 +268,10 @@ TEST_F(TwoCopies, LockHeldLongerIsReportedAndLeavesTheStoreUsable)
     }
     // Free again: a write of its own is autocommitted at once, and the other's change is there.
     theirs.replace(2, {{QStringLiteral("imecov"), QStringLiteral("Moja")}});
-    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("imecov")), (QStringList{"Druga", "Moja", "Ime3"}));
-    EXPECT_EQ(namesInMemory(theirs, QStringLiteral("imecov")), (QStringList{"Druga", "Moja", "Ime3"}));
+    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("imecov")),
+              (QStringList{QStringLiteral("Druga"), QStringLiteral("Moja"), QStringLiteral("Ime3")}));
+    EXPECT_EQ(namesInMemory(theirs, QStringLiteral("imecov")),
+              (QStringList{QStringLiteral("Druga"), QStringLiteral("Moja"), QStringLiteral("Ime3")}));
 }
 
 TEST_F(TwoCopies, EachSeesTheOthersChangeAtItsNextTransaction)
@@ -343,7 +346,8 @@ TEST_F(TwoCopies, CommitThatFailsRollsBackAndMemoryEqualsTheFile)
 
     // And it goes on working.
     reg.replace(3, {{QStringLiteral("imecov"), QStringLiteral("Treći")}});
-    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("imecov")), (QStringList{"Ime1", "Ime2", "Treći"}));
+    EXPECT_EQ(namesInFile(f.dir(), cov1, QStringLiteral("imecov")),
+              (QStringList{QStringLiteral("Ime1"), QStringLiteral("Ime2"), QStringLiteral("Treći")}));
 }
 
 }  // namespace
