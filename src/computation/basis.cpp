@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 
 namespace computation {
@@ -36,11 +35,13 @@ const QString& textOf(const store::Row& r, int field) { return r.textAt(field); 
 
 int daysOf(const store::Row& r, int field) { return int(std::lround(r.numberAt(field))); }
 
-// What the list knows of one pupil code: its first record in each register (in record order), 0
-// where the register lacks it. Its least key is key number n of the key buffer for code number n.
-// The texts are taken from those records only for the pupils listed.
+// What the list knows of one pupil code: the texts its first record in each register (in record
+// order) gives it. They are taken while the registers are read in record order, where the columns
+// and the texts' storage are walked forwards; the list then moves these entries, half the size of
+// a listed pupil, in its own order. Its least key is key number n of the key buffer for code n.
 struct Code {
-    int first = 0, second = 0;
+    QString code, oib, firstName, surname, class1, class2;
+    bool inFirst = false, inSecond = false;
 };
 
 // The sort key of a pair: the collation key of surname and first name, each padded with blanks to
@@ -116,13 +117,14 @@ private:
     std::vector<char> bytes;
 };
 
-// The pupil codes of both registers, found again by their text. A hash of all codes as QHash keeps
-// them misses the processor's caches at a hundred thousand pupils: each lookup follows the bucket,
-// the node and the key's own text, three places far apart. Here a cell of open addressing holds the
-// text's hash beside the code's number, and the texts lie in one buffer of fixed width, so that a
-// lookup reads two places and a miss in the cell array usually ends there.
+// The pupil codes of both registers, found again by their text. In a QHash of all codes a lookup
+// at a hundred thousand pupils misses the processor's caches three times: the bucket, the node and
+// the key's own text lie far apart. Here a cell of open addressing holds the text's hash beside the
+// code's number and the texts lie in one buffer of fixed width, so a lookup reads two places.
 class CodeIndex {
 public:
+    // expected: at least the number of codes inserted; the cells are twice as many, so that
+    // probes stay short and the table never fills.
     CodeIndex(size_t expected, int codeWidth) : width(size_t(std::max(codeWidth, 1)))
     {
         size_t capacity = 16;
@@ -133,12 +135,13 @@ public:
         texts.reserve(expected * width);
         lengths.reserve(expected);
     }
-    // The code's number (0, 1, 2 ... in the order of their first insert), -1 when absent.
-    int find(const QString& code) const
+    static quint32 hashOf(const QString& code) { return quint32(qHash(QStringView(code), 0)); }
+    // The code's number (0, 1, 2 ... in the order of their first insert), -1 when absent; h is
+    // hashOf(code).
+    int find(const QString& code, quint32 h) const
     {
         if (size_t(code.size()) > width)
             return -1;
-        const quint32 h = hashOf(code);
         for (size_t at = h & mask;; at = (at + 1) & mask) {
             const Slot& s = cells[at];
             if (s.code < 0)
@@ -165,11 +168,6 @@ public:
         }
         added = true;
         const int number = int(lengths.size());
-        if (2 * (lengths.size() + 1) > cells.size()) {
-            grow();
-            for (at = h & mask; cells[at].code >= 0; at = (at + 1) & mask) {
-            }
-        }
         cells[at] = Slot{h, number};
         lengths.push_back(quint16(code.size()));
         texts.resize(texts.size() + width);
@@ -182,24 +180,10 @@ private:
         quint32 hash;
         qint32 code;  // -1: empty
     };
-    static quint32 hashOf(const QString& code) { return quint32(qHash(QStringView(code), 0)); }
     bool equals(int number, const QString& code) const
     {
         return lengths[size_t(number)] == code.size()
                && std::equal(code.cbegin(), code.cend(), texts.cbegin() + qsizetype(size_t(number) * width));
-    }
-    void grow()
-    {
-        std::vector<Slot> old(2 * cells.size(), Slot{0, -1});
-        old.swap(cells);
-        mask = cells.size() - 1;
-        for (const Slot& s : old)
-            if (s.code >= 0) {
-                size_t at = s.hash & mask;
-                while (cells[at].code >= 0)
-                    at = (at + 1) & mask;
-                cells[at] = s;
-            }
     }
     // A stored code longer than its field's width: the buffer is laid out again, wider.
     void widen(size_t newWidth)
@@ -300,12 +284,19 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
             bool added = false;
             const int number = codeIndex.insert(code, added);
             if (added)
-                codes.emplace_back();
+                codes.emplace_back().code = code;
             else
                 keys.keepLeastOf(size_t(number));
-            int& taken = second ? codes[size_t(number)].second : codes[size_t(number)].first;
-            if (taken == 0)
-                taken = recno;
+            Code& c = codes[size_t(number)];
+            bool& taken = second ? c.inSecond : c.inFirst;
+            if (taken)
+                continue;
+            taken = true;
+            // cov2's name and OIB stand over cov1's; each register gives its own class.
+            c.firstName = textOf(r, f.first);
+            c.surname = textOf(r, f.surname);
+            c.oib = textOf(r, f.oib);
+            (second ? c.class2 : c.class1) = textOf(r, f.cls);
         }
     };
     takeRegister(cov1, f1, false);
@@ -323,7 +314,8 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         const store::Row r = promet.row(recno);
         if (r.deleted())
             continue;
-        const int number = codeIndex.find(textOf(r, scovField));
+        const QString& code = textOf(r, scovField);
+        const int number = codeIndex.find(code, CodeIndex::hashOf(code));
         if (number < 0)
             continue;
         std::array<int, 12>& days = daysOfCode[size_t(number)];
@@ -356,14 +348,9 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
 
     out.pupils.reserve(codes.size());
     for (const Sorted& sorted : order) {
-        const Code& c = codes[sorted.code];
-        const std::optional<store::Row> first =
-            c.first != 0 ? std::optional(cov1.row(c.first)) : std::nullopt;
-        const std::optional<store::Row> second =
-            c.second != 0 ? std::optional(cov2.row(c.second)) : std::nullopt;
-        const QString& code = first ? textOf(*first, f1.scov) : textOf(*second, f2.scov);
+        Code& c = codes[sorted.code];
         if (progress)
-            progress(code);
+            progress(c.code);
 
         const std::array<int, 12>& days = daysOfCode[sorted.code];
         int totalDays = 0;
@@ -374,17 +361,12 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
 
         ReportedPupil& p = out.pupils.emplace_back();
         p.number = int(out.pupils.size());
-        p.code = code;
-        // cov2's name and OIB stand over cov1's; each register gives its own class.
-        const store::Row& named = second ? *second : *first;
-        const PupilFields& nf = second ? f2 : f1;
-        p.firstName = textOf(named, nf.first);
-        p.surname = textOf(named, nf.surname);
-        p.oib = textOf(named, nf.oib);
-        if (first)
-            p.class1 = textOf(*first, f1.cls);
-        if (second)
-            p.class2 = textOf(*second, f2.cls);
+        p.code = std::move(c.code);
+        p.oib = std::move(c.oib);
+        p.firstName = std::move(c.firstName);
+        p.surname = std::move(c.surname);
+        p.class1 = std::move(c.class1);
+        p.class2 = std::move(c.class2);
         p.days = days;
         p.totalDays = totalDays;
         for (size_t m = 0; m < 12; ++m) {
