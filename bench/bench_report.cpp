@@ -7,11 +7,25 @@
 // Its steps are linear but for the sort of the codes (n log n). Timed step by step (10,000 against
 // 100,000 pupils per register, ms): the registers read into codes and keys 7 against 120, the
 // practice-days rows added up 3.4 against 57, the sort 1.2 against 27, the list 2 against 23.
-// The first two grow 17 times: both look every code up in a hash of all codes, which fits the
-// processor's second-level cache at 10,000 pupils and not at 100,000, so every lookup then waits
-// for memory. A loaded machine hides it (its runs are slow at both sizes); an idle one shows 15
-// to 22 times. The next step is an index of the codes that is walked in order (the records'
-// codes sorted once, the rows of promet matched by a merge) instead of a hash.
+// The first two grew 17 times: both looked every code up in a QHash of all codes.
+// A profile of the computation alone (valgrind --tool=callgrind --cache-sim=yes, a last-level cache
+// of 8 MB as this machine's shared one gives a process, nine computations) found 10.8 times the
+// instructions at ten times the data, as it should, but 17.4 times the last-level read misses
+// (1.14 M against 19.8 M): the hash's buckets, nodes and key texts; the copies of the pupils' texts
+// (each a count in the text's own storage); the sort's keys fetched from the key buffer whenever
+// two codes share the first sixteen bytes of their key, as the hundred pupils of one surname do.
+// Changed: the codes in a table of open addressing with the hash beside the code's number and the
+// texts in one buffer (two places a lookup); one key per code, the least, in place of one per
+// record (half the buffer); the entries of the codes hold the texts alone, half a listed pupil;
+// the sort by prefix first, then each run of one prefix apart, so a key is fetched once a run.
+// Afterwards 3,416 M instructions and 12.9 M read misses at 100,000 (309 M and 0.68 M at 10,000):
+// a third fewer misses, the same work. The wall times on the shared machine spread from 13 to 40 ms
+// at 10,000 and from 175 to 450 ms at 100,000 between runs minutes apart (load 30 to 40 on 15
+// cores), so the fastest-run ratio moves between 7 and 15 with the load: the computation at
+// 100,000 went from 205-250 ms to 180-195 ms in the quieter runs. A prefetch of each lookup some
+// rows ahead won 3 % and cost a tenth more instructions at 10,000; it was left out. What is left
+// is the promet rows' twelve day fields read through the record handle (a third of the
+// instructions, linear) and the texts' copies.
 #include "largefolder.h"
 
 #include "app/app.h"

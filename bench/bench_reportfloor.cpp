@@ -4,6 +4,9 @@
 // turns within one run, so the ratio compares like with like. Target: ratio <= 1.25 (the fastest
 // runs of each), on 10,000 and on 100,000 pupils per register; on the smaller folder the start of
 // the program weighs more.
+// After the yearly computation's change (bench_report.cpp) one run of the bench on the shared
+// machine gave 1.24 on 10,000 (167 against 135 ms) and 1.20 on 100,000 (1630 against 1359 ms);
+// the load moves both by a few hundredths between runs.
 #include "largefolder.h"
 
 #include "app/app.h"

@@ -20,6 +20,14 @@
 // libsodium, pugixml and xcb, and the program's own symbols); the tables opened, 15 M, a third of
 // it preparing SQL statements; the settings read and checked, 4 M. Qt PrintSupport, used only by
 // the print dialog and the registration form, is the next candidate for a module of its own.
+// Measured again after the yearly computation's change (callgrind, the demo school): 94.4 M
+// instructions against the floor's 53.4 M, 1.77 times. The loader's relocations 29.5 M against
+// 14.8 M (both programs are linked with BIND_NOW, which stays: lazy binding would give up the
+// read-only relocations); fontconfig's set 24 M and the main menu's first size hint, the same in
+// both; startUp 16.8 M (the tables opened 7.7 M, of it 4.3 M sqlite3_prepare_v2; the settings
+// read, checked and their safety copy written 4.4 M). Reaching 1.5 times means cutting some 14 M:
+// the loader's share of Qt PrintSupport and of the libraries only transfers, backups and imports
+// use, and the statements prepared at the first use of a table rather than at its opening.
 #include "largefolder.h"
 
 #include "app/app.h"

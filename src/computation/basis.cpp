@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "store/store.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -35,13 +35,12 @@ const QString& textOf(const store::Row& r, int field) { return r.textAt(field); 
 
 int daysOf(const store::Row& r, int field) { return int(std::lround(r.numberAt(field))); }
 
-// What the list knows of one pupil code: the pupil as its first record in each register (in
-// record order) gives it, and the first of its places in the order (its least key). The texts are
-// taken while the registers are read in record order; the list then works on these entries alone,
-// not on records spread over the registers.
+// What the list knows of one pupil code: the texts its first record in each register (in record
+// order) gives it. They are taken while the registers are read in record order, where the columns
+// and the texts' storage are walked forwards; the list then moves these entries, half the size of
+// a listed pupil, in its own order. Its least key is key number n of the key buffer for code n.
 struct Code {
-    ReportedPupil pupil;
-    size_t place = 0;  // the number of its least key in the key buffer
+    QString code, oib, firstName, surname, class1, class2;
     bool inFirst = false, inSecond = false;
 };
 
@@ -76,6 +75,14 @@ public:
             *c++ = char(code.at(i).unicode() & 0xFF);
         }
     }
+    // The key added last stands instead of key n when it comes before it; it is taken away.
+    void keepLeastOf(size_t n)
+    {
+        const size_t last = size() - 1;
+        if (less(last, n))
+            std::memcpy(bytes.data() + n * width, bytes.data() + last * width, width);
+        bytes.resize(last * width);
+    }
     // The first sixteen bytes of key n as two numbers that order as the bytes do.
     std::pair<quint64, quint64> prefix(size_t n) const
     {
@@ -108,6 +115,92 @@ private:
     size_t width;
     char blank;
     std::vector<char> bytes;
+};
+
+// The pupil codes of both registers, found again by their text. In a QHash of all codes a lookup
+// at a hundred thousand pupils misses the processor's caches three times: the bucket, the node and
+// the key's own text lie far apart. Here a cell of open addressing holds the text's hash beside the
+// code's number and the texts lie in one buffer of fixed width, so a lookup reads two places.
+class CodeIndex {
+public:
+    // expected: at least the number of codes inserted; the cells are twice as many, so that
+    // probes stay short and the table never fills.
+    CodeIndex(size_t expected, int codeWidth) : width(size_t(std::max(codeWidth, 1)))
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        cells.assign(capacity, Slot{0, -1});
+        mask = capacity - 1;
+        texts.reserve(expected * width);
+        lengths.reserve(expected);
+    }
+    static quint32 hashOf(const QString& code) { return quint32(qHash(QStringView(code), 0)); }
+    // The code's number (0, 1, 2 ... in the order of their first insert), -1 when absent; h is
+    // hashOf(code).
+    int find(const QString& code, quint32 h) const
+    {
+        if (size_t(code.size()) > width)
+            return -1;
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            const Slot& s = cells[at];
+            if (s.code < 0)
+                return -1;
+            if (s.hash == h && equals(s.code, code))
+                return s.code;
+        }
+    }
+    // The code's number; added says whether it was new.
+    int insert(const QString& code, bool& added)
+    {
+        if (size_t(code.size()) > width)
+            widen(size_t(code.size()));
+        const quint32 h = hashOf(code);
+        size_t at = h & mask;
+        for (;; at = (at + 1) & mask) {
+            const Slot& s = cells[at];
+            if (s.code < 0)
+                break;
+            if (s.hash == h && equals(s.code, code)) {
+                added = false;
+                return s.code;
+            }
+        }
+        added = true;
+        const int number = int(lengths.size());
+        cells[at] = Slot{h, number};
+        lengths.push_back(quint16(code.size()));
+        texts.resize(texts.size() + width);
+        std::copy(code.cbegin(), code.cend(), texts.end() - qsizetype(width));
+        return number;
+    }
+
+private:
+    struct Slot {
+        quint32 hash;
+        qint32 code;  // -1: empty
+    };
+    bool equals(int number, const QString& code) const
+    {
+        return lengths[size_t(number)] == code.size()
+               && std::equal(code.cbegin(), code.cend(), texts.cbegin() + qsizetype(size_t(number) * width));
+    }
+    // A stored code longer than its field's width: the buffer is laid out again, wider.
+    void widen(size_t newWidth)
+    {
+        std::vector<QChar> wider(lengths.size() * newWidth);
+        for (size_t i = 0; i < lengths.size(); ++i)
+            std::copy_n(texts.cbegin() + qsizetype(i * width), lengths[i],
+                        wider.begin() + qsizetype(i * newWidth));
+        texts.swap(wider);
+        width = newWidth;
+    }
+
+    size_t width;
+    size_t mask = 0;
+    std::vector<Slot> cells;
+    std::vector<QChar> texts;
+    std::vector<quint16> lengths;
 };
 
 }  // namespace
@@ -170,14 +263,13 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         out.dailyBasis[size_t(m - 1)] = rule.daily(m);
 
     // Every pupil of both registers that is not deleted (in cov2 not flagged pobrisan either)
-    // gives a pair (code, key); its code gets an entry that remembers its first record there and
-    // its least key, the first of its places in the order of the pairs.
+    // gives a pair (code, key); its code gets an entry that remembers its first record there, and
+    // the code's key in the buffer is the least of its pairs' keys, its first place in the order.
     const PupilFields f1(cov1), f2(cov2);
     const int registerSize = cov1.countAll() + cov2.countAll();
     std::vector<Code> codes;
     codes.reserve(size_t(registerSize));
-    QHash<QString, int> codeIndex;
-    codeIndex.reserve(registerSize);
+    CodeIndex codeIndex(size_t(registerSize), std::max(f1.codeWidth, f2.codeWidth));
     KeyBuffer keys(yu, std::max(f1.surnameWidth, f2.surnameWidth), std::max(f1.firstWidth, f2.firstWidth),
                    std::max(f1.codeWidth, f2.codeWidth));
     keys.reserve(size_t(registerSize));
@@ -189,25 +281,22 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
                 continue;
             const QString& code = textOf(r, f.scov);
             keys.add(textOf(r, f.surname), textOf(r, f.first), code);
-            const size_t key = keys.size() - 1;
-            auto it = codeIndex.constFind(code);
-            if (it == codeIndex.cend()) {
-                it = codeIndex.insert(code, int(codes.size()));
-                codes.emplace_back().place = key;
-                codes.back().pupil.code = code;
-            }
-            Code& c = codes[size_t(*it)];
-            if (keys.less(key, c.place))
-                c.place = key;
+            bool added = false;
+            const int number = codeIndex.insert(code, added);
+            if (added)
+                codes.emplace_back().code = code;
+            else
+                keys.keepLeastOf(size_t(number));
+            Code& c = codes[size_t(number)];
             bool& taken = second ? c.inSecond : c.inFirst;
             if (taken)
                 continue;
             taken = true;
             // cov2's name and OIB stand over cov1's; each register gives its own class.
-            c.pupil.firstName = textOf(r, f.first);
-            c.pupil.surname = textOf(r, f.surname);
-            c.pupil.oib = textOf(r, f.oib);
-            (second ? c.pupil.class2 : c.pupil.class1) = textOf(r, f.cls);
+            c.firstName = textOf(r, f.first);
+            c.surname = textOf(r, f.surname);
+            c.oib = textOf(r, f.oib);
+            (second ? c.class2 : c.class1) = textOf(r, f.cls);
         }
     };
     takeRegister(cov1, f1, false);
@@ -225,36 +314,43 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         const store::Row r = promet.row(recno);
         if (r.deleted())
             continue;
-        const auto it = codeIndex.constFind(textOf(r, scovField));
-        if (it == codeIndex.cend())
+        const QString& code = textOf(r, scovField);
+        const int number = codeIndex.find(code, CodeIndex::hashOf(code));
+        if (number < 0)
             continue;
-        std::array<int, 12>& days = daysOfCode[size_t(*it)];
+        std::array<int, 12>& days = daysOfCode[size_t(number)];
         for (size_t m = 0; m < 12; ++m)
             days[m] += daysOf(r, dayFields[m]);
     }
 
-    // The codes by the first of their places (keys end in the code, so no two are equal), sorted
-    // with a prefix of each key beside it so that most comparisons stay in that array.
+    // The codes by their keys (keys end in the code, so no two are equal). They are sorted by a
+    // prefix of each key kept beside it first, then each run of equal prefixes (pupils of one
+    // surname) by the rest of its keys: a key far away in the buffer is then fetched once, and the
+    // run's further comparisons find it in the cache.
     struct Sorted {
         std::pair<quint64, quint64> prefix;
-        size_t place;
         size_t code;
     };
     std::vector<Sorted> order;
     order.reserve(codes.size());
     for (size_t i = 0; i < codes.size(); ++i)
-        order.push_back({keys.prefix(codes[i].place), codes[i].place, i});
-    std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return keys.lessAfterPrefix(a.place, b.place);
-    });
+        order.push_back({keys.prefix(i), i});
+    std::sort(order.begin(), order.end(),
+              [](const Sorted& a, const Sorted& b) { return a.prefix < b.prefix; });
+    for (auto run = order.begin(); run != order.end();) {
+        const auto end =
+            std::find_if(run, order.end(), [&](const Sorted& s) { return s.prefix != run->prefix; });
+        if (end - run > 1)
+            std::sort(run, end,
+                      [&](const Sorted& a, const Sorted& b) { return keys.lessAfterPrefix(a.code, b.code); });
+        run = end;
+    }
 
     out.pupils.reserve(codes.size());
     for (const Sorted& sorted : order) {
         Code& c = codes[sorted.code];
         if (progress)
-            progress(c.pupil.code);
+            progress(c.code);
 
         const std::array<int, 12>& days = daysOfCode[sorted.code];
         int totalDays = 0;
@@ -263,8 +359,14 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         if (totalDays == 0)
             continue;
 
-        ReportedPupil& p = out.pupils.emplace_back(std::move(c.pupil));
+        ReportedPupil& p = out.pupils.emplace_back();
         p.number = int(out.pupils.size());
+        p.code = std::move(c.code);
+        p.oib = std::move(c.oib);
+        p.firstName = std::move(c.firstName);
+        p.surname = std::move(c.surname);
+        p.class1 = std::move(c.class1);
+        p.class2 = std::move(c.class2);
         p.days = days;
         p.totalDays = totalDays;
         for (size_t m = 0; m < 12; ++m) {
