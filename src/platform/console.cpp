@@ -15,7 +15,8 @@ void writeConsole(ConsoleStream stream, const QString& text)
     std::FILE* file = stream == ConsoleStream::Output ? stdout : stderr;
 #ifdef _WIN32
     std::fflush(file);
-    const HANDLE handle = GetStdHandle(stream == ConsoleStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    const HANDLE handle =
+        GetStdHandle(stream == ConsoleStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD mode = 0;
     if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
         DWORD written = 0;
