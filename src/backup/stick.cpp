@@ -258,8 +258,17 @@ QString stickCopyFolder(const QString& stick, const QString& workdir, const QStr
     const QString work = QDir::cleanPath(QFileInfo(workdir).absoluteFilePath());
     const QString base = QDir::cleanPath(home);
     QString p = work;
+#ifdef _WIN32
+    // Windows' paths are told apart without case, and a whole path keeps its folders, not its
+    // drive ("D:/skola" is "skola" on the stick).
+    if (!base.isEmpty() && work.startsWith(base + QLatin1Char('/'), Qt::CaseInsensitive))
+        p = work.mid(base.size());
+    else if (p.size() >= 2 && p[1] == QLatin1Char(':'))
+        p = p.mid(2);
+#else
     if (!base.isEmpty() && work.startsWith(base + QLatin1Char('/')))
         p = work.mid(base.size());
+#endif
     return QDir::cleanPath(stick + QLatin1Char('/') + p);
 }
 

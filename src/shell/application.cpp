@@ -1,8 +1,8 @@
 #include "shell/application.h"
 
 #include "app/app.h"
+#include "shell/consoleinteraction.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace shell {
@@ -30,9 +30,7 @@ void Application::report(const QString& error, const QObject* receiver)
     ++caughtCount;
     const QString where = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QString();
     const QString trace = watched ? watched->traceLine() : QString();
-    std::fprintf(stderr, "veskora: greška izvan koraka (%s, %s): %s\n", trace.toLocal8Bit().constData(),
-                 where.toLocal8Bit().constData(), error.toLocal8Bit().constData());
-    std::fflush(stderr);
+    printError(QStringLiteral("greška izvan koraka (%1, %2): %3").arg(trace, where, error));
     // The message box of reportError runs events of its own; an error under it is only written.
     if (watched && !reporting) {
         reporting = true;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/environment.h"
+#include "platform/console.h"
 #include "shell/appearance.h"
 #include "shell/application.h"
 #include "shell/backupcommands.h"
@@ -24,18 +25,17 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTimer>
-#include <cstdio>
 #include <utility>
 
 namespace shell {
 namespace {
 
-void fail(const QString& text) { std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData()); }
+void fail(const QString& text) { printError(text); }
 
 // After every wrong use (exit code 2): where the right use is told.
 int wrongUseEnds()
 {
-    std::fprintf(stderr, "Upute: veskora --help\n");
+    platform::writeConsole(platform::ConsoleStream::Error, QStringLiteral("Upute: veskora --help\n"));
     return 2;
 }
 
@@ -156,7 +156,7 @@ int runCommand(const QString& workdir, const QStringList& args, const CommandOpt
                 return 2;
             }
             createWorkfolder(args[1], options.demo);
-            std::printf("%s\n", QDir(args[1]).absolutePath().toLocal8Bit().constData());
+            printLine(QDir(args[1]).absolutePath());
             return 0;
         }
     } catch (const std::exception& e) {
@@ -193,11 +193,11 @@ int run(int argc, char** argv)
         return wrongUseEnds();
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        platform::writeConsole(platform::ConsoleStream::Output, helpText());
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::fputs(versionText(QStringLiteral(VESKORA_VERSION)).toLocal8Bit().constData(), stdout);
+        platform::writeConsole(platform::ConsoleStream::Output, versionText(QStringLiteral(VESKORA_VERSION)));
         return 0;
     }
 

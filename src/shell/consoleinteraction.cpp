@@ -1,21 +1,17 @@
 #include "shell/consoleinteraction.h"
 
 #include "app/app.h"
+#include "platform/console.h"
 #include "platform/refusal.h"
 #include "shell/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 #include <stdexcept>
 
 namespace shell {
 
-void printLine(const QString& text)
-{
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
+void printLine(const QString& text) { platform::writeConsole(platform::ConsoleStream::Output, text + u'\n'); }
 
 void printWritten(const QString& path, bool open, const std::function<void()>& opening)
 {
@@ -26,8 +22,7 @@ void printWritten(const QString& path, bool open, const std::function<void()>& o
 
 void printError(const QString& text)
 {
-    std::fprintf(stderr, "veskora: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    platform::writeConsole(platform::ConsoleStream::Error, QStringLiteral("veskora: ") + text + u'\n');
 }
 
 void ConsoleInteraction::message(const QString& text, const QString& title, app::Icon, int)

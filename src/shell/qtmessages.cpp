@@ -1,9 +1,10 @@
 #include "shell/qtmessages.h"
 
+#include "shell/consoleinteraction.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -36,11 +37,10 @@ void filtered(QtMsgType type, const QMessageLogContext& context, const QString& 
         return;
     }
     QString cause = held.isEmpty() ? text.section(QLatin1Char('\n'), 0, 0) : held.first().second;
-    std::fprintf(stderr,
-                 "veskora: program s prozorima ne može se pokrenuti: %s. Pokrenite ga na radnoj površini; "
-                 "naredbe bez --open rade i bez zaslona (upute: veskora --help). (%s)\n",
-                 displayProblem().toLocal8Bit().constData(), cause.trimmed().toLocal8Bit().constData());
-    std::fflush(stderr);
+    printError(
+        QStringLiteral("program s prozorima ne može se pokrenuti: %1. Pokrenite ga na radnoj površini; "
+                       "naredbe bez --open rade i bez zaslona (upute: veskora --help). (%2)")
+            .arg(displayProblem(), cause.trimmed()));
     std::_Exit(1);  // nothing of the school is open yet
 }
 

@@ -421,8 +421,19 @@ TEST_F(SettingsFiles, TheMinistryComesWithTheProgramAndTheSchoolsOwnFilesOverrid
     EXPECT_EQ(settings.text(QStringLiteral("korftpserver")), QString())
         << "no account comes with the program";
 
-    // The installed program's places: the system-wide file, then the user's, then beside the program.
+    // The installed program's places: the system-wide file, then the user's, then beside the program
+    // (on Windows only beside the program).
     qunsetenv("VESKORA_CONFIG");
+#ifdef _WIN32
+    const QStringList places = app::configurationFiles();
+    ASSERT_EQ(places.size(), 2) << places.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(places[0],
+              QCoreApplication::applicationDirPath() + QStringLiteral("/share/veskora/veskora.conf"));
+    EXPECT_EQ(places[1], QCoreApplication::applicationDirPath() + QStringLiteral("/veskora.conf"));
+    EXPECT_EQ(app::configurationWhere(), QDir::toNativeSeparators(places[1]));
+    // The school's own file, named here by the variable, as a file beside the program would be read.
+    qputenv("VESKORA_CONFIG", file(QStringLiteral("cfg/veskora/veskora.conf")).toUtf8());
+#else
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", file(QStringLiteral("cfg")).toUtf8());
     const QStringList files = app::configurationFiles();
@@ -433,6 +444,7 @@ TEST_F(SettingsFiles, TheMinistryComesWithTheProgramAndTheSchoolsOwnFilesOverrid
     EXPECT_EQ(files[3], QCoreApplication::applicationDirPath() + QStringLiteral("/veskora.conf"));
     EXPECT_TRUE(app::configurationWhere().contains(QStringLiteral("/etc/veskora/veskora.conf")));
     EXPECT_TRUE(app::configurationWhere().contains(file(QStringLiteral("cfg/veskora/veskora.conf"))));
+#endif
 
     QDir().mkpath(file(QStringLiteral("cfg/veskora")));
     write(QStringLiteral("cfg/veskora/veskora.conf"), "korobv2 = 12345678\ncafile = ca/county.pem\n");
@@ -441,10 +453,14 @@ TEST_F(SettingsFiles, TheMinistryComesWithTheProgramAndTheSchoolsOwnFilesOverrid
     EXPECT_EQ(settings.text(QStringLiteral("korobv2")), QStringLiteral("12345678"));
     EXPECT_EQ(app::trustedCertificatesFile(), file(QStringLiteral("cfg/veskora/ca/county.pem")))
         << "a relative cafile is taken from the folder of the file that names it";
+#ifdef _WIN32
+    qunsetenv("VESKORA_CONFIG");
+#else
     if (configHome.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", configHome);
+#endif
 
     // A school made before the particulars came with the program saved them empty: they are
     // filled in at start; what a school typed itself stays.

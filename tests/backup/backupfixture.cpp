@@ -126,7 +126,7 @@ int sevenZip(const QStringList& arguments, QString* out)
     p.start(QStringLiteral("7z"), arguments);
     EXPECT_TRUE(p.waitForFinished(60000));
     if (out)
-        *out = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 

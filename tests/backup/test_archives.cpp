@@ -91,6 +91,8 @@ TEST(ZipArchive, AFailedWriteLeavesTheOldArchiveAndNoTemporaryFile)
 // disk being full, libzip's words in brackets after it, and the old archive stays.
 TEST(ZipArchive, AFullDiskIsToldInCroatian)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     QTemporaryDir dir;
     const QString zip = dir.filePath(QStringLiteral("a.zip"));
     write(zip, "the old archive");

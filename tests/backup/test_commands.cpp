@@ -161,6 +161,10 @@ TEST_F(Commands, StickCopyAndLoadAndWrongUse)
 // bound: the mail fails with the cause, and the program stays within a small memory limit.
 TEST(BoundedReads, CertificatesFileThatNeverEndsFailsTheMailWithoutGrowing)
 {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the endless file is a POSIX device (/dev/zero) and the memory limit a POSIX shell's ulimit";
+#endif
     TestConfiguration conf{
         {{QStringLiteral("korsmtpserverazp"), QStringLiteral("127.0.0.1:%1").arg(closedPort())},
          {QStringLiteral("korsmtpimeazp"), account},
@@ -185,7 +189,7 @@ TEST(BoundedReads, CertificatesFileThatNeverEndsFailsTheMailWithoutGrowing)
             {QStringLiteral("-c"), limit + QStringLiteral("exec \"$0\" \"$@\""),
              QStringLiteral(VESKORA_BINARY), QStringLiteral("backup"), QStringLiteral("--mail")});
     ASSERT_TRUE(p.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("/dev/zero"))) << err.toStdString();

@@ -98,15 +98,25 @@ TEST(StickDrives, RemovableMediaLastFirstAndTheChosenStickKeptOnlyWhenItExists)
 
 TEST(StickFolder, WorkingFolderBelowHomeOrItsWholePath)
 {
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/ana/skola/2026"),
-                                      QStringLiteral("/home/ana")),
-              QStringLiteral("/media/usb/skola/2026"));
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb/"), QStringLiteral("/srv/skola"),
-                                      QStringLiteral("/home/ana")),
-              QStringLiteral("/media/usb/srv/skola"));
-    EXPECT_EQ(backup::stickCopyFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/anamarija/skola"),
-                                      QStringLiteral("/home/ana")),
-              QStringLiteral("/media/usb/home/anamarija/skola"));
+    const struct {
+        const char *stick, *workdir, *home, *copy;
+    } cases[] = {
+#ifdef _WIN32
+        {"E:/", "C:/Users/ana/skola/2026", "C:/Users/ana", "E:/skola/2026"},
+        {"E:", "c:/users/ANA/skola", "C:/Users/ana", "E:/skola"},  // no case on Windows
+        {"E:/", "D:/srv/skola", "C:/Users/ana", "E:/srv/skola"},
+        {"E:/", "C:/Users/anamarija/skola", "C:/Users/ana", "E:/Users/anamarija/skola"},
+#else
+        {"/media/usb", "/home/ana/skola/2026", "/home/ana", "/media/usb/skola/2026"},
+        {"/media/usb/", "/srv/skola", "/home/ana", "/media/usb/srv/skola"},
+        {"/media/usb", "/home/anamarija/skola", "/home/ana", "/media/usb/home/anamarija/skola"},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::stickCopyFolder(QString::fromUtf8(c.stick), QString::fromUtf8(c.workdir),
+                                          QString::fromUtf8(c.home)),
+                  QString::fromUtf8(c.copy))
+            << c.workdir;
 }
 
 struct Stick : ::testing::Test {

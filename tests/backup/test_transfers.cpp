@@ -175,7 +175,8 @@ TEST(ExitBackup, NotSetUpSaysSoAndNoAnswerMakesNothing)
     EXPECT_TRUE(f.ui().messages().last().contains(QStringLiteral("nije postavljena")));
     // It says where the account and the password go: the names, in the configuration file.
     EXPECT_TRUE(f.ui().messages().last().contains(QStringLiteral("korzippwdazp")));
-    EXPECT_TRUE(f.ui().messages().last().contains(conf.path())) << f.ui().messages().last().toStdString();
+    EXPECT_TRUE(f.ui().messages().last().contains(QDir::toNativeSeparators(conf.path())))
+        << f.ui().messages().last().toStdString();
     EXPECT_TRUE(network.mails.empty());
     EXPECT_TRUE(QDir(f.dir()).entryList({QStringLiteral("*.zip")}).isEmpty());
 }

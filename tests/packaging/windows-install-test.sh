@@ -32,7 +32,7 @@ for f in veskora.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll l
 done
 [ -f "$menu" ] || fail "no entry in the Start menu"
 
-version="$(installed --version | tr -d '\r')"
+version="$(installed --version | head -n 1)"  # the licence follows it
 [ "$version" = "veskora $(sed -n 's/^project(veskora VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" ] ||
   fail "--version of the installed program said: $version"
 wschool="C:\\users\\Public\\Documents\\$(basename "$school")"

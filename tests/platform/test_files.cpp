@@ -125,8 +125,10 @@ TEST(ReadWhole, AFileIsReadToItsLimitAndNoFurther)
         const char* cause;
     } cases[] = {
         {"one byte too many", path, 999, ReadFailure::TooLarge, "datoteka je veća od 999 bajtova"},
+#ifndef _WIN32  // Windows has no endless device of no told size
         {"endless, of no told size", QStringLiteral("/dev/zero"), 1024 * 1024, ReadFailure::TooLarge,
          "datoteka je veća od 1 MB"},
+#endif
         {"missing", dir.filePath(QStringLiteral("nema.mem")), 1000, ReadFailure::Missing,
          "datoteka ne postoji"},
     };

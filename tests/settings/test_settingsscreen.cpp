@@ -16,6 +16,7 @@
 #include "shell/mainmenu.h"
 #include "shell/screens.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,8 +282,10 @@ TEST_F(SettingsScreenTest, BrowseReplacesAPathAndCancellingChangesNothing)
     showPage(QStringLiteral("alati"));
     f.ui().answer(QStringLiteral("/opt/office/writer"));
     click(QStringLiteral("korputtp_browse"));
-    EXPECT_EQ(setting(QStringLiteral("korputtp")), QStringLiteral("/opt/office/writer"));
-    EXPECT_EQ(field(QStringLiteral("korputtp"))->text(), QStringLiteral("/opt/office/writer"));
+    // The path is kept as the system writes it (backslashes on Windows).
+    const QString chosen = QDir::toNativeSeparators(QStringLiteral("/opt/office/writer"));
+    EXPECT_EQ(setting(QStringLiteral("korputtp")), chosen);
+    EXPECT_EQ(field(QStringLiteral("korputtp"))->text(), chosen);
     EXPECT_EQ(f.ui().last(QStringLiteral("openFile"))->kind, QStringLiteral("openFile"));
 
     const QString before = setting(QStringLiteral("korputkmeleon"));

@@ -129,6 +129,9 @@ TEST(CommandLine, HelpIsOneColumnWithAGapOnEveryLine)
 
 TEST(CommandLine, WithoutADisplayTheWindowsEndInCroatianWithExitCodeOne)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows session always has its desktop: no display to be missing";
+#endif
     QTemporaryDir tmp;
     const QString school = tmp.filePath(QStringLiteral("skola"));
     ASSERT_EQ(veskora({QStringLiteral("init"), school}, tmp.path()).code, 0);

@@ -195,6 +195,8 @@ TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
 // nothing changed (never that a change was not saved), once, without the trace, and fails.
 TEST_F(Commands, ACommandThatOnlyReadsOnAFullDiskSaysNothingChanged)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     f.restart();  // the journal of this connection is folded back into the file
     f.app().store.close();
     for (const char* command : {"report", "registration"}) {

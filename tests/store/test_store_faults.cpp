@@ -499,6 +499,8 @@ TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
 // SQLite's own after them, and no half copy left.
 TEST(StoreSnapshot, AFullDiskIsToldInCroatianAndLeavesNoCopy)
 {
+    if (!testing_support::fileSizeLimitAvailable())
+        GTEST_SKIP() << testing_support::noFileSizeLimit;
     TestFolder f(true);
     store::Store st(f.dir());
     st.openDatabase();

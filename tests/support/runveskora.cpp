@@ -31,8 +31,8 @@ ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& option
         ADD_FAILURE() << "veskora " << arguments.join(QLatin1Char(' ')).toStdString() << " did not end";
     }
     outcome.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    outcome.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    outcome.err = QString::fromLocal8Bit(p.readAllStandardError());
+    outcome.out = QString::fromUtf8(p.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(p.readAllStandardError());
     return outcome;
 }
 
