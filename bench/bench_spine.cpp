@@ -28,6 +28,11 @@
 // read, checked and their safety copy written 4.4 M). Reaching 1.5 times means cutting some 14 M:
 // the loader's share of Qt PrintSupport and of the libraries only transfers, backups and imports
 // use, and the statements prepared at the first use of a table rather than at its opening.
+// The statements kept for reuse were already prepared at their first use; what each opening
+// prepared was its read and a listing of its columns (pragma_table_info) to check them. The read
+// prepared now checks the columns itself (each result column named as declared), the listing only
+// where it does not: 96.1 M before (this run's count; the floor 53.3 M, 1.80 times), 93.0 M after
+// (1.74 times); startUp 18.5 M to 15.4 M, 17 tables opened, sqlite3_prepare_v2 4.4 M to 3.4 M.
 #include "largefolder.h"
 
 #include "app/app.h"

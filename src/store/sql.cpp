@@ -91,6 +91,22 @@ Statement::Statement(sqlite3* handle, const QString& sql) : db(handle), sqlText(
         fail(db, sql, Access::Read);  // preparing reads the schema
 }
 
+Statement::Statement(sqlite3* handle, sqlite3_stmt* prepared, const QString& sql)
+    : db(handle), st(prepared), sqlText(sql)
+{
+}
+
+std::unique_ptr<Statement> Statement::tryPrepare(sqlite3* db, const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return std::unique_ptr<Statement>(new Statement(db, st, sql));
+}
+
 Statement::~Statement() { sqlite3_finalize(st); }
 
 void Statement::bindText(int index, const QString& s)
@@ -165,6 +181,8 @@ QByteArrayView Statement::bytes(int column) const
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return p ? QByteArrayView(p, sqlite3_column_bytes(st, column)) : QByteArrayView();
 }
+
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(st, column)); }
 
 QString Statement::text(int column) const
 {

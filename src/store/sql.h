@@ -5,6 +5,7 @@
 #include "store/store.h"
 
 #include <QByteArrayView>
+#include <memory>
 #include <sqlite3.h>
 
 namespace store::sql {
@@ -27,6 +28,8 @@ public:
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    // The statement, or none where SQLite cannot prepare it; the caller finds out why.
+    static std::unique_ptr<Statement> tryPrepare(sqlite3* db, const QString& sql);
 
     void bind(int index, const QVariant& v);  // 1-based
     void bindText(int index, const QString& s);
@@ -38,11 +41,14 @@ public:
     long long integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The name of a result column: a column of a table read as it is declared there.
+    QString columnName(int column) const;
     // The raw UTF-8 bytes of a text column, valid until the next step.
     QByteArrayView bytes(int column) const;
     bool isNull(int column) const;
 
 private:
+    Statement(sqlite3* db, sqlite3_stmt* prepared, const QString& sql);
     sqlite3* db;
     sqlite3_stmt* st = nullptr;
     QString sqlText;

@@ -364,13 +364,27 @@ void Table::checkColumns()
 
 void Table::load()
 {
-    checkColumns();
     QStringList names{QStringLiteral("recno"), QStringLiteral("deleted")};
     for (const auto& f : d->fields)
-        names << QStringLiteral("\"%1\"").arg(f.name);
-    sql::Statement q(
-        s.handle(),
-        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(names.join(QLatin1Char(',')), d->name));
+        names << f.name;
+    QStringList quoted{names[0], names[1]};
+    for (const auto& f : d->fields)
+        quoted << QStringLiteral("\"%1\"").arg(f.name);
+    const QString read =
+        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY recno").arg(quoted.join(QLatin1Char(',')), d->name);
+    // The read prepared checks the table and its columns at once: each result column named as
+    // declared (a quoted name that is no column would read as a text). Only where it does not are
+    // the columns listed, so that the message names what is missing.
+    std::unique_ptr<sql::Statement> prepared = sql::Statement::tryPrepare(s.handle(), read);
+    bool declared = prepared != nullptr;
+    for (int i = 0; declared && i < names.size(); ++i)
+        declared = prepared->columnName(i) == names[i];
+    if (!declared) {
+        checkColumns();
+        if (!prepared)
+            prepared = std::make_unique<sql::Statement>(s.handle(), read);
+    }
+    sql::Statement& q = *prepared;
     const size_t nf = d->fields.size();
     std::vector<Column> columns(nf);
     std::vector<char> marks;

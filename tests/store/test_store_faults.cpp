@@ -69,13 +69,16 @@ bool anyMessage(TestFolder& f, const QString& part)
 
 TEST(StoreColumns, TableLackingAColumnIsReportedByNameAndStaysClosed)
 {
+    // A column renamed only in its letters' case is as good as missing: names are matched exactly.
     struct Case {
-        QString table, column;
+        QString table, column, change;
     };
-    for (const Case& c : {Case{cov1, QStringLiteral("oib")}, Case{promet, QStringLiteral("dana3")}}) {
-        SCOPED_TRACE(c.table.toStdString());
+    for (const Case& c : {Case{cov1, QStringLiteral("oib"), QStringLiteral("DROP COLUMN oib")},
+                          Case{promet, QStringLiteral("dana3"), QStringLiteral("DROP COLUMN dana3")},
+                          Case{cov1, QStringLiteral("oib"), QStringLiteral("RENAME COLUMN oib TO OIB")}}) {
+        SCOPED_TRACE((c.table + u' ' + c.change).toStdString());
         TestFolder f;
-        sqlOn(f.dir(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(c.table, c.column));
+        sqlOn(f.dir(), QStringLiteral("ALTER TABLE %1 %2").arg(c.table, c.change));
         f.start();
         EXPECT_FALSE(f.app().store.isOpen(c.table));
         EXPECT_TRUE(f.app().store.isOpen(QStringLiteral("razredi")));
