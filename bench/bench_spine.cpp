@@ -33,6 +33,14 @@
 // prepared now checks the columns itself (each result column named as declared), the listing only
 // where it does not: 96.1 M before (this run's count; the floor 53.3 M, 1.80 times), 93.0 M after
 // (1.74 times); startUp 18.5 M to 15.4 M, 17 tables opened, sqlite3_prepare_v2 4.4 M to 3.4 M.
+// The loader's share, measured by preloading into the bare window what only the program loads
+// (seven objects more, 54 against 47): libzip with the libcrypto and libbz2 it brings 4.9 M
+// (libcrypto alone binds 3,400 symbols, a fifth of all), Qt PrintSupport 1.6 M; SQLite, libsodium
+// and pugixml the rest. So the next steps, each a module loaded at first use like the transfers'
+// (the archives: backups, imports, the workbook; the printer and its dialog), give some 6.5 M,
+// about 1.62 times; the rest of startUp is the catalogue read twice (the work folder checked,
+// then opened: 1.2 M each), the settings' safety copy made through QJsonObject (2.3 M, 89
+// entries) and the cursors put on each table's first record in its order (1.2 M, the sort).
 #include "largefolder.h"
 
 #include "app/app.h"
