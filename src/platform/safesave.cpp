@@ -1,5 +1,6 @@
 #include "platform/safesave.h"
 
+#include "platform/causes.h"
 #include "platform/temporaryfiles.h"
 
 #include <QDir>
@@ -48,24 +49,17 @@ QString describeSaveFailure(SaveFailure failure)
 
 namespace {
 
+// The system's error as a save failure: the one mapping of error numbers to causes decides.
 SaveFailure failureOf(int error)
 {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
+    switch (causeOfSystemError(error)) {
+    case Cause::DiskFull:
         return SaveFailure::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case Cause::ReadOnly:
         return SaveFailure::ReadOnly;
-    case ENOENT:
-    case ENOTDIR:
+    case Cause::Missing:
         return SaveFailure::Missing;
-    case EBUSY:
-    case ETXTBSY:
+    case Cause::InUse:
         return SaveFailure::InUse;
     default:
         return SaveFailure::Other;
