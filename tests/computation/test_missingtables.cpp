@@ -3,6 +3,7 @@
 // tables that were not concerned are as they were in the file.
 #include <gtest/gtest.h>
 
+#include "canceldialogs.h"
 #include "damage.h"
 #include "testfolder.h"
 

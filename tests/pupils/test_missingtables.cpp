@@ -4,6 +4,7 @@
 // an error escape a step, the application's last net would catch it and fail the test.)
 #include <gtest/gtest.h>
 
+#include "canceldialogs.h"
 #include "damage.h"
 #include "pupilscreens.h"
 

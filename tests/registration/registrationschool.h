@@ -4,7 +4,7 @@
 
 #include "schoolheader.h"
 #include "testfolder.h"
-#include "typing.h"
+#include "textprinter.h"
 
 #include <QDate>
 #include <QString>

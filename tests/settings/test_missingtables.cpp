@@ -3,6 +3,7 @@
 // on, and the registers are as they were in the file.
 #include <gtest/gtest.h>
 
+#include "canceldialogs.h"
 #include "damage.h"
 #include "testfolder.h"
 #include "typing.h"

@@ -2,6 +2,7 @@
 // that throws, and the main menu's buttons with a register dropped under it.
 #include <gtest/gtest.h>
 
+#include "canceldialogs.h"
 #include "damage.h"
 #include "testfolder.h"
 

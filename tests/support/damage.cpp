@@ -2,8 +2,6 @@
 
 #include "store/store.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -74,27 +72,5 @@ QString dumpOfFile(const QString& workdir, const QString& table)
     sqlite3_finalize(q);
     return out;
 }
-
-class CancelDialogs::Poll : public QObject {
-public:
-    explicit Poll(CancelDialogs& o) : owner(o) { startTimer(5); }
-
-protected:
-    void timerEvent(QTimerEvent*) override
-    {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && d->isVisible() && !owner.keep.contains(d->objectName())) {
-            ++owner.count;
-            d->done(QDialog::Rejected);  // also a screen that Esc does not leave
-        }
-    }
-
-private:
-    CancelDialogs& owner;
-};
-
-CancelDialogs::CancelDialogs(QStringList k) : keep(std::move(k)), poll(new Poll(*this)) {}
-
-CancelDialogs::~CancelDialogs() { delete poll; }
 
 }  // namespace testing_support

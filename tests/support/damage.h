@@ -4,7 +4,6 @@
 // as the file holds them, to show what a failure left untouched.
 
 #include <QString>
-#include <QStringList>
 
 namespace testing_support {
 
@@ -24,20 +23,5 @@ int rowsInFile(const QString& workdir, const QString& table);
 
 // Every record of a table in the file, one line each; empty when there is no such table.
 QString dumpOfFile(const QString& workdir, const QString& table);
-
-// Closes every modal dialog that opens while it lives, except the ones named in keep: a screen's
-// action run on a damaged folder may or may not get as far as its dialog.
-class CancelDialogs {
-public:
-    explicit CancelDialogs(QStringList keep = {});
-    ~CancelDialogs();
-    int cancelled() const { return count; }
-
-private:
-    QStringList keep;
-    int count = 0;
-    class Poll;
-    Poll* poll;
-};
 
 }  // namespace testing_support

@@ -2,16 +2,25 @@
 
 #include "testfolder.h"
 
-#include "shell/application.h"
 #include "shell/startup.h"
 #include "shell/workfolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QPrinter>
 
 namespace testing_support {
+namespace {
+
+AppHooks& appHooks()
+{
+    static AppHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void setAppHooks(AppHooks hooks) { appHooks() = std::move(hooks); }
 
 TestFolder::TestFolder(bool demo)
 {
@@ -21,45 +30,34 @@ TestFolder::TestFolder(bool demo)
     makeApp();
 }
 
-TestFolder::~TestFolder() { unwatch(); }
+TestFolder::~TestFolder() { dropApp(); }
 
-// The application's last net shows what it catches to this folder's user.
-void TestFolder::unwatch()
+void TestFolder::dropApp()
 {
-    if (shell::Application* net = shell::Application::instance();
-        net && app_ && net->watching() == app_.get())
-        net->watch(nullptr);
+    if (app_ && appHooks().gone)
+        appHooks().gone(*app_);
+    app_.reset();
 }
 
 void TestFolder::makeApp()
 {
     auto os = std::make_unique<platform::RecordingPlatform>();
     auto ui = std::make_unique<app::ScriptedInteraction>();
-    // The printer dialog's answer: a path ending in ".pdf" is a PDF file, anything else a printer.
-    ui->setUpPrinter = [](QPrinter& printer, const QString& answer) {
-        if (answer.endsWith(QLatin1String(".pdf"))) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(answer);
-        } else {
-            printer.setPrinterName(answer);
-        }
-    };
     os->desktop = QDir(tmp.path()).filePath(QStringLiteral("Desktop"));
     os->documents = QDir(tmp.path()).filePath(QStringLiteral("Documents"));
     os_ = os.get();
     ui_ = ui.get();
     app_ = std::make_unique<app::App>(dir_, std::move(os), std::move(ui));
     app_->clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 15, 0)); };
-    if (shell::Application* net = shell::Application::instance())
-        net->watch(app_.get());
+    if (appHooks().made)
+        appHooks().made(*app_, *ui_);
 }
 
 void TestFolder::start() { shell::startUp(*app_); }
 
 void TestFolder::restart()
 {
-    unwatch();
-    app_.reset();
+    dropApp();
     makeApp();
     start();
 }

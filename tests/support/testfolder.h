@@ -6,10 +6,21 @@
 #include "platform/platform.h"
 
 #include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
 namespace testing_support {
+
+// What a program of screen tests adds to every App a TestFolder makes (the application's last net
+// watching it, the printer dialog's answers): made runs on each new App, gone before one goes.
+// The rules' tests set none.
+struct AppHooks {
+    std::function<void(app::App&, app::ScriptedInteraction&)> made;
+    std::function<void(app::App&)> gone;
+};
+void setAppHooks(AppHooks hooks);
 
 class TestFolder {
 public:
@@ -35,7 +46,7 @@ public:
 
 private:
     void makeApp();
-    void unwatch();
+    void dropApp();
     QTemporaryDir tmp;
     QString dir_;
     std::unique_ptr<app::App> app_;

@@ -4,6 +4,7 @@
 // on the next modal dialog once it is up.
 
 #include "app/screenkit.h"
+#include "textprinter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,10 +14,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testing_support {
 
