@@ -1,4 +1,5 @@
 #include "platform/temporaryfiles.h"
+#include "platform/links.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -125,8 +126,8 @@ QStringList removeLeftovers(const QString& folder)
         if (!leftover)
             continue;
         // A link is removed itself, never what it points to.
-        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                              : QFile::remove(entry.filePath());
+        const bool gone = entry.isDir() && !isLink(entry) ? QDir(entry.filePath()).removeRecursively()
+                                                          : QFile::remove(entry.filePath());
         if (gone)
             removed << name;
     }

@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "killhalfway.h"
 #include "runveskora.h"
 #include "testfolder.h"
 
 #include "platform/temporaryfiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -25,21 +28,18 @@ void plant(const QString& path, const QByteArray& bytes = "half-made")
     f.write(bytes);
 }
 
-// The id of a process that has ended.
-qint64 endedProcess()
-{
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    p.waitForFinished();
-    return p.readAllStandardOutput().trimmed().toLongLong();
-}
+// Run only as the child of the test below: another copy of the program, still at work until it
+// is killed.
+TEST(Leftovers, DISABLED_StillAtWork) { QThread::sleep(120); }
 
 TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 {
     testing_support::TestFolder f;
-    const QString dead = platform::temporaryPrefix(endedProcess());
-    QProcess running;  // another copy, still at work
-    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    const QString dead = platform::temporaryPrefix(testing_support::endedChildProcess());
+    QProcess running;
+    running.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=Leftovers.DISABLED_StillAtWork")});
     ASSERT_TRUE(running.waitForStarted());
     const QString alive = platform::temporaryPrefix(running.processId());
 
@@ -87,7 +87,9 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 
     testing_support::RunOptions options;
     options.workdir = f.dir();
-    options.environment.insert(QStringLiteral("TMPDIR"), systemTemp.path());
+    // The system's temporary folder as each system names it.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        options.environment.insert(QString::fromLatin1(name), QDir::toNativeSeparators(systemTemp.path()));
     const auto r = testing_support::runVeskora({QStringLiteral("report")}, options);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const QString& name : gone)
@@ -99,7 +101,7 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
     stagingLeft.sort();
     EXPECT_EQ(stagingLeft, (QStringList{QStringLiteral("veskora-Qwe456"), QStringLiteral("veskora-XyZ789"),
                                         QStringLiteral("veskora-projekt")}));
-    running.kill();
+    running.kill();  // as the task manager ends a program
     running.waitForFinished();
 }
 
