@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "killhalfway.h"
 #include "runveskora.h"
 #include "testfolder.h"
 
@@ -32,15 +31,24 @@ void plant(const QString& path, const QByteArray& bytes = "half-made")
 // is killed.
 TEST(Leftovers, DISABLED_StillAtWork) { QThread::sleep(120); }
 
+void startCopyAtWork(QProcess& copy)
+{
+    copy.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=Leftovers.DISABLED_StillAtWork")});
+    ASSERT_TRUE(copy.waitForStarted());
+}
+
 TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 {
     testing_support::TestFolder f;
-    const QString dead = platform::temporaryPrefix(testing_support::endedChildProcess());
+    QProcess killed;
+    ASSERT_NO_FATAL_FAILURE(startCopyAtWork(killed));
+    const QString dead = platform::temporaryPrefix(killed.processId());
+    killed.kill();  // as the task manager or a power cut ends a program at work
+    ASSERT_TRUE(killed.waitForFinished());
     QProcess running;
-    running.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_also_run_disabled_tests"),
-                   QStringLiteral("--gtest_filter=Leftovers.DISABLED_StillAtWork")});
-    ASSERT_TRUE(running.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startCopyAtWork(running));
     const QString alive = platform::temporaryPrefix(running.processId());
 
     QStringList gone{dead + QStringLiteral("0~korisnik.mem"),
@@ -101,7 +109,7 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
     stagingLeft.sort();
     EXPECT_EQ(stagingLeft, (QStringList{QStringLiteral("veskora-Qwe456"), QStringLiteral("veskora-XyZ789"),
                                         QStringLiteral("veskora-projekt")}));
-    running.kill();  // as the task manager ends a program
+    running.kill();
     running.waitForFinished();
 }
 
