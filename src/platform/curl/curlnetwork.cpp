@@ -187,7 +187,10 @@ private:
     };
 
     // The system's bundle and the extra file as one PEM text; empty when there is no extra file
-    // (curl then uses the system's bundle by itself).
+    // (curl then uses the system's bundle by itself). Windows' libcurl (Schannel) has no bundle
+    // file: without an extra file Windows checks the server against its own trusted roots; with one,
+    // libcurl checks it against that file's authorities alone, and by a DNS name only (a server
+    // named by its IP address does not match).
     QByteArray trustedCertificates(CURL* curl) const
     {
         if (extraCa.isEmpty())
