@@ -1,6 +1,7 @@
 #include "platform/links.h"
 
 #include <QDir>
+#include <QFile>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,5 +26,7 @@ bool isLink(const QFileInfo& entry)
     return entry.isSymLink();
 #endif
 }
+
+bool removeLink(const QString& path) { return QFile::remove(path) || QDir().rmdir(path); }
 
 }  // namespace platform

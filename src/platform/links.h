@@ -13,4 +13,8 @@ namespace platform {
 // file's own data are ordinary files and folders too.
 bool isLink(const QFileInfo& entry);
 
+// Removes the link at path itself, never what it points to: a link to a folder is on Windows a
+// folder of its own (a junction), which goes as an empty folder goes. False when it stays.
+bool removeLink(const QString& path);
+
 }  // namespace platform
