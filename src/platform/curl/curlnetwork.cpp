@@ -2,7 +2,8 @@
 // layer loads at the first transfer (platform/networkmodule.cpp): libcurl and its TLS, Kerberos and
 // LDAP libraries, some thirty shared objects, are then no part of the program's start. Trust: the system's
 // certificate bundle together with the extra file given, handed to curl as one PEM blob, so that adding a
-// school's own authority never drops the public ones and verification is never switched off.
+// school's own authority never drops the public ones and verification is never switched off (Windows:
+// see trustedCertificates).
 
 #include "platform/causes.h"
 #include "platform/network.h"
