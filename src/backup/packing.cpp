@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "archive/ziparchive.h"
 #include "backup/archivenames.h"
+#include "platform/links.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "platform/temporaryfiles.h"
@@ -29,7 +30,7 @@ bool isDatabase(const QString& fileName)
 
 bool isLink(const app::App& app, const QString& fileName)
 {
-    return QFileInfo(app.path(fileName)).isSymLink();
+    return platform::isLink(QFileInfo(app.path(fileName)));
 }
 
 // Stages every chosen file in a folder of the working folder's temporary place and packs the
@@ -147,14 +148,14 @@ QStringList removeEarlierStagingFolders()
     QStringList removed;
     const QDir temp(QDir::tempPath());
     for (const QFileInfo& folder : temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (folder.isSymLink() || !earlier.match(folder.fileName()).hasMatch())
+        if (platform::isLink(folder) || !earlier.match(folder.fileName()).hasMatch())
             continue;
         const QFileInfoList inside =
             QDir(folder.filePath())
                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         const bool ours =
             !inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](const QFileInfo& f) {
-                return f.isFile() && !f.isSymLink() && isSchoolFile(f.fileName())
+                return f.isFile() && !platform::isLink(f) && isSchoolFile(f.fileName())
                        && f.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
             });
         if (ours && QDir(folder.filePath()).removeRecursively())

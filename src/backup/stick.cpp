@@ -5,6 +5,7 @@
 #include "app/helpers.h"
 #include "backup/archivenames.h"
 #include "backup/packing.h"
+#include "platform/links.h"
 #include "platform/platform.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
@@ -68,7 +69,7 @@ QStringList filesOf(const QString& folder, QStringList* links = nullptr)
         const QString name = f.fileName();
         if (isDatabaseJournal(name) || name.startsWith(QLatin1String("TEMP~vsk.")))
             continue;
-        if (f.isSymLink()) {
+        if (platform::isLink(f)) {
             if (links && !links->contains(leftOutLink(name)))
                 *links << leftOutLink(name);
             continue;
@@ -357,7 +358,7 @@ void checkStickCopy(const QString& source)
 {
     for (const QString& needed : {stickMarker(), store::Store::databaseName()}) {
         const QFileInfo info(QDir(source).filePath(needed));
-        if (info.isSymLink())
+        if (platform::isLink(info))
             fail(QStringLiteral("Datoteka %1 na sticku je simbolička poveznica; ništa nije učitano.")
                      .arg(QDir::toNativeSeparators(info.filePath())));
         if (!info.isFile())

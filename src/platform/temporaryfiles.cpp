@@ -1,4 +1,5 @@
 #include "platform/temporaryfiles.h"
+#include "platform/links.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -124,9 +125,9 @@ QStringList removeLeftovers(const QString& folder)
             ownerOf(name).pid > 0 ? isLeftover(entry) : (entry.isFile() && isEarlierName(name));
         if (!leftover)
             continue;
-        // A link is removed itself, never what it points to.
-        const bool gone = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                              : QFile::remove(entry.filePath());
+        const bool gone = isLink(entry)   ? removeLink(entry.filePath())
+                          : entry.isDir() ? QDir(entry.filePath()).removeRecursively()
+                                          : QFile::remove(entry.filePath());
         if (gone)
             removed << name;
     }

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "legacy/memfile.h"
 #include "legacy/xbasetable.h"
+#include "platform/links.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "platform/temporaryfiles.h"
@@ -418,7 +419,7 @@ void Migration::listUntaken()
 void copyTree(const QString& source, const QString& target, QStringList& skipped)
 {
     const QFileInfo info(source);
-    if (info.isSymLink() || (!info.isDir() && !info.isFile())) {
+    if (platform::isLink(info) || (!info.isDir() && !info.isFile())) {
         skipped << QDir::toNativeSeparators(source);
         return;
     }
@@ -550,7 +551,7 @@ void removeStagingLeftovers(const QString& to)
         target.dir().entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
-        if (name.startsWith(lead) && ending.match(name).hasMatch()
+        if (name.startsWith(lead) && ending.match(name).hasMatch() && !platform::isLink(entry)
             && platform::isLeftover(entry, lead.size()))
             QDir(entry.filePath()).removeRecursively();
     }

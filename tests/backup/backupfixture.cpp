@@ -13,6 +13,13 @@
 #include <QUrl>
 #include <sqlite3.h>
 
+#include "platform/links.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#endif
+
 namespace backup_testing {
 namespace {
 
@@ -118,6 +125,63 @@ int closedPort()
     const int port = testing_support::closedPort();
     EXPECT_GT(port, 0);
     return port;
+}
+
+#ifdef _WIN32
+namespace {
+
+// A junction's reparse data: the folder it stands for, as an NT path, and an empty print name.
+struct MountPointData {
+    DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    WORD dataLength = 0;
+    WORD reserved = 0;
+    WORD substituteOffset = 0;
+    WORD substituteLength = 0;
+    WORD printOffset = 0;
+    WORD printLength = 0;
+    wchar_t names[MAX_PATH + 8] = {};
+};
+
+bool makeJunction(const QString& target, const QString& link)
+{
+    const std::wstring nt = (QStringLiteral("\\??\\") + QDir::toNativeSeparators(target)).toStdWString();
+    if (nt.size() > MAX_PATH || !QDir().mkdir(link))
+        return false;
+    MountPointData data;
+    data.substituteLength = WORD(nt.size() * sizeof(wchar_t));
+    data.printOffset = WORD(data.substituteLength + sizeof(wchar_t));
+    std::copy(nt.begin(), nt.end(), data.names);
+    data.dataLength = WORD(4 * sizeof(WORD) + data.printOffset + sizeof(wchar_t));
+    const HANDLE h =
+        CreateFileW(QDir::toNativeSeparators(link).toStdWString().c_str(), GENERIC_WRITE, 0, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD written = 0;
+    const bool made = h != INVALID_HANDLE_VALUE
+                      && DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &data, DWORD(8 + data.dataLength),
+                                         nullptr, 0, &written, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (!made)
+        QDir().rmdir(link);
+    return made;
+}
+
+}  // namespace
+#endif
+
+bool makeLink(const QString& target, const QString& link)
+{
+#ifdef _WIN32
+    if (QFileInfo(target).isDir())
+        makeJunction(target, link);
+    else
+        CreateSymbolicLinkW(QDir::toNativeSeparators(link).toStdWString().c_str(),
+                            QDir::toNativeSeparators(target).toStdWString().c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+#else
+    QFile::link(target, link);
+#endif
+    return platform::isLink(QFileInfo(link));
 }
 
 int sevenZip(const QStringList& arguments, QString* out)

@@ -85,6 +85,11 @@ private:
     testing_support::LoopbackSocket socket{true};
 };
 
+// Makes link stand for target as the system makes links: a symbolic link, and on Windows a
+// junction when target is a folder. False when the system made none that the program sees as a
+// link (Wine's CreateSymbolicLinkW answers success and makes nothing).
+bool makeLink(const QString& target, const QString& link);
+
 // Runs 7z with arguments; returns its exit code, its output in out.
 int sevenZip(const QStringList& arguments, QString* out = nullptr);
 

@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 using backup_testing::integrityOf;
+using backup_testing::makeLink;
 using backup_testing::rowCount;
 using testing_support::folderContents;
 using testing_support::readFile;
@@ -441,7 +442,7 @@ TEST_F(Stick, LinksAreLeftOutOfTheCopyAndTheLoadAndNamed)
     QTemporaryDir outside;
     writeBytes(outside.filePath(QStringLiteral("privatno.txt")), "outside the folder");
     ASSERT_TRUE(
-        QFile::link(outside.filePath(QStringLiteral("privatno.txt")), f.path(QStringLiteral("tajna.mem"))));
+        makeLink(outside.filePath(QStringLiteral("privatno.txt")), f.path(QStringLiteral("tajna.mem"))));
     ASSERT_TRUE(backup::copyToStick(f.app(), run()).copied);
     EXPECT_FALSE(QFileInfo::exists(onStick(QStringLiteral("tajna.mem"))));
     EXPECT_FALSE(QFileInfo(onStick(QStringLiteral("tajna.mem"))).isSymLink());
@@ -455,7 +456,7 @@ TEST_F(Stick, LinksAreLeftOutOfTheCopyAndTheLoadAndNamed)
 
     QFile::remove(f.path(QStringLiteral("tajna.mem")));
     ASSERT_TRUE(
-        QFile::link(outside.filePath(QStringLiteral("privatno.txt")), onStick(QStringLiteral("boja2.mem"))));
+        makeLink(outside.filePath(QStringLiteral("privatno.txt")), onStick(QStringLiteral("boja2.mem"))));
     f.ui().clear();
     ASSERT_TRUE(backup::loadFromStick(f.app(), run()).copied);
     EXPECT_FALSE(QFileInfo::exists(f.path(QStringLiteral("boja2.mem"))));
@@ -466,8 +467,8 @@ TEST_F(Stick, LinksAreLeftOutOfTheCopyAndTheLoadAndNamed)
 
     // The stick's settings as a link: no copy that can be loaded.
     QFile::remove(onStick(QStringLiteral("korisnik.mem")));
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("privatno.txt")),
-                            onStick(QStringLiteral("korisnik.mem"))));
+    ASSERT_TRUE(
+        makeLink(outside.filePath(QStringLiteral("privatno.txt")), onStick(QStringLiteral("korisnik.mem"))));
     const backup::StickOutcome out = backup::loadFromStick(f.app(), run());
     EXPECT_FALSE(out.copied);
     EXPECT_TRUE(out.error.contains(QStringLiteral("simbolička poveznica"))) << out.error.toStdString();

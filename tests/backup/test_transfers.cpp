@@ -111,51 +111,72 @@ TEST_F(MailTest, ExitBackupMailsTheProtectedArchiveToTheAccount)
         << out.toStdString();
 }
 
-// Each cause is told in Croatian first, libcurl's own words in brackets after it.
-TEST_F(MailTest, FailuresAreToldByTheirCauseAndNeverKeepTheProgramLong)
+// A mail that fails, on a working folder whose configuration names server: each cause is told in
+// Croatian first, libcurl's own words in brackets after it, and the program is never kept long.
+struct FailingMail {
+    const char* what;
+    QString server;
+    QString password;
+    QString caFile;    // the authority the configuration trusts besides the system's, or none
+    const char* told;  // the cause in Croatian, at the start of the reason
+    const char* own;   // libcurl's words, in the brackets
+};
+
+void expectToldByItsCause(const FailingMail& c)
+{
+    QHash<QString, QString> values{{QStringLiteral("korsmtpserverazp"), c.server},
+                                   {QStringLiteral("korsmtpimeazp"), account},
+                                   {QStringLiteral("korsmtppwdazp"), c.password},
+                                   {QStringLiteral("korzippwdazp"), zipPassword}};
+    if (!c.caFile.isEmpty())
+        values.insert(QStringLiteral("cafile"), c.caFile);
+    const TestConfiguration conf(values);
+    TestFolder f;
+    f.start();
+    f.ui().answer(QStringLiteral("yes"));
+    platform::NetworkLimits limits;
+    limits.mailSeconds = 3;
+    const auto network = platform::makeCurlNetwork(app::trustedCertificatesFile(), limits);
+    QElapsedTimer clock;
+    clock.start();
+    const backup::BackupOutcome outcome = backup::exitBackup(f.app(), *network, {});
+    EXPECT_LT(clock.elapsed(), 60000) << c.what;
+    EXPECT_FALSE(outcome.done) << c.what;
+    EXPECT_TRUE(outcome.made) << c.what;  // the archive stays in the folder
+    const app::Asked* said = f.ui().last(QStringLiteral("message"));
+    ASSERT_TRUE(said) << c.what;
+    EXPECT_NE(said->text, QStringLiteral("Poslano.")) << c.what;
+    const QString told = QString::fromUtf8(c.told), own = QString::fromLatin1(c.own);
+    EXPECT_TRUE(said->text.contains(told)) << c.what << ": " << said->text.toStdString();
+    EXPECT_GT(said->text.indexOf(own), said->text.indexOf(told + QStringLiteral(" ")))
+        << c.what << ": " << said->text.toStdString();
+    EXPECT_FALSE(said->text.contains(mailPassword)) << c.what;
+}
+
+TEST_F(MailTest, RefusalsOfTheServerAreToldByTheirCause)
+{
+    for (const FailingMail& c : {
+             FailingMail{"wrong password", here(), QStringLiteral("kriva"), authority.caFile(),
+                         "poslužitelj je odbio prijavu", "Login denied"},
+             FailingMail{"untrusted certificate", here(), mailPassword, QString(),
+                         "certifikat poslužitelja nije pouzdan", "SSL certificate problem"},
+         })
+        expectToldByItsCause(c);
+    EXPECT_TRUE(server.mails().empty());
+}
+
+// No server at the address, or one that takes the connection and never answers: both are told
+// within the mail's time.
+TEST(MailFailure, AServerAbsentOrSilentIsToldAndKeepsTheProgramShortly)
 {
     const SilentPort silent;
-    const struct {
-        const char* what;
-        QString server;
-        QString password;
-        bool trust;
-        const char* told;  // the cause in Croatian, at the start of the reason
-        const char* own;   // libcurl's words, in the brackets
-    } cases[] = {
-        {"wrong password", here(), QStringLiteral("kriva"), true, "poslužitelj je odbio prijavu",
-         "Login denied"},
-        {"closed port", QStringLiteral("127.0.0.1:%1").arg(closedPort()), mailPassword, true,
-         "poslužitelj se ne javlja", "Couldn't connect to server"},
-        {"untrusted certificate", here(), mailPassword, false, "certifikat poslužitelja nije pouzdan",
-         "SSL certificate problem"},
-        {"silent server", QStringLiteral("127.0.0.1:%1").arg(silent.port()), mailPassword, true,
-         "isteklo je vrijeme čekanja", "Timeout was reached"},
-    };
-    for (const auto& c : cases) {
-        const auto conf = configure(c.server, c.password, c.trust);
-        TestFolder f;
-        f.start();
-        f.ui().answer(QStringLiteral("yes"));
-        platform::NetworkLimits limits;
-        limits.mailSeconds = 3;
-        const auto network = platform::makeCurlNetwork(app::trustedCertificatesFile(), limits);
-        QElapsedTimer clock;
-        clock.start();
-        const backup::BackupOutcome outcome = backup::exitBackup(f.app(), *network, {});
-        EXPECT_LT(clock.elapsed(), 60000) << c.what;
-        EXPECT_FALSE(outcome.done) << c.what;
-        EXPECT_TRUE(outcome.made) << c.what;  // the archive stays in the folder
-        const app::Asked* said = f.ui().last(QStringLiteral("message"));
-        ASSERT_TRUE(said) << c.what;
-        EXPECT_NE(said->text, QStringLiteral("Poslano.")) << c.what;
-        const QString told = QString::fromUtf8(c.told), own = QString::fromLatin1(c.own);
-        EXPECT_TRUE(said->text.contains(told)) << c.what << ": " << said->text.toStdString();
-        EXPECT_GT(said->text.indexOf(own), said->text.indexOf(told + QStringLiteral(" ")))
-            << c.what << ": " << said->text.toStdString();
-        EXPECT_FALSE(said->text.contains(mailPassword)) << c.what;
-    }
-    EXPECT_TRUE(server.mails().empty());
+    for (const FailingMail& c : {
+             FailingMail{"closed port", QStringLiteral("127.0.0.1:%1").arg(closedPort()), mailPassword,
+                         QString(), "poslužitelj se ne javlja", "Couldn't connect to server"},
+             FailingMail{"silent server", QStringLiteral("127.0.0.1:%1").arg(silent.port()), mailPassword,
+                         QString(), "isteklo je vrijeme čekanja", "Timeout was reached"},
+         })
+        expectToldByItsCause(c);
 }
 
 TEST(ExitBackup, NotSetUpSaysSoAndNoAnswerMakesNothing)

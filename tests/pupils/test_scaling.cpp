@@ -102,6 +102,19 @@ TEST(Scaling, DISABLED_ScreensAtDoubleScale)
     expectOnScreen(settingsScreen, QStringLiteral("postavke_2x.png"));
 }
 
+#ifdef _WIN32
+// The folder Qt's offscreen platform reads its fonts from on Windows, where it asks no font of the
+// system: the system's Fonts folder, or under Wine, which keeps its own fonts outside the prefix,
+// the fonts of the machine it runs on. Without fonts every letter would be drawn as a wide box.
+QString offscreenFontFolder()
+{
+    const QDir system(QDir(qEnvironmentVariable("WINDIR")).filePath(QStringLiteral("Fonts")));
+    if (!system.entryList({QStringLiteral("*.ttf")}, QDir::Files).isEmpty())
+        return system.path();
+    return QStringLiteral("Z:/usr/share/fonts/truetype/dejavu");
+}
+#endif
+
 TEST(Scaling, EveryButtonStaysOnTheScreenAtDoubleScale)
 {
     QTemporaryDir tmp;
@@ -113,9 +126,18 @@ TEST(Scaling, EveryButtonStaysOnTheScreenAtDoubleScale)
     json.close();
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    // The file by a name relative to the child's folder: Qt splits a platform's options at every
+    // colon, which would cut a path with a drive letter in two.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=screen.json"));
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    // Qt's messages (a fatal one above all) to the pipe read below; on Windows they would go to
+    // the debugger's channel, as the pipe is no console.
+    env.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+#ifdef _WIN32
+    env.insert(QStringLiteral("QT_QPA_FONTDIR"), offscreenFontFolder());
+#endif
     child.setProcessEnvironment(env);
+    child.setWorkingDirectory(tmp.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),

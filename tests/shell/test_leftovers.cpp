@@ -9,11 +9,13 @@
 
 #include "platform/temporaryfiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -25,22 +27,28 @@ void plant(const QString& path, const QByteArray& bytes = "half-made")
     f.write(bytes);
 }
 
-// The id of a process that has ended.
-qint64 endedProcess()
+// Run only as the child of the test below: another copy of the program, still at work until it
+// is killed.
+TEST(Leftovers, DISABLED_StillAtWork) { QThread::sleep(120); }
+
+void startCopyAtWork(QProcess& copy)
 {
-    QProcess p;
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    p.waitForFinished();
-    return p.readAllStandardOutput().trimmed().toLongLong();
+    copy.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=Leftovers.DISABLED_StillAtWork")});
+    ASSERT_TRUE(copy.waitForStarted());
 }
 
 TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 {
     testing_support::TestFolder f;
-    const QString dead = platform::temporaryPrefix(endedProcess());
-    QProcess running;  // another copy, still at work
-    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(running.waitForStarted());
+    QProcess killed;
+    ASSERT_NO_FATAL_FAILURE(startCopyAtWork(killed));
+    const QString dead = platform::temporaryPrefix(killed.processId());
+    killed.kill();  // as the task manager or a power cut ends a program at work
+    ASSERT_TRUE(killed.waitForFinished());
+    QProcess running;
+    ASSERT_NO_FATAL_FAILURE(startCopyAtWork(running));
     const QString alive = platform::temporaryPrefix(running.processId());
 
     QStringList gone{dead + QStringLiteral("0~korisnik.mem"),
@@ -87,7 +95,9 @@ TEST(Leftovers, TheNextStartRemovesWhatAKilledRunLeftAndNothingElse)
 
     testing_support::RunOptions options;
     options.workdir = f.dir();
-    options.environment.insert(QStringLiteral("TMPDIR"), systemTemp.path());
+    // The system's temporary folder as each system names it.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+        options.environment.insert(QString::fromLatin1(name), QDir::toNativeSeparators(systemTemp.path()));
     const auto r = testing_support::runVeskora({QStringLiteral("report")}, options);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     for (const QString& name : gone)

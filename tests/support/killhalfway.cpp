@@ -27,4 +27,15 @@ bool killChildHalfway(const QString& childTest, const QString& folder, int waitM
     return reached;
 }
 
+qint64 endedChildProcess()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=-*")});
+    if (!child.waitForStarted())
+        return 0;
+    const qint64 pid = child.processId();
+    child.waitForFinished();
+    return pid;
+}
+
 }  // namespace testing_support

@@ -12,4 +12,8 @@ namespace testing_support {
 // when the child never got halfway within waitMs.
 bool killChildHalfway(const QString& childTest, const QString& folder, int waitMs = 30000);
 
+// The process id of a child of this test program that has ended (a run of it that runs no test):
+// the id of a run that is over, on every system.
+qint64 endedChildProcess();
+
 }  // namespace testing_support

@@ -2,7 +2,8 @@
 // layer loads at the first transfer (platform/networkmodule.cpp): libcurl and its TLS, Kerberos and
 // LDAP libraries, some thirty shared objects, are then no part of the program's start. Trust: the system's
 // certificate bundle together with the extra file given, handed to curl as one PEM blob, so that adding a
-// school's own authority never drops the public ones and verification is never switched off.
+// school's own authority never drops the public ones and verification is never switched off (Windows:
+// see trustedCertificates).
 
 #include "platform/causes.h"
 #include "platform/network.h"
@@ -187,7 +188,10 @@ private:
     };
 
     // The system's bundle and the extra file as one PEM text; empty when there is no extra file
-    // (curl then uses the system's bundle by itself).
+    // (curl then uses the system's bundle by itself). Windows' libcurl (Schannel) has no bundle
+    // file: without an extra file Windows checks the server against its own trusted roots; with one,
+    // libcurl checks it against that file's authorities alone, and by a DNS name only (a server
+    // named by its IP address does not match).
     QByteArray trustedCertificates(CURL* curl) const
     {
         if (extraCa.isEmpty())
