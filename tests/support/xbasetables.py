@@ -19,7 +19,10 @@ import sys
 import warnings
 
 warnings.simplefilter("ignore")
-import dbf  # noqa: E402
+try:
+    import dbf  # noqa: E402
+except ImportError:
+    sys.exit("xbasetables.py: python3-dbf is missing (scripts/install-deps installs it)")
 
 
 def patch(path, offset, byte):
