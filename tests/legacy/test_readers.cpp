@@ -168,6 +168,24 @@ TEST(XbaseTable, AMemoOutsideItsFileIsAProblemOfThatValueOnly)
     EXPECT_THROW(XbaseMemo(fpt.left(100), true), XbaseError);
 }
 
+// Every code page a header's mark names is one the program reads; the Croatian letters in the two
+// of the earlier version's files, and a byte a code page leaves undefined.
+TEST(CodePages, EveryMarkNamesATableAndTheCroatianLettersReadInBoth)
+{
+    for (int mark = 0; mark < 256; ++mark) {
+        const QString name = codecForMark(quint8(mark));
+        if (!name.isEmpty()) {
+            EXPECT_NE(codePageNamed(name), nullptr) << name.toStdString() << " of mark " << mark;
+        }
+    }
+    const QString letters = QStringLiteral("ČčĆćĐđŠšŽž");
+    EXPECT_EQ(decode(*codePageNamed(u"IBM852"), QByteArray::fromHex("ac9f8f86d1d0e6e7a6a7")), letters);
+    EXPECT_EQ(decode(*codePageNamed(u"windows-1250"), QByteArray::fromHex("c8e8c6e6d0f08a9a8e9e")), letters);
+    EXPECT_EQ(decode(*codePageNamed(u"windows-1250"), QByteArray::fromHex("418142")),  // A, undefined, B
+              QStringLiteral("A\uFFFDB"));
+    EXPECT_EQ(codePageNamed(u"UTF-8"), nullptr);
+}
+
 // A settings file of three variables, each byte explained once.
 const QByteArray smallMem = QByteArray(
     // korime1 = "Škola" (text)
