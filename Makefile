@@ -110,8 +110,13 @@ test-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
 windows-installer: windows
 	bash scripts/make-windows-installer $(WINDOWS_BUILD)
 
+# Wine hands no QT_* variable of this machine to a Windows program, but WINEQT_* as QT_*: without
+# it the program falls back to the offscreen platform, which has no fonts on Windows (boxes). The
+# screens' font is Windows' dialog font, which Wine maps to its own Tahoma (fonts-wine); Debian's
+# Wine does not put it into the prefix's Fonts folder, without it Qt takes the first family it has.
 screenshots-windows: windows-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target veskora_screenshots
 	mkdir -p screenshots-windows
-	$(WINDOWS_SESSION) env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows QT_QPA_PLATFORM=windows \
-	  $(WINDOWS_BUILD)/wine-run $(WINDOWS_BUILD)/tests/veskora_screenshots.exe
+	$(WINDOWS_SESSION) bash -c 'cp -u /usr/share/wine/fonts/*.ttf "$$WINEPREFIX/drive_c/windows/Fonts/" && \
+	  exec env VESKORA_SCREENSHOTS=Z:$(CURDIR)/screenshots-windows WINEQT_QPA_PLATFORM=windows \
+	  $(WINDOWS_BUILD)/wine-run $(WINDOWS_BUILD)/tests/veskora_screenshots.exe'

@@ -1,7 +1,8 @@
 #include "legacy/memfile.h"
 
+#include "legacy/codepages.h"
+
 #include <QDate>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ constexpr int headerSize = 32;
 MemFile readMemFile(const QByteArray& bytes)
 {
     MemFile out;
-    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+    const CodePage& windows1250 = *codePageNamed(u"windows-1250");
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = 0;
@@ -101,7 +102,7 @@ MemFile readMemFile(const QByteArray& bytes)
             const qsizetype end = text.indexOf('\0');
             if (end >= 0)
                 text = text.first(end);
-            v.value = QString(decoder.decode(text));
+            v.value = decode(windows1250, text);
             break;
         }
         case 'N': {

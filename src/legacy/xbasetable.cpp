@@ -1,7 +1,5 @@
 #include "legacy/xbasetable.h"
 
-#include <QStringDecoder>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -325,8 +323,8 @@ XbaseTable::XbaseTable(QByteArray bytes) : data(std::move(bytes))
     if (codec.isEmpty())
         throw XbaseError(QStringLiteral("nepoznata kodna stranica (oznaka 0x%1 u zaglavlju)")
                              .arg(codePage, 2, 16, QLatin1Char('0')));
-    decoder = QStringDecoder(codec.toLatin1().constData(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
+    page = codePageNamed(codec);
+    if (!page)
         throw XbaseError(QStringLiteral("kodna stranica %1 nije poznata programu").arg(codec));
 }
 
@@ -349,7 +347,7 @@ bool XbaseTable::deleted(int recno) const { return record(recno)[0] == '*'; }
 
 QString XbaseTable::codecName() const { return codecForMark(codePage); }
 
-QString XbaseTable::decode(const QByteArray& bytes) const { return decoder.decode(bytes); }
+QString XbaseTable::decode(const QByteArray& bytes) const { return legacy::decode(*page, bytes); }
 
 bool XbaseTable::isNull(const char* rec, const XbaseField& field) const
 {

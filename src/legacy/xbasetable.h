@@ -5,11 +5,12 @@
 // file that does not hold what its header says is refused with the cause in words. No file is
 // opened here; the caller reads the bytes and names the file in its message.
 
+#include "legacy/codepages.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QStringDecoder>
 #include <QVariant>
 #include <stdexcept>
 #include <vector>
@@ -106,7 +107,7 @@ private:
     std::vector<XbaseField> visibleFields;
     int nullFlagsOffset = -1;
     int nullFlagsLength = 0;
-    mutable QStringDecoder decoder;
+    const CodePage* page = nullptr;
 };
 
 // The code page of a header's code-page mark: windows-1250 for 0 (none), empty when unknown.

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/environment.h"
 #include "platform/console.h"
+#include "platform/pageplatform.h"
 #include "shell/appearance.h"
 #include "shell/application.h"
 #include "shell/backupcommands.h"
@@ -226,9 +227,8 @@ int run(int argc, char** argv)
     } else if (args.first() == QLatin1String("init") || args.first() == QLatin1String("registration")
                || isMigrationCommand(args.first())) {
         // init and migrate (the form's second page) and registration (the form) draw pages, which needs
-        // fonts: a Gui application, on the offscreen platform where no other is asked for.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // fonts: a Gui application, on a platform that needs no display.
+        platform::choosePagePlatform();
         qapp = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         qapp = std::make_unique<QCoreApplication>(argc, argv);

@@ -1,6 +1,7 @@
 // The readers of the earlier version's files: xBase tables of every variant a school may hold,
-// written by python3-dbf, read back value for value; damaged tables refused with their cause; and
-// the memory-variable settings files, from one small file explained byte by byte.
+// written by python3-dbf (readertables.py), read back value for value; damaged tables refused
+// with their cause; and the memory-variable settings files, from one small file explained byte
+// by byte.
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,13 @@ const XbaseField& fieldNamed(const XbaseTable& t, const QString& name)
     throw std::runtime_error("no field " + name.toStdString());
 }
 
+// As readertables.py writes it.
 const QString croatian = QStringLiteral("Čačić Đurđa Žužić šđčćž ŠĐČĆŽ");
 
 struct VariantCase {
     const char* name;
-    QString type;
-    QString codepage;
-    int mark;  // written over the header's; -1 keeps python3-dbf's
-    bool memo;
+    QString file;  // of the set "variants" of readertables.py
+    QString memoFile;
     quint8 versionByte;
     XbaseVariant variant;
     QString codec;
@@ -49,76 +49,33 @@ struct VariantCase {
 TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
 {
     const std::vector<VariantCase> cases = {
-        {"dBase III without memo, windows-1250 by mark", QStringLiteral("db3"), QStringLiteral("cp1250"), -1,
-         false, 0x03, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
-        {"dBase III with .dbt, no code-page mark", QStringLiteral("db3"), QStringLiteral("cp1250"), 0, true,
-         0x83, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
-        {"FoxPro without memo, the 852 mark of FoxPro", QStringLiteral("fp"), QStringLiteral("cp852"), 0x64,
-         false, 0x03, XbaseVariant::DBase3, QStringLiteral("IBM852")},
-        {"FoxPro with .fpt, the 852 mark python3-dbf writes", QStringLiteral("fp"), QStringLiteral("cp852"),
-         -1, true, 0xF5, XbaseVariant::FoxPro, QStringLiteral("IBM852")},
-        {"Visual FoxPro with .fpt, 1250", QStringLiteral("vfp"), QStringLiteral("cp1250"), -1, true, 0x30,
+        {"dBase III without memo, windows-1250 by mark", QStringLiteral("db3.dbf"), QString(), 0x03,
+         XbaseVariant::DBase3, QStringLiteral("windows-1250")},
+        {"dBase III with .dbt, no code-page mark", QStringLiteral("db3memo.dbf"),
+         QStringLiteral("db3memo.dbt"), 0x83, XbaseVariant::DBase3, QStringLiteral("windows-1250")},
+        {"FoxPro without memo, the 852 mark of FoxPro", QStringLiteral("fox852.dbf"), QString(), 0x03,
+         XbaseVariant::DBase3, QStringLiteral("IBM852")},
+        {"FoxPro with .fpt, the 852 mark python3-dbf writes", QStringLiteral("fox852memo.dbf"),
+         QStringLiteral("fox852memo.fpt"), 0xF5, XbaseVariant::FoxPro, QStringLiteral("IBM852")},
+        {"Visual FoxPro with .fpt, 1250", QStringLiteral("vfp.dbf"), QStringLiteral("vfp.fpt"), 0x30,
          XbaseVariant::VisualFoxPro, QStringLiteral("windows-1250")},
     };
     QTemporaryDir tmp;
-    std::vector<XbaseTableSpec> specs;
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const VariantCase& c = cases[i];
-        const bool later = c.type == QLatin1String("vfp");
-        XbaseTableSpec s;
-        s.path = QDir(tmp.path()).filePath(QStringLiteral("t%1.dbf").arg(i));
-        s.type = c.type;
-        s.codepage = c.codepage;
-        s.mark = c.mark;
-        s.fields =
-            QStringLiteral("scov C(10); imecov C(40); datrod D; spol N(1,0); iznos N(8,2); statuscov L");
-        if (c.memo)
-            s.fields += QStringLiteral("; nap M");
-        if (later)
-            s.fields += QStringLiteral("; broj I; novac Y; dbl B; kad T");
-        QJsonArray first{QStringLiteral("1"), croatian, xbaseDate(QDate(2005, 2, 3)), 1, 1234.56, true};
-        QJsonArray second{
-            QStringLiteral("2"), QStringLiteral("Obrisan"), xbaseDate(QDate(2004, 12, 31)), 2, -7.5, false};
-        QJsonArray third{QStringLiteral("3"), QString(), QJsonValue::Null, 0, 0, false};
-        if (c.memo) {
-            first.append(QStringLiteral("bilješka: ") + croatian);
-            second.append(QStringLiteral("druga"));
-            third.append(QString());
-        }
-        if (later) {
-            first.append(-123456);
-            first.append(12.25);
-            first.append(1.5);
-            first.append(xbaseTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))));
-            for (QJsonArray* r : {&second, &third}) {
-                r->append(0);
-                r->append(0);
-                r->append(0);
-                r->append(QJsonValue::Null);
-            }
-        }
-        s.records = {first, second, third};
-        s.deleted = {2};
-        specs.push_back(s);
-    }
-    writeXbaseTables(specs);
+    copyXbaseTables(QStringLiteral("variants"), tmp.path());
 
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const VariantCase& c = cases[i];
+    for (const VariantCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray bytes = readAll(specs[i].path);
+        const bool memoFields = !c.memoFile.isEmpty();
+        const QByteArray bytes = readAll(QDir(tmp.path()).filePath(c.file));
         ASSERT_EQ(quint8(bytes.at(0)), c.versionByte) << "the fixture's first byte";
         const XbaseTable t(bytes);
         XbaseMemo memo;
-        if (c.memo) {
-            const bool fpt = c.type != QLatin1String("db3");
-            memo = XbaseMemo(
-                readAll(specs[i].path.chopped(4) + (fpt ? QStringLiteral(".fpt") : QStringLiteral(".dbt"))),
-                fpt);
-        }
+        if (memoFields)
+            memo = XbaseMemo(readAll(QDir(tmp.path()).filePath(c.memoFile)),
+                             c.memoFile.endsWith(QLatin1String(".fpt")));
         EXPECT_EQ(t.variant(), c.variant);
         EXPECT_EQ(t.codecName(), c.codec);
-        EXPECT_EQ(t.hasMemoFields(), c.memo);
+        EXPECT_EQ(t.hasMemoFields(), memoFields);
         ASSERT_EQ(t.recordCount(), 3);
         EXPECT_FALSE(t.deleted(1));
         EXPECT_TRUE(t.deleted(2));
@@ -138,12 +95,12 @@ TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
         EXPECT_TRUE(value(1, "statuscov").toBool());
         EXPECT_FALSE(value(2, "statuscov").toBool());
         EXPECT_EQ(value(2, "datrod").toDate(), QDate(2004, 12, 31)) << "a deleted record keeps its values";
-        if (c.memo) {
+        if (memoFields) {
             EXPECT_EQ(value(1, "nap").toString(), QStringLiteral("bilješka: ") + croatian);
             EXPECT_EQ(value(2, "nap").toString(), QStringLiteral("druga"));
             EXPECT_EQ(value(3, "nap").toString(), QString());
         }
-        if (c.type == QLatin1String("vfp")) {
+        if (c.variant == XbaseVariant::VisualFoxPro) {
             EXPECT_EQ(value(1, "broj").toDouble(), -123456);
             EXPECT_DOUBLE_EQ(value(1, "novac").toDouble(), 12.25);
             EXPECT_DOUBLE_EQ(value(1, "dbl").toDouble(), 1.5);
@@ -159,13 +116,8 @@ TEST(XbaseTable, EveryVariantReadsBackWhatTheLibraryWrote)
 TEST(XbaseTable, ADamagedTableIsRefusedWithItsCause)
 {
     QTemporaryDir tmp;
-    XbaseTableSpec s;
-    s.path = QDir(tmp.path()).filePath(QStringLiteral("cov1.dbf"));
-    s.fields = QStringLiteral("scov C(10); dana1 N(2,0)");
-    s.records = {QJsonArray{QStringLiteral("1"), 5}, QJsonArray{QStringLiteral("2"), 6},
-                 QJsonArray{QStringLiteral("3"), 7}};
-    writeXbaseTables({s});
-    const QByteArray whole = readAll(s.path);
+    copyXbaseTables(QStringLiteral("damaged"), tmp.path());  // three records of scov C(10), dana1 N(2,0)
+    const QByteArray whole = readAll(QDir(tmp.path()).filePath(QStringLiteral("cov1.dbf")));
     const int headerLength = quint8(whole[8]) | quint8(whole[9]) << 8;
     ASSERT_EQ(quint8(whole[0]), 0x03);
 
@@ -205,20 +157,33 @@ TEST(XbaseTable, ADamagedTableIsRefusedWithItsCause)
 TEST(XbaseTable, AMemoOutsideItsFileIsAProblemOfThatValueOnly)
 {
     QTemporaryDir tmp;
-    XbaseTableSpec s;
-    s.path = QDir(tmp.path()).filePath(QStringLiteral("vp.dbf"));
-    s.fields = QStringLiteral("svp C(2); nap M");
-    s.records = {QJsonArray{QStringLiteral("1"), QStringLiteral("prva bilješka")},
-                 QJsonArray{QStringLiteral("2"), QStringLiteral("druga bilješka")}};
-    writeXbaseTables({s});
+    copyXbaseTables(QStringLiteral("memos"), tmp.path());
     const QByteArray fpt = readAll(QDir(tmp.path()).filePath(QStringLiteral("vp.fpt")));
-    const XbaseTable t(readAll(s.path));
+    const XbaseTable t(readAll(QDir(tmp.path()).filePath(QStringLiteral("vp.dbf"))));
     const XbaseMemo cut(fpt.left(fpt.size() - 40), true);
     const XbaseField& nap = fieldNamed(t, QStringLiteral("nap"));
     EXPECT_EQ(t.value(1, nap, cut).value.toString(), QStringLiteral("prva bilješka"));
     EXPECT_FALSE(t.value(2, nap, cut).problem.isEmpty());
     EXPECT_FALSE(t.value(1, nap, XbaseMemo()).problem.isEmpty()) << "a memo without its file";
     EXPECT_THROW(XbaseMemo(fpt.left(100), true), XbaseError);
+}
+
+// Every code page a header's mark names is one the program reads; the Croatian letters in the two
+// of the earlier version's files, and a byte a code page leaves undefined.
+TEST(CodePages, EveryMarkNamesATableAndTheCroatianLettersReadInBoth)
+{
+    for (int mark = 0; mark < 256; ++mark) {
+        const QString name = codecForMark(quint8(mark));
+        if (!name.isEmpty()) {
+            EXPECT_NE(codePageNamed(name), nullptr) << name.toStdString() << " of mark " << mark;
+        }
+    }
+    const QString letters = QStringLiteral("ČčĆćĐđŠšŽž");
+    EXPECT_EQ(decode(*codePageNamed(u"IBM852"), QByteArray::fromHex("ac9f8f86d1d0e6e7a6a7")), letters);
+    EXPECT_EQ(decode(*codePageNamed(u"windows-1250"), QByteArray::fromHex("c8e8c6e6d0f08a9a8e9e")), letters);
+    EXPECT_EQ(decode(*codePageNamed(u"windows-1250"), QByteArray::fromHex("418142")),  // A, undefined, B
+              QStringLiteral("A\uFFFDB"));
+    EXPECT_EQ(codePageNamed(u"UTF-8"), nullptr);
 }
 
 // A settings file of three variables, each byte explained once.

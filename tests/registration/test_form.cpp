@@ -157,6 +157,24 @@ TEST_F(Form, TheWorkingFolderGivenBeforeTheCommandNeedsNoDisplay)
     EXPECT_EQ(pdfPages(pdf).size(), 4);
 }
 
+// No letter of the commands' pages is a box on any system: each page carries the fonts it is
+// written in. Read without pdftotext, so that the Windows suite checks it too.
+TEST_F(Form, ThePagesOfTheCommandsCarryTheirFonts)
+{
+    saveSettings();
+    QTemporaryDir other;
+    const QString newSchool = QDir(other.path()).filePath(QStringLiteral("skola"));
+    Outcome r = veskora({QStringLiteral("init"), newSchool}, other.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString pdf = f.path(QStringLiteral("t5.pdf"));
+    r = veskora({QStringLiteral("registration"), QStringLiteral("cov1"), QStringLiteral("form"),
+                 QStringLiteral("--pdf"), pdf},
+                f.dir());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const QString& page : {QDir(newSchool).filePath(registration::declarationPageFile()), pdf})
+        EXPECT_TRUE(testing_support::readFile(page).contains("/FontFile2")) << page.toStdString();
+}
+
 TEST_F(Form, WrongUseOfTheCommandExitsWithTwo)
 {
     for (const QStringList& args :

@@ -1,15 +1,17 @@
 // A school brings its folder of the earlier version over: "veskora migrate FROM TO" run as an
-// administrator runs it, on tables written by python3-dbf and settings files built byte by byte;
-// the yearly report of the new folder then has the bases of the days the tables held. Every
-// refusal leaves the earlier folder as it was and nothing in the new one, and so does a kill in
-// the middle of a large migration. The first start offers the same.
+// administrator runs it, on tables written by python3-dbf (migrationtables.py) and settings files
+// built byte by byte; the yearly report of the new folder then has the bases of the days the
+// tables held. Every refusal leaves the earlier folder as it was and nothing in the new one, and
+// so does a kill in the middle of a large migration. The first start offers the same.
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/cp1250.h"
 #include "computation/basis.h"
 #include "killhalfway.h"
 #include "platform/readwhole.h"
+#include "platform/secrets.h"
 #include "platform/temporaryfiles.h"
 #include "runveskora.h"
 #include "shell/firststart.h"
@@ -28,7 +30,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <map>
@@ -40,126 +41,14 @@ using namespace testing_support;
 
 QString in(const QString& dir, const QString& name) { return QDir(dir).filePath(name); }
 
-QJsonValue date(int y, int m, int d) { return xbaseDate(QDate(y, m, d)); }
-
-// A pupil of an earlier register: code, first name, surname, class, OIB, date of birth.
-QJsonArray pupil(const QString& code, const QString& first, const QString& surname, const QString& cls,
-                 const QString& oib, const QJsonValue& datdel = QJsonValue::Null)
-{
-    return {code, first, surname, cls, oib, date(2006, 5, 17), 1, true, false, datdel};
-}
-const QString pupilFields = QStringLiteral(
-    "scov C(10); imecov C(40); prezcov C(40); razred C(10); oib C(11); datrod D; spol N(1,0); statuscov L; "
-    "selekt L; datdel D");
-
-// A practice-days row: period, row code, pupil code, the days of months 1..12, datdel.
-QJsonArray daysRow(const QString& sobr, const QString& codepro, const QString& code, std::map<int, int> days,
-                   const QJsonValue& datdel = QJsonValue::Null)
-{
-    QJsonArray row{
-        sobr, codepro, code, QStringLiteral("Prezime"), QStringLiteral("Ime"), QStringLiteral("1.A")};
-    for (int m = 1; m <= 12; ++m)
-        row.append(days.count(m) ? days[m] : 0);
-    row.append(datdel);
-    return row;
-}
-QString prometFields()
-{
-    QString f =
-        QStringLiteral("sobr C(4); codepro C(10); scov C(10); prezcov C(40); imecov C(40); razred C(10)");
-    for (int m = 1; m <= 12; ++m)
-        f += QStringLiteral("; dana%1 N(2,0)").arg(m);
-    return f + QStringLiteral("; datdel D");
-}
-
-// The earlier version's folder of a small school: both registers (cov1 in the DOS code page 852,
-// cov2 in windows-1250 without a mark), the practice days of both periods with deleted rows,
-// classes, municipalities, payroll-line tables of every variant, order files, settings with
-// plain-text passwords and colours, the collation table, the stylesheet and a printout folder.
+// The earlier version's folder of a small school: the tables of "earlier-school" in
+// migrationtables.py (both registers, cov1 in the DOS code page 852 and cov2 in windows-1250
+// without a mark, the practice days of both periods with deleted rows, classes, municipalities,
+// payroll-line tables of every variant), order files, settings with plain-text passwords and
+// colours, the collation table, the stylesheet and a printout folder.
 void writeEarlierSchool(const QString& dir)
 {
-    std::vector<XbaseTableSpec> t(9);
-    t[0] = {in(dir, QStringLiteral("cov1.dbf")),
-            QStringLiteral("fp"),
-            QStringLiteral("cp852"),
-            pupilFields + QStringLiteral("; napomenaco M"),
-            {},
-            {3},
-            0x64};
-    for (QJsonArray r : {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
-                               QStringLiteral("1.A"), QStringLiteral("01234567890")),
-                         pupil(QStringLiteral("2"), QStringLiteral("Ivan"), QStringLiteral("Čop"),
-                               QStringLiteral("1.B"), QStringLiteral("11111111111")),
-                         pupil(QStringLiteral("3"), QStringLiteral("Šime"), QStringLiteral("Đurić"),
-                               QStringLiteral("1.B"), QStringLiteral("22222222222"), date(2024, 3, 1)),
-                         pupil(QStringLiteral("4"), QStringLiteral("Žana"), QStringLiteral("Šoštarić"),
-                               QStringLiteral("1.A"), QStringLiteral("33333333333"))}) {
-        r.append(QStringLiteral("napomena: ćevapi, džem, ŽŠĐČĆ"));
-        t[0].records.append(r);
-    }
-    t[1] = {in(dir, QStringLiteral("COV2.DBF")),
-            QStringLiteral("db3"),
-            QStringLiteral("cp1250"),
-            pupilFields,
-            {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"), QStringLiteral("2.A"),
-                   QStringLiteral("01234567890")),
-             pupil(QStringLiteral("5"), QStringLiteral("Đuro"), QStringLiteral("Žic"), QStringLiteral("2.B"),
-                   QStringLiteral("98765432109")),
-             pupil(QStringLiteral("6"), QStringLiteral("Obrisani"), QStringLiteral("Učenik"),
-                   QStringLiteral("2.B"), QStringLiteral("44444444444"), date(2024, 10, 2))},
-            {3},
-            0};
-    t[2] = {in(dir, QStringLiteral("promet.dbf")),
-            QStringLiteral("vfp"),
-            QStringLiteral("cp1250"),
-            prometFields(),
-            {daysRow(QStringLiteral("0108"), QStringLiteral("x1"), QStringLiteral("1"), {{1, 10}, {3, 5}}),
-             daysRow(QStringLiteral("0108"), QStringLiteral("x2"), QStringLiteral("2"), {{2, 8}}),
-             daysRow(QStringLiteral("0108"), QStringLiteral("x3"), QStringLiteral("1"), {{1, 20}},
-                     date(2024, 2, 1)),
-             daysRow(QStringLiteral("0108"), QStringLiteral("x4"), QStringLiteral("4"), {{6, 3}, {8, 1}}),
-             daysRow(QStringLiteral("0912"), QStringLiteral("x5"), QStringLiteral("1"), {{9, 22}}),
-             daysRow(QStringLiteral("0912"), QStringLiteral("x6"), QStringLiteral("5"), {{10, 3}, {12, 4}}),
-             daysRow(QStringLiteral("0912"), QStringLiteral("x7"), QStringLiteral("5"), {{11, 9}},
-                     date(2024, 11, 30))},
-            {3, 7}};
-    t[3] = {in(dir, QStringLiteral("razredi.dbf")),
-            QStringLiteral("db3"),
-            QStringLiteral("cp1250"),
-            QStringLiteral("razred C(10)"),
-            {QJsonArray{QStringLiteral("1.A")}, QJsonArray{QStringLiteral("1.B")},
-             QJsonArray{QStringLiteral("2.A")}, QJsonArray{QStringLiteral("2.B")}}};
-    t[4] = {in(dir, QStringLiteral("grop.dbf")),
-            QStringLiteral("fp"),
-            QStringLiteral("cp852"),
-            QStringLiteral("sgrop C(10); imegrop C(60)"),
-            {QJsonArray{QStringLiteral("1"), QStringLiteral("Čakovec")},
-             QJsonArray{QStringLiteral("2"), QStringLiteral("Đakovo")}}};
-    t[5] = {in(dir, QStringLiteral("baza1.dbf")),
-            QStringLiteral("vfp"),
-            QStringLiteral("cp1250"),
-            QStringLiteral("broj I; novac Y; udio B; kad T; opis M; oznaka C(3)"),
-            {QJsonArray{7, 1250.5, 0.25, xbaseTime(QDateTime(QDate(2023, 4, 5), QTime(6, 7, 8))),
-                        QStringLiteral("isplata za travanj"), QStringLiteral("A1")},
-             QJsonArray{-3, 0, 0, QJsonValue::Null, QString(), QStringLiteral("B2")}},
-            {2}};
-    t[6] = {in(dir, QStringLiteral("prilog4.dbf")),
-            QStringLiteral("db3"),
-            QStringLiteral("cp1250"),
-            QStringLiteral("sifra N(4,0); naziv C(100); iznos N(10,2); napomena M"),  // sifra: a number here
-            {QJsonArray{1, QStringLiteral("Primitak"), 99.95, QStringLiteral("u .dbt")}}};
-    t[7] = {in(dir, QStringLiteral("ljudivp.dbf")),
-            QStringLiteral("fp"),
-            QStringLiteral("cp1250"),
-            QStringLiteral("scov C(10); svp C(2); datdel D; postotak N(5,2)"),
-            {QJsonArray{QStringLiteral("1"), QStringLiteral("01"), QJsonValue::Null, 12.5}}};
-    t[8] = {in(dir, QStringLiteral("vp.dbf")),
-            QStringLiteral("fp"),
-            QStringLiteral("cp1250"),
-            QStringLiteral("svp C(2); imevp C(60)"),
-            {QJsonArray{QStringLiteral("01"), QStringLiteral("Učenička praksa")}}};
-    writeXbaseTables(t);
-
+    copyXbaseTables(QStringLiteral("earlier-school"), dir);
     for (const char* order : {"cov1.cdx", "COV2.CDX", "promet.cdx", "razredi.cdx"})
         writeBytes(in(dir, QString::fromLatin1(order)), QByteArray(512, '\x01'));
     writeBytes(
@@ -206,12 +95,20 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 // The folder itself and everything in it, read without the mark of a read (as the migration
-// reads), so that a read which leaves its mark shows.
+// reads), so that a read which leaves its mark shows. On Windows the program leaves the access
+// times to the system (NTFS keeps none of a read by default); under Wine the files are this
+// machine's, whose file system marks every read, this snapshot's own too: there the bytes and the
+// other times are compared.
+#ifdef _WIN32
+constexpr bool readTimesKept = false;
+#else
+constexpr bool readTimesKept = true;
+#endif
 void snapshotInto(const QString& root, const QString& path, bool readTimes, std::map<QString, FileState>& out)
 {
     const QFileInfo info(path);
     FileState s;
-    if (readTimes)
+    if (readTimes && readTimesKept)
         s.read = info.lastRead();
     s.modified = info.lastModified();
     s.changed = info.metadataChangeTime();
@@ -376,7 +273,10 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     EXPECT_EQ(settings[QStringLiteral("kor13a1")].toBool(true), false);
     EXPECT_EQ(settings[QStringLiteral("korpokretazp")].toBool(false), true);
     EXPECT_EQ(settings[QStringLiteral("kornepoznata")].toString(), QStringLiteral("ide dalje"));
-    EXPECT_TRUE(settings[QStringLiteral("korftppwd")].toString().startsWith(QStringLiteral("sb1:")));
+    QString ftpPassword;
+    EXPECT_TRUE(
+        platform::Secrets(key).unprotect(settings[QStringLiteral("korftppwd")].toString(), ftpPassword));
+    EXPECT_EQ(ftpPassword, QStringLiteral("tajna ftp"));
     EXPECT_TRUE(settings[QStringLiteral("korfina")].toString().startsWith(QStringLiteral("$argon2id$")));
     EXPECT_FALSE(readFile(in(to, QStringLiteral("korisnik.mem"))).contains("tajna ftp"));
     EXPECT_TRUE(readFile(in(to, QStringLiteral("boja.mem"))).contains("16711680"));
@@ -393,8 +293,7 @@ TEST_F(Migration, AWholeEarlierFolderComesOverRecordForRecordAndTheYearlyReportH
     const ProgramOutcome report =
         runVeskora({QStringLiteral("report"), QStringLiteral("--workdir"), to}, withKey(key));
     ASSERT_EQ(report.code, 0) << report.err.toStdString();
-    QStringDecoder cp1250("windows-1250");
-    const QString page = cp1250.decode(readFile(in(to, QStringLiteral("ispis.html"))));
+    const QString page = app::cp1250::decode(readFile(in(to, QStringLiteral("ispis.html"))));
     EXPECT_EQ(reportAmounts(page, QStringLiteral("Babić")), expectedAmounts({{1, 10}, {3, 5}, {9, 22}}));
     EXPECT_EQ(reportAmounts(page, QStringLiteral("Čop")), expectedAmounts({{2, 8}}));
     EXPECT_EQ(reportAmounts(page, QStringLiteral("Šoštarić")), expectedAmounts({{6, 3}, {8, 1}}));
@@ -425,15 +324,9 @@ struct RefusalCase {
 
 TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne)
 {
-    const auto table = [](const QString& dir, const QString& fields, const QJsonArray& records) {
-        writeXbaseTables({{in(dir, QStringLiteral("cov1.dbf")), QStringLiteral("fp"),
-                           QStringLiteral("cp1250"), fields, records}});
-    };
-    const auto sound = [&](const QString& dir) {
-        table(dir, QStringLiteral("scov C(10); imecov C(50); datrod D; spol N(2,0)"),
-              {QJsonArray{QStringLiteral("1"), QStringLiteral("Ana"), date(2005, 2, 3), 1},
-               QJsonArray{QStringLiteral("2"), QStringLiteral("Ivan"), date(2006, 3, 4), 2}});
-    };
+    // The registers of migrationtables.py: "sound-register" holds Ana (2005-02-03, 1) and Ivan
+    // (2006-03-04, 2) in scov C(10); imecov C(50); datrod D; spol N(2,0).
+    const auto sound = [](const QString& dir) { copyXbaseTables(QStringLiteral("sound-register"), dir); };
     const auto patched = [](const QString& dir, const QByteArray& original, const QByteArray& by) {
         QByteArray bytes = readFile(in(dir, QStringLiteral("cov1.dbf")));
         ASSERT_TRUE(bytes.contains(original));
@@ -457,12 +350,7 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
          },
          QStringLiteral("zaglavlje tvrdi 9 zapisa")},
         {"a text too long",
-         [&](const QString& f, const QString&) {
-             table(f, QStringLiteral("scov C(10); imecov C(50)"),
-                   {QJsonArray{QStringLiteral("1"), QStringLiteral("Ana")},
-                    QJsonArray{QStringLiteral("2"),
-                               QStringLiteral("Ivana Marija Katarina Ana Petra Jelena Ema")}});
-         },
+         [&](const QString& f, const QString&) { copyXbaseTables(QStringLiteral("long-name"), f); },
          QStringLiteral("cov1.dbf, zapis 2, polje imecov: tekst od 42 znakova ne stane u polje od 40")},
         {"a number out of range",
          [&](const QString& f, const QString&) {
@@ -478,10 +366,7 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
          },
          QStringLiteral("cov1.dbf, zapis 2, polje datrod: \"20060231\" nije mogući datum")},
         {"a field the store lacks",
-         [&](const QString& f, const QString&) {
-             table(f, QStringLiteral("scov C(10); nadimak C(20)"),
-                   QJsonArray{QJsonArray{QStringLiteral("1"), QStringLiteral("Ana")}});
-         },
+         [&](const QString& f, const QString&) { copyXbaseTables(QStringLiteral("unknown-field"), f); },
          QStringLiteral("cov1.dbf: polje nadimak (tekst (C)) program ne poznaje")},
         {"a new folder that is not empty",
          [&](const QString& f, const QString& t) {
@@ -526,10 +411,7 @@ TEST_F(Migration, EveryRefusalLeavesTheEarlierFolderAsItWasAndNothingInTheNewOne
 
 TEST_F(Migration, AnUnreadableSettingsFileGivesWayToItsSafetyCopyAndAMissingFileToTheDefaults)
 {
-    writeXbaseTables(
-        {{in(from, QStringLiteral("cov1.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"), pupilFields,
-          QJsonArray{pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
-                           QStringLiteral("1.A"), QStringLiteral("01234567890"))}}});
+    copyXbaseTables(QStringLiteral("one-pupil"), from);
     const QByteArray settings = memText(QStringLiteral("korime1"), "Prava skola")
                                 + memNumber(QStringLiteral("korporkom"), 2, 0) + memEnd();
     writeBytes(in(from, QStringLiteral("korisnik.mem")),
@@ -571,22 +453,7 @@ TEST(MigrationChild, DISABLED_LargeMigration)
 
 TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSucceeds)
 {
-    std::vector<XbaseTableSpec> tables(3);
-    for (int half = 0; half < 2; ++half) {
-        tables[half] = {in(from, QStringLiteral("cov%1.dbf").arg(half + 1)), QStringLiteral("fp"),
-                        QStringLiteral("cp852"), pupilFields};
-        for (int i = 1; i <= 10000; ++i)
-            tables[half].records.append(pupil(QString::number(i), QStringLiteral("Ime"),
-                                              QStringLiteral("Prezimić"), QStringLiteral("1.A"),
-                                              QStringLiteral("12345678901")));
-    }
-    tables[2] = {in(from, QStringLiteral("promet.dbf")), QStringLiteral("db3"), QStringLiteral("cp1250"),
-                 prometFields()};
-    for (int i = 1; i <= 20000; ++i)
-        tables[2].records.append(daysRow(i % 2 ? QStringLiteral("0108") : QStringLiteral("0912"),
-                                         QString::number(i), QString::number(i % 10000 + 1),
-                                         {{i % 12 + 1, 3}}));
-    writeXbaseTables(tables);
+    copyXbaseTables(QStringLiteral("large-school"), from);  // 2 × 10,000 pupils, 20,000 days rows
     const auto before = snapshot(from);
 
     ASSERT_TRUE(
@@ -619,12 +486,7 @@ TEST_F(Migration, AKillDuringALargeMigrationLeavesNoSchoolAndTheNextMigrationSuc
 
 TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
 {
-    writeXbaseTables({{in(from, QStringLiteral("cov1.dbf")),
-                       QStringLiteral("db3"),
-                       QStringLiteral("cp1250"),
-                       pupilFields,
-                       {pupil(QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Babić"),
-                              QStringLiteral("1.A"), QStringLiteral("01234567890"))}}});
+    copyXbaseTables(QStringLiteral("one-pupil"), from);
     QSettings remembered(in(tmp.path(), QStringLiteral("remembered.ini")), QSettings::IniFormat);
     const shell::StartRequest request{from, false, in(tmp.path(), QStringLiteral("demo")), tmp.path()};
 

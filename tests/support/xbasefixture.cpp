@@ -1,47 +1,23 @@
 #include "xbasefixture.h"
 
+#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QProcess>
 #include <cstring>
 #include <stdexcept>
 
 namespace testing_support {
 
-QJsonObject xbaseDate(const QDate& d) { return {{QStringLiteral("d"), d.toString(Qt::ISODate)}}; }
-
-QJsonObject xbaseTime(const QDateTime& t)
+void copyXbaseTables(const QString& set, const QString& folder)
 {
-    return {{QStringLiteral("t"), t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))}};
-}
-
-void writeXbaseTables(const std::vector<XbaseTableSpec>& tables)
-{
-    QJsonArray list;
-    for (const XbaseTableSpec& t : tables) {
-        QJsonObject o{{QStringLiteral("path"), t.path},
-                      {QStringLiteral("type"), t.type},
-                      {QStringLiteral("codepage"), t.codepage},
-                      {QStringLiteral("fields"), t.fields},
-                      {QStringLiteral("records"), t.records}};
-        QJsonArray deleted;
-        for (int r : t.deleted)
-            deleted.append(r);
-        o.insert(QStringLiteral("deleted"), deleted);
-        if (t.mark >= 0)
-            o.insert(QStringLiteral("mark"), t.mark);
-        list.append(o);
+    const QDir written(QStringLiteral(VESKORA_XBASE_TABLES "/") + set);
+    const QStringList names = written.entryList(QDir::Files);
+    if (names.isEmpty())
+        throw std::runtime_error("no tables of the set " + set.toStdString() + " in " + VESKORA_XBASE_TABLES);
+    for (const QString& name : names) {
+        const QString to = QDir(folder).filePath(name);
+        if (!QFile::copy(written.filePath(name), to))
+            throw std::runtime_error("cannot copy " + name.toStdString() + " into " + folder.toStdString());
     }
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VESKORA_TEST_SOURCE_DIR "/support/xbasetables.py")});
-    if (!python.waitForStarted())
-        throw std::runtime_error("python3 does not start");
-    python.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit
-        || python.exitCode() != 0)
-        throw std::runtime_error("python3-dbf failed: " + python.readAllStandardError().toStdString());
 }
 
 namespace {

@@ -1,38 +1,19 @@
 #pragma once
-// Tables of the earlier version for the tests, written by a real xBase library of its own:
-// Debian's python3-dbf (run with /usr/bin/python3 on xbasetables.py beside this file), and the
+// Files of the earlier version for the tests: its xBase tables, written at build time by a real
+// xBase library of its own (Debian's python3-dbf, see xbasetables.py beside this file), and the
 // memory-variable files of its settings, built byte by byte from the published description of
 // the format.
 
 #include <QByteArray>
 #include <QDate>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QString>
-#include <QVariant>
-#include <utility>
-#include <vector>
 
 namespace testing_support {
 
-// One table for python3-dbf: path, type ("db3", "fp", "vfp"), codepage ("cp1250", "cp852"),
-// fields ("scov C(10); datrod D"), records, deleted (1-based), optionally mark (a code-page byte
-// written over the header's). Values: strings, numbers, booleans, null, xbaseDate, xbaseTime.
-struct XbaseTableSpec {
-    QString path;
-    QString type = QStringLiteral("fp");
-    QString codepage = QStringLiteral("cp1250");
-    QString fields;
-    QJsonArray records = {};
-    QList<int> deleted = {};
-    int mark = -1;
-};
-
-QJsonObject xbaseDate(const QDate& d);
-QJsonObject xbaseTime(const QDateTime& t);
-
-// Writes the tables in one run of python3-dbf; throws std::runtime_error with its errors.
-void writeXbaseTables(const std::vector<XbaseTableSpec>& tables);
+// Copies the tables of one set of the *tables.py files beside the tests ("earlier-school",
+// "variants", ...) into folder, each under its name; throws std::runtime_error when the set was
+// not written (the build writes them) or a copy fails.
+void copyXbaseTables(const QString& set, const QString& folder);
 
 // --- memory-variable files (.mem)
 
