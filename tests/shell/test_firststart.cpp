@@ -248,11 +248,10 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
     }
     QDir(home).mkdir(QStringLiteral("Documents"));  // as a desktop makes it for every user
     const auto before = testing_support::folderContents(home);
-    QString documents;
-    {
-        const testing_support::ScopedHome user(home);
-        documents = platform::makeSystemPlatform()->specialFolder(platform::Folder::Documents);
-    }
+    // The user's documents folder as the start has it from the platform. The request names it:
+    // Windows' documents are the shell's known folder, which no variable of a test moves, and a
+    // school made there would be made in the real user's documents.
+    const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
     const QString expected = QDir(home).filePath(QStringLiteral("Documents/Veskora"));
 
     app::QtInteraction screen;
