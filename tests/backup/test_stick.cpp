@@ -297,7 +297,8 @@ TEST_F(Stick, LoadRefusesAStickWhoseDataAStartWouldRefuse)
     f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(backup::copyToStick(f.app(), run()).copied);
+        const backup::StickOutcome copy = backup::copyToStick(f.app(), run());
+        ASSERT_TRUE(copy.copied) << copy.error.toStdString();
         c.spoil(*this);
         f.ui().clear();
         const auto before = folderContents(f.dir());
