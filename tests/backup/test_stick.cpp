@@ -535,6 +535,9 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
         testing_support::giveHome(options.environment, home);
         const auto next = testing_support::runVeskora({QStringLiteral("report")}, options);
         ASSERT_EQ(next.code, 0) << next.err.toStdString();
+        ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("korisnik.mem"))))
+            << "the settings are lost; the folder holds "
+            << QDir(f.dir()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
         app::Settings settings;
         settings.load(f.path(QStringLiteral("korisnik.mem")));
         const long long pupils = rowCount(f.path(QStringLiteral("veskora.db")), QStringLiteral("cov1"));
