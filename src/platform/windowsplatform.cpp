@@ -78,8 +78,8 @@ public:
     QString specialFolder(Folder which, bool create) const override
     {
         if (which == Folder::Home) {
-            // %USERPROFILE% where it names a folder, as the programs of a session started with
-            // another profile honour it; else the shell's profile folder.
+            // %USERPROFILE% where it names a folder: the home that Windows programs read and a
+            // session may set; else the shell's profile folder.
             const QString profile = QDir::fromNativeSeparators(qEnvironmentVariable("USERPROFILE"));
             if (!profile.isEmpty() && QFileInfo(profile).isAbsolute() && QFileInfo(profile).isDir())
                 return QDir::cleanPath(profile);
