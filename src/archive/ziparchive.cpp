@@ -1,7 +1,6 @@
 #include "archive/ziparchive.h"
 
 #include "archive/zipcause.h"
-#include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
@@ -13,7 +12,8 @@ namespace {
 zip_t* openArchive(const QString& path, int flags, const QString& failure)
 {
     int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    // libzip takes file names in UTF-8 on every system (on Windows not in the local code page).
+    zip_t* za = zip_open(path.toUtf8().constData(), flags, &code);
     if (!za) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -67,7 +67,7 @@ void ZipWriter::addFile(const QString& entryName, const QString& file, const QSt
     if (!QFileInfo(file).isFile())
         throw ArchiveError(
             QStringLiteral("Datoteka %1 ne postoji i ne može se staviti u arhivu %2.").arg(file, target));
-    zip_source_t* source = zip_source_file(za, QFile::encodeName(file).constData(), 0, -1);
+    zip_source_t* source = zip_source_file(za, file.toUtf8().constData(), 0, -1);
     if (!source)
         fail(QStringLiteral("datoteka %1 se ne može pročitati").arg(file));
     add(entryName, source, password);

@@ -184,8 +184,7 @@ qint64 applicationIdOf(const QString& database)
 {
     sqlite3* db = nullptr;
     qint64 id = -1;
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
@@ -199,7 +198,7 @@ qint64 applicationIdOf(const QString& database)
 void setApplicationId(const QString& database, qint64 id)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, QStringLiteral("PRAGMA application_id=%1").arg(id).toUtf8().constData(),
                           nullptr, nullptr, nullptr);

@@ -83,7 +83,7 @@ QString StickScreen::progressText() const { return progress->text(); }
 void StickScreen::runCopy()
 {
     StickRun run;
-    run.home = QDir::homePath();
+    run.home = app.os().specialFolder(platform::Folder::Home);
     run.confirm = [this](const QString& question) { return app.ui().stopu(question); };
     run.progress = [this](const QString& text) {
         progress->setText(text);

@@ -8,11 +8,13 @@ namespace {
 
 const QString fileName = QStringLiteral("veskora.conf");
 
+#ifndef _WIN32  // Windows keeps the school's file beside the program only
 QString userConfigurationFile()
 {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                            + QStringLiteral("/veskora/") + fileName);
 }
+#endif
 
 }  // namespace
 

@@ -231,7 +231,10 @@ public:
             path = QStringLiteral("/usr/bin");
             break;
         case Folder::Home:
-            path = QDir::homePath();
+            // $HOME, as every program of the system reads it; Qt falls back to the root when unset.
+            path = qEnvironmentVariable("HOME");
+            if (path.isEmpty())
+                path = QDir::homePath();
             break;
         default:
             return {};

@@ -20,7 +20,7 @@ enum class Folder {
     Desktop,
     Documents,
     ProgramFiles,
-    Home,  // the user's own folder
+    Home,  // the user's own folder: $HOME on Linux; %USERPROFILE% when set on Windows, else the profile
 };
 
 struct Drive {

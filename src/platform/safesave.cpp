@@ -111,7 +111,6 @@ void setErrnoFromSystem(DWORD error)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:
         errno = EBUSY;  // open in another program
         break;
     case ERROR_ACCESS_DENIED:
@@ -126,9 +125,11 @@ void setErrnoFromSystem(DWORD error)
         break;
     }
 }
-// ReplaceFileW keeps what the old file had beyond its bytes (its permissions, attributes and
-// creation time), as the rename of a POSIX system keeps the mode set on the temporary file; a new
-// file is moved into place with the write-through flag.
+// The new file takes the old one's name in one rename (MoveFileExW with REPLACE_EXISTING), which
+// the file system makes at once: at every moment the name holds the old bytes or the new ones.
+// ReplaceFileW is no such step: it takes the old file away before the new one gets its name, and
+// a program ended in between (a kill, a power cut) leaves neither. The old file's attributes are
+// carried over by hand; its permissions are the folder's, as those of every file made there.
 bool replaceFile(const Name& from, const Name& to)
 {
     const DWORD attributes = GetFileAttributesW(to.c_str());
@@ -137,24 +138,28 @@ bool replaceFile(const Name& from, const Name& to)
         return false;
     }
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr)) {
-            // Not every implementation carries the attributes over (Wine's does not).
-            if (GetFileAttributesW(to.c_str()) != attributes)
-                SetFileAttributesW(to.c_str(), attributes);
-            return true;
-        }
-        const DWORD error = GetLastError();
-        // ERROR_UNABLE_TO_MOVE_REPLACEMENT(_2): the old file was already moved aside or is gone.
-        if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-            setErrnoFromSystem(error);
-            return false;
+        // A file another program holds open without sharing it refuses the rename as "access
+        // denied"; asked first, it says that it is in use, which is the cause.
+        const HANDLE held =
+            CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, 0, nullptr);
+        if (held == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+                setErrnoFromSystem(error);
+                return false;
+            }
+        } else {
+            CloseHandle(held);
         }
     }
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    setErrnoFromSystem(GetLastError());
-    return false;
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        setErrnoFromSystem(GetLastError());
+        return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesW(to.c_str()) != attributes)
+        SetFileAttributesW(to.c_str(), attributes);
+    return true;
 }
 bool mayWrite(const Name& name) { return ::_waccess(name.c_str(), 2) == 0 || errno == ENOENT; }
 void syncFolder(const Name&) {}

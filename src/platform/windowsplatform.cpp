@@ -77,6 +77,13 @@ public:
 
     QString specialFolder(Folder which, bool create) const override
     {
+        if (which == Folder::Home) {
+            // %USERPROFILE% where it names a folder: the home that Windows programs read and a
+            // session may set; else the shell's profile folder.
+            const QString profile = QDir::fromNativeSeparators(qEnvironmentVariable("USERPROFILE"));
+            if (!profile.isEmpty() && QFileInfo(profile).isAbsolute() && QFileInfo(profile).isDir())
+                return QDir::cleanPath(profile);
+        }
         const KNOWNFOLDERID* id = nullptr;
         switch (which) {
         case Folder::Desktop:

@@ -40,7 +40,7 @@ int runStick(app::App& a, const QString& direction, const QString& folder)
 {
     a.settings.set(QStringLiteral("korstick"), QFileInfo(folder).absoluteFilePath());
     backup::StickRun run;
-    run.home = QDir::homePath();
+    run.home = a.os().specialFolder(platform::Folder::Home);
     run.confirm = [](const QString&) { return true; };
     run.progress = [](const QString&) {};
     const backup::StickOutcome outcome =

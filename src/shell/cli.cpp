@@ -213,8 +213,10 @@ int run(int argc, char** argv)
         windowSystemStarting();
         Application qapp(argc, argv);
         windowSystemStarted();
+        const auto os = platform::makeSystemPlatform();
         return runWindows({workdir, workdirGiven, userDemoFolder(),
-                           platform::makeSystemPlatform()->specialFolder(platform::Folder::Documents)},
+                           os->specialFolder(platform::Folder::Documents),
+                           os->specialFolder(platform::Folder::Home)},
                           parser.isSet(QStringLiteral("quit-after-start")));
     }
     std::unique_ptr<QCoreApplication> qapp;

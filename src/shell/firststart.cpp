@@ -170,9 +170,9 @@ QString folderQuestion(const QString& here, bool hereFree, const QString& lost)
 // The answers below give the folder the user ends in, or an empty one when the choice led nowhere
 // (a chooser cancelled, a folder without a school) and the question comes back.
 
-QString newSchoolElsewhere(app::Interaction& ui)
+QString newSchoolElsewhere(app::Interaction& ui, const QString& home)
 {
-    const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), QDir::homePath());
+    const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), home);
     if (dir.isEmpty())
         return {};
     const FolderCheck there = checkWorkfolder(dir);
@@ -189,9 +189,9 @@ QString newSchoolElsewhere(app::Interaction& ui)
     return {};
 }
 
-QString openOtherFolder(app::Interaction& ui)
+QString openOtherFolder(app::Interaction& ui, const QString& home)
 {
-    const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), QDir::homePath());
+    const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), home);
     if (dir.isEmpty())
         return {};
     const FolderCheck there = checkWorkfolder(dir);
@@ -245,7 +245,7 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     // A new school is made here only in an empty folder: the home folder or any other that holds
     // someone's files is no school's.
     const bool hereEmpty = hereFree && isEmptyFolder(here);
-    const QString own = ownSchoolFolder(request.documents.isEmpty() ? QDir::homePath() : request.documents);
+    const QString own = ownSchoolFolder(request.documents.isEmpty() ? request.home : request.documents);
 
     const QString question = folderQuestion(here, hereFree, lost);
     // A folder of the earlier version's tables is offered for bringing over first, then a new
@@ -274,9 +274,9 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         else if (option == firststart::newHere())
             dir = makeSchool(ui, here, false) ? here : QString();
         else if (option == firststart::newElsewhere())
-            dir = newSchoolElsewhere(ui);
+            dir = newSchoolElsewhere(ui, request.home);
         else if (option == firststart::openOther())
-            dir = openOtherFolder(ui);
+            dir = openOtherFolder(ui, request.home);
         else if (option == firststart::demo())
             dir = openDemo(ui, request.demoFolder);
         if (!dir.isEmpty())

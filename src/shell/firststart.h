@@ -36,6 +36,7 @@ struct StartRequest {
     // The user's documents folder (from the platform), where the pre-selected answer gives a new
     // school a folder of its own; empty: the home folder.
     QString documents;
+    QString home;  // the user's home folder (from the platform), where the folder choosers start
 };
 
 // A folder of its own for a new school: "Veskora" in documents, or "Veskora 2", "Veskora 3" ...

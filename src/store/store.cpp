@@ -1,6 +1,7 @@
 #include "platform/causes.h"
 #include "store/sql.h"
 
+#include "platform/safesave.h"
 #include "platform/temporaryfiles.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <cstdio>
 
 namespace store {
 namespace {
@@ -202,8 +202,8 @@ void Store::snapshotTo(const QString& path)
     sqlite3* copy = nullptr;
     QString failure;
     bool full = false;
-    if (sqlite3_open_v2(QFile::encodeName(temporary).constData(), &copy,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (sqlite3_open_v2(temporary.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr)
         != SQLITE_OK) {
         failure = QString::fromUtf8(sqlite3_errmsg(copy));
     } else {
@@ -235,8 +235,12 @@ void Store::snapshotTo(const QString& path)
     if (sqlite3_close(copy) != SQLITE_OK && failure.isEmpty())
         failure = QStringLiteral("datoteka se ne može zatvoriti");
     if (failure.isEmpty()) {
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-            failure = QStringLiteral("datoteka se ne može preimenovati");
+        // Over an earlier copy of the same name too: Windows' own rename refuses an existing target.
+        try {
+            platform::putInPlace(temporary, path);
+        } catch (const platform::SaveError& e) {
+            failure = e.cause();
+        }
     }
     if (!failure.isEmpty()) {
         QFile::remove(temporary);
@@ -261,8 +265,7 @@ void Store::restoreFrom(const QString& source)
 
     sqlite3* src = nullptr;
     const QString shown = QDir::toNativeSeparators(source);
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const StoreError e = sql::errorOf(src, sqlite3_extended_errcode(src),
                                           QStringLiteral("Baza podataka %1 se ne može otvoriti").arg(shown));
         sqlite3_close(src);

@@ -64,6 +64,26 @@ TEST(ZipArchive, ProtectedEntriesOpenOnlyWithTheirPassword)
     EXPECT_TRUE(out.contains(QStringLiteral("Wrong password"))) << out.toStdString();
 }
 
+// A school's folder named with the letters of Croatian names holds both the archive and the
+// files put into it, on every system.
+TEST(ZipArchive, AnArchiveInAFolderWithCroatianLettersTakesItsFiles)
+{
+    QTemporaryDir tmp;
+    const QString folder = QDir(tmp.path()).filePath(QStringLiteral("Škola Đuro Žužić"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString zip = QDir(folder).filePath(QStringLiteral("čuvanje.zip"));
+    write(QDir(folder).filePath(QStringLiteral("ćaća.dbf")), "podaci");
+    {
+        archive::ZipWriter w(zip);
+        w.addFile(QStringLiteral("ćaća.dbf"), QDir(folder).filePath(QStringLiteral("ćaća.dbf")),
+                  QStringLiteral("L-1"));
+        w.close();
+    }
+    const archive::ZipReader r(zip);
+    EXPECT_EQ(r.entries(), QStringList{QStringLiteral("ćaća.dbf")});
+    EXPECT_EQ(r.read(QStringLiteral("ćaća.dbf"), 100, QStringLiteral("L-1")), QByteArray("podaci"));
+}
+
 TEST(ZipArchive, AFailedWriteLeavesTheOldArchiveAndNoTemporaryFile)
 {
     QTemporaryDir dir;

@@ -53,7 +53,7 @@ struct Commands : ::testing::Test {
         testing_support::RunOptions options;
         options.workdir = f.dir();
         options.unset = {QStringLiteral("DISPLAY")};
-        options.environment.insert(QStringLiteral("HOME"), home.path());
+        testing_support::giveHome(options.environment, home.path());
         options.timeoutMs = 90000;
         return testing_support::runVeskora(arguments, options);
     }
@@ -176,7 +176,7 @@ TEST(BoundedReads, CertificatesFileThatNeverEndsFailsTheMailWithoutGrowing)
     QTemporaryDir home;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
+    testing_support::giveHome(env, home.path());
     env.remove(QStringLiteral("DISPLAY"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(f.dir());

@@ -34,15 +34,13 @@ namespace {
 struct Screens : ::testing::Test {
     TestFolder f;
     QTemporaryDir stick;
-    QByteArray oldHome = qgetenv("HOME");
     void SetUp() override
     {
         f.start();
         f.ui().clear();
-        qputenv("HOME", QFileInfo(f.dir()).absolutePath().toUtf8());  // the working folder is home/skola
+        f.os().home = QFileInfo(f.dir()).absolutePath();  // the working folder is home/skola
         f.os().drives.push_back({stick.path(), QStringLiteral("STICK"), true});
     }
-    void TearDown() override { qputenv("HOME", oldHome); }
 };
 
 TEST_F(Screens, StickCopyFromThePageVezeClosesTheSettingsScreenAfter)

@@ -298,7 +298,8 @@ TEST_F(Stick, LoadRefusesAStickWhoseDataAStartWouldRefuse)
     f.app().settings.save(f.path(QStringLiteral("korisnik.mem")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(backup::copyToStick(f.app(), run()).copied);
+        const backup::StickOutcome copy = backup::copyToStick(f.app(), run());
+        ASSERT_TRUE(copy.copied) << copy.error.toStdString();
         c.spoil(*this);
         f.ui().clear();
         const auto before = folderContents(f.dir());
@@ -501,7 +502,7 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
             ASSERT_TRUE(QFile::copy(pristine.filePath(file), f.path(file)));
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
+    testing_support::giveHome(env, home);
     env.remove(QStringLiteral("DISPLAY"));
     const QStringList load{QStringLiteral("stick"), QStringLiteral("load"), stick.path(),
                            QStringLiteral("--workdir"), f.dir()};
@@ -532,9 +533,12 @@ TEST_F(Stick, ALoadKilledAnywhereLeavesTheDatabaseAndTheSettingsTogether)
         // The next start: here a command that opens the folder as every start does.
         testing_support::RunOptions options;
         options.workdir = f.dir();
-        options.environment.insert(QStringLiteral("HOME"), home);
+        testing_support::giveHome(options.environment, home);
         const auto next = testing_support::runVeskora({QStringLiteral("report")}, options);
         ASSERT_EQ(next.code, 0) << next.err.toStdString();
+        ASSERT_TRUE(QFile::exists(f.path(QStringLiteral("korisnik.mem"))))
+            << "the settings are lost; the folder holds "
+            << QDir(f.dir()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
         app::Settings settings;
         settings.load(f.path(QStringLiteral("korisnik.mem")));
         const long long pupils = rowCount(f.path(QStringLiteral("veskora.db")), QStringLiteral("cov1"));
@@ -563,10 +567,13 @@ TEST_F(Stick, TheNextStartFinishesALoadWhoseDatabaseWentInAndUndoesOneWhoseDidNo
     QByteArray theirs = ours;
     theirs.replace("Škola Čakovec", "Druga škola");
     ASSERT_NE(theirs, ours);
+    // The files of a load by a process that has ended: here one of the program, on every system.
     QProcess ended;
-    ended.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    ended.waitForFinished();
-    const QString prefix = platform::temporaryPrefix(ended.readAllStandardOutput().trimmed().toLongLong());
+    ended.start(QStringLiteral(VESKORA_BINARY), {QStringLiteral("--version")});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString prefix = platform::temporaryPrefix(endedId);
     for (const bool databaseIn : {false, true}) {
         SCOPED_TRACE(databaseIn);
         const QString staged = prefix + QStringLiteral("0~korisnik.mem");

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -67,8 +69,30 @@ TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
     }
 }
 
+// While a file is saved over and over, its name never stands empty: a program ended at any
+// moment of a save leaves the old file or the new one, never neither.
+TEST(SafeSave, TheFileIsThereAtEveryMomentOfItsReplacement)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("korisnik.mem"));
+    platform::saveFileSafely(path, "0");
+    std::atomic<bool> saving{true};
+    std::atomic<int> missing{0};
+    std::thread watcher([&] {
+        while (saving)
+            if (!QFileInfo::exists(path))
+                ++missing;
+    });
+    for (int i = 1; i <= 200; ++i)
+        platform::saveFileSafely(path, QByteArray::number(i));
+    saving = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(contentOf(path), QByteArray("200"));
+}
+
 #ifdef _WIN32
-// ReplaceFileW carries the old file's attributes (and its permissions) over to the new bytes.
+// A replaced file keeps its attributes with its new bytes.
 TEST(SafeSave, AReplacedFileKeepsItsAttributes)
 {
     QTemporaryDir dir;

@@ -52,6 +52,7 @@ TEST(LinuxPlatform, SpecialFolders)
     EXPECT_FALSE(os->isWindows());
 
     EXPECT_EQ(os->specialFolder(Folder::ProgramFiles), QStringLiteral("/usr/bin"));
+    EXPECT_EQ(os->specialFolder(Folder::Home), home.path());
 
     const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
     EXPECT_EQ(os->specialFolder(Folder::Documents), QString()) << "a missing folder is no folder";

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/windowsplatform.h"
+#include "runveskora.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,6 +160,17 @@ TEST(WindowsPlatform, SpecialFoldersComeFromTheShell)
     EXPECT_EQ(QDir(home), QDir(QDir::homePath()));
     EXPECT_TRUE(documents.startsWith(home, Qt::CaseInsensitive)) << documents.toStdString();
     EXPECT_EQ(QDir(programs).dirName().toLower(), QStringLiteral("program files"));
+
+    // The home is %USERPROFILE% where that names a folder, else the shell's profile.
+    QTemporaryDir other;
+    {
+        const testing_support::ScopedHome user(other.path());
+        EXPECT_EQ(QDir(os->specialFolder(Folder::Home)), QDir(other.path()));
+    }
+    {
+        const testing_support::ScopedHome user(other.filePath(QStringLiteral("nema")));
+        EXPECT_EQ(QDir(os->specialFolder(Folder::Home)), QDir(home));
+    }
 }
 
 TEST(WindowsPlatform, DrivesAreToldByTheirKind)

@@ -8,10 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -161,6 +163,63 @@ TEST(CommandLine, WithoutADisplayTheWindowsEndInCroatianWithExitCodeOne)
     EXPECT_FALSE(report.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << report.err.toStdString();
 }
 
+// The per-user stores of the remembered working folder where the program keeps them, for a
+// child started with environment(): the store of its own and the earlier version's veskora
+// store. On Linux they are files below a configuration folder of the test's own
+// (XDG_CONFIG_HOME); on Windows they are the user's registry keys, which the test shares with its
+// children and with the other tests of the machine, so one test at a time holds them and they go
+// when it ends.
+class RememberedStores {
+public:
+    explicit RememberedStores(const QString& configFolder) : config_(configFolder)
+    {
+#ifdef _WIN32
+        lock_.setStaleLockTime(0);
+        lock_.lock();
+        clear();
+#endif
+    }
+    ~RememberedStores()
+    {
+#ifdef _WIN32
+        clear();
+#endif
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env;
+#ifndef _WIN32
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+#endif
+        return env;
+    }
+    std::unique_ptr<QSettings> store() const { return open(QStringLiteral("radnamapa")); }
+    std::unique_ptr<QSettings> earlier() const { return open(QStringLiteral("veskora")); }
+
+private:
+    std::unique_ptr<QSettings> open(const QString& name) const
+    {
+#ifdef _WIN32
+        return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\veskora\\") + name,
+                                           QSettings::NativeFormat);
+#else
+        return std::make_unique<QSettings>(
+            config_ + QStringLiteral("/veskora/") + name + QStringLiteral(".conf"), QSettings::IniFormat);
+#endif
+    }
+#ifdef _WIN32
+    void clear()
+    {
+        store()->clear();
+        earlier()->clear();
+    }
+    QLockFile lock_{QDir::temp().filePath(QStringLiteral("veskora-remembered-folder.lock"))};
+#endif
+    QString config_;
+};
+
+const QString folderKey = QStringLiteral("radnaMapa");
+
 TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
 {
     QTemporaryDir tmp;
@@ -170,23 +229,24 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     for (const char* file : {"veskora.db", "korisnik.mem", "boja.mem", "nsl2mjv", "stil.css", "listfile.txt"})
         EXPECT_TRUE(QFile::exists(QDir(school).filePath(QString::fromLatin1(file)))) << file;
 
-    // The remembered folder, as the first start of an earlier version left it: in veskora.conf of
-    // the user's configuration folder, beside a line of the configuration written by hand there.
-    // The menu entry starts in the home folder.
-    const QString config = tmp.filePath(QStringLiteral("config"));
-    const QString earlier = config + QStringLiteral("/veskora/veskora.conf");
+    // The remembered folder, as the first start of an earlier version left it: in the veskora
+    // store of the user, beside what else is there. The menu entry starts in the home folder.
+    const RememberedStores stores(tmp.filePath(QStringLiteral("config")));
+    stores.earlier()->setValue(folderKey, school);
+#ifdef _WIN32
+    stores.earlier()->setValue(QStringLiteral("drugo"), QStringLiteral("ostaje"));
+#else
+    // On Linux that store is veskora.conf of the user's configuration folder, with a line of the
+    // configuration written there by hand.
+    const QString earlierFile = stores.earlier()->fileName();
     {
-        QSettings remembered(earlier, QSettings::IniFormat);
-        remembered.setValue(QStringLiteral("radnaMapa"), school);
-    }
-    {
-        QFile conf(earlier);
+        QFile conf(earlierFile);
         ASSERT_TRUE(conf.open(QIODevice::Append));
         conf.write("\n# the county's backup service\nkorftpserver = ftp://backup.example.org/skole/\n");
     }
+#endif
     QDir().mkpath(tmp.filePath(QStringLiteral("home")));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    QProcessEnvironment env = stores.environment();
     env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Qt's own options of the window system are no wrong use.
@@ -195,18 +255,19 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
         tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
-    // The folder moved to a store of its own; veskora.conf keeps only what was written by hand.
-    EXPECT_EQ(QSettings(config + QStringLiteral("/veskora/radnamapa.conf"), QSettings::IniFormat)
-                  .value(QStringLiteral("radnaMapa"))
-                  .toString(),
-              QDir(school).absolutePath());
-    QFile conf(earlier);
+    // The folder moved to a store of its own; the earlier store keeps only what else was there.
+    EXPECT_EQ(stores.store()->value(folderKey).toString(), QDir(school).absolutePath());
+#ifdef _WIN32
+    EXPECT_EQ(stores.earlier()->allKeys(), QStringList{QStringLiteral("drugo")});
+#else
+    QFile conf(earlierFile);
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_EQ(conf.readAll().trimmed(),
               QByteArray("# the county's backup service\nkorftpserver = ftp://backup.example.org/skole/"));
+#endif
 
     // Without a school to find, a check of the folder has nobody to ask: it says why and fails.
-    QFile::remove(config + QStringLiteral("/veskora/radnamapa.conf"));
+    stores.store()->remove(folderKey);
     const Outcome lost =
         veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(lost.code, 1);
@@ -217,27 +278,28 @@ TEST(CommandLine, InitMakesAFolderThatStartsFromTheMenuEntryWithoutAQuestion)
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("home"))).isEmpty());
 }
 
+// An earlier store that held the folder alone is left with nothing: on Linux its file goes, on
+// Windows its value.
 TEST(CommandLine, AnEarlierStoreOfTheFolderAloneMovesAndItsFileGoes)
 {
     QTemporaryDir tmp;
     const QString school = tmp.filePath(QStringLiteral("skola"));
     ASSERT_EQ(veskora({QStringLiteral("init"), school}, tmp.path()).code, 0);
-    const QString config = tmp.filePath(QStringLiteral("config"));
-    const QString earlier = config + QStringLiteral("/veskora/veskora.conf");
-    QSettings(earlier, QSettings::IniFormat).setValue(QStringLiteral("radnaMapa"), school);
+    const RememberedStores stores(tmp.filePath(QStringLiteral("config")));
+    stores.earlier()->setValue(folderKey, school);
     QDir().mkpath(tmp.filePath(QStringLiteral("home")));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    QProcessEnvironment env = stores.environment();
     env.insert(QStringLiteral("VESKORA_KEY_DIR"), tmp.filePath(QStringLiteral("key")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const Outcome started =
         veskora({QStringLiteral("--quit-after-start")}, tmp.filePath(QStringLiteral("home")), env);
     EXPECT_EQ(started.code, 0) << started.err.toStdString();
-    EXPECT_FALSE(QFile::exists(earlier)) << "nothing of the user's own was in it";
-    EXPECT_EQ(QSettings(config + QStringLiteral("/veskora/radnamapa.conf"), QSettings::IniFormat)
-                  .value(QStringLiteral("radnaMapa"))
-                  .toString(),
-              QDir(school).absolutePath());
+#ifdef _WIN32
+    EXPECT_EQ(stores.earlier()->allKeys(), QStringList()) << "nothing of the user's own was in it";
+#else
+    EXPECT_FALSE(QFile::exists(stores.earlier()->fileName())) << "nothing of the user's own was in it";
+#endif
+    EXPECT_EQ(stores.store()->value(folderKey).toString(), QDir(school).absolutePath());
 }
 
 }  // namespace

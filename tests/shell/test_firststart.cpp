@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "platform/platform.h"
+#include "runveskora.h"
 #include "shell/firststart.h"
 #include "shell/migrationchoice.h"
 #include "shell/startup.h"
@@ -49,7 +50,7 @@ struct FirstStart : ::testing::Test {
     }
     StartRequest in(const QString& folder, bool given = false) const
     {
-        return {folder, given, dir(QStringLiteral("demo")), dir(QStringLiteral("Dokumenti"))};
+        return {folder, given, dir(QStringLiteral("demo")), dir(QStringLiteral("Dokumenti")), tmp.path()};
     }
     int asked(const QString& kind) const
     {
@@ -247,10 +248,10 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
     }
     QDir(home).mkdir(QStringLiteral("Documents"));  // as a desktop makes it for every user
     const auto before = testing_support::folderContents(home);
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.toUtf8());
-    const QString documents = platform::makeSystemPlatform()->specialFolder(platform::Folder::Documents);
-    qputenv("HOME", oldHome);
+    // The user's documents folder as the start has it from the platform. The request names it:
+    // Windows' documents are the shell's known folder, which no variable of a test moves, and a
+    // school made there would be made in the real user's documents.
+    const QString documents = QDir(home).filePath(QStringLiteral("Documents"));
     const QString expected = QDir(home).filePath(QStringLiteral("Documents/Veskora"));
 
     app::QtInteraction screen;
@@ -263,7 +264,7 @@ TEST_F(FirstStart, EnterGivesTheNewSchoolAFolderOfItsOwnAndAFullFolderIsRefused)
         QTest::keyClick(focused ? focused : dialog, Qt::Key_Return);
     });
     const QString chosen =
-        chooseWorkfolder(screen, *remembered, {home, false, dir(QStringLiteral("demo")), documents});
+        chooseWorkfolder(screen, *remembered, {home, false, dir(QStringLiteral("demo")), documents, home});
     EXPECT_EQ(chosen, expected);
     EXPECT_TRUE(QFile::exists(QDir(expected).filePath(QStringLiteral("veskora.db"))));
     EXPECT_EQ(testing_support::folderContents(home).count(QStringLiteral(".bashrc")), 1);

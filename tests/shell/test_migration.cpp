@@ -488,7 +488,8 @@ TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
 {
     copyXbaseTables(QStringLiteral("one-pupil"), from);
     QSettings remembered(in(tmp.path(), QStringLiteral("remembered.ini")), QSettings::IniFormat);
-    const shell::StartRequest request{from, false, in(tmp.path(), QStringLiteral("demo")), tmp.path()};
+    const shell::StartRequest request{from, false, in(tmp.path(), QStringLiteral("demo")), tmp.path(),
+                                      tmp.path()};
 
     // In the folder itself: the option is offered first, and the new folder is the one opened.
     app::ScriptedInteraction ui;
@@ -512,7 +513,7 @@ TEST_F(Migration, TheFirstStartOffersToBringTheEarlierFolderOver)
                              in(tmp.path(), QStringLiteral("druga")), QString()})
         other.answer(a);
     QSettings fresh(in(tmp.path(), QStringLiteral("fresh.ini")), QSettings::IniFormat);
-    EXPECT_EQ(shell::chooseWorkfolder(other, fresh, {home, true, request.demoFolder, tmp.path()}),
+    EXPECT_EQ(shell::chooseWorkfolder(other, fresh, {home, true, request.demoFolder, tmp.path(), tmp.path()}),
               in(tmp.path(), QStringLiteral("druga")));
     bool refusedShown = false;
     for (const app::Asked& a : other.asked)

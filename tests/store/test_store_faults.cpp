@@ -520,6 +520,26 @@ TEST(StoreSnapshot, AFullDiskIsToldInCroatianAndLeavesNoCopy)
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".snapshot")));
 }
 
+// A second copy of the day over the first, in a folder whose name has the letters of Croatian
+// names: it replaces the first whole, on every system.
+TEST(StoreSnapshot, ACopyReplacesAnEarlierOneOfItsNameInAFolderWithCroatianLetters)
+{
+    TestFolder f;
+    f.start();
+    const QString folder = f.path(QStringLiteral("Šestinska škola Đakovo"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString copy = QDir(folder).filePath(QStringLiteral("veskora.db"));
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Čulić"));
+    f.app().store.snapshotTo(copy);
+    EXPECT_EQ(namesInFile(folder, cov1, QStringLiteral("prezcov")), QStringList{QStringLiteral("Čulić")});
+    f.addPupil(cov1, QStringLiteral("2"), QStringLiteral("Ivo"), QStringLiteral("Žužić"));
+    f.app().store.snapshotTo(copy);
+    EXPECT_EQ(namesInFile(folder, cov1, QStringLiteral("prezcov")),
+              (QStringList{QStringLiteral("Čulić"), QStringLiteral("Žužić")}));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("TEMP~*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file stays";
+}
+
 // --- the schema's steps
 
 TEST(StoreSchemaSteps, OldFileIsUpgradedStepByStepAndAFailedStepLeavesItAtTheLastGoodOne)

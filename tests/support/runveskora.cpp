@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 
 namespace testing_support {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* homeVariable = "USERPROFILE";
+#else
+constexpr const char* homeVariable = "HOME";
+#endif
+
+}  // namespace
 
 ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& options)
 {
@@ -34,6 +44,25 @@ ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& option
     outcome.out = QString::fromUtf8(p.readAllStandardOutput());
     outcome.err = QString::fromUtf8(p.readAllStandardError());
     return outcome;
+}
+
+void giveHome(QProcessEnvironment& environment, const QString& home)
+{
+    environment.insert(QString::fromLatin1(homeVariable), QDir::toNativeSeparators(home));
+}
+
+ScopedHome::ScopedHome(const QString& home)
+    : had_(qEnvironmentVariableIsSet(homeVariable)), old_(qgetenv(homeVariable))
+{
+    qputenv(homeVariable, QDir::toNativeSeparators(home).toUtf8());
+}
+
+ScopedHome::~ScopedHome()
+{
+    if (had_)
+        qputenv(homeVariable, old_);
+    else
+        qunsetenv(homeVariable);
 }
 
 }  // namespace testing_support

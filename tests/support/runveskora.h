@@ -26,4 +26,21 @@ struct RunOptions {
 // Runs veskora with arguments; a run that does not end in time is killed and fails the test.
 ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& options = {});
 
+// Gives a child the user's home folder in the variable its system's platform reads it from:
+// HOME on Linux, USERPROFILE on Windows.
+void giveHome(QProcessEnvironment& environment, const QString& home);
+
+// The same for this process, until the end of the scope.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString& home);
+    ~ScopedHome();
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
 }  // namespace testing_support
