@@ -23,7 +23,10 @@ QByteArray ZipEditor::read(const QString& entryName, qint64 maxBytes) const
     return result;
 }
 
-void ZipEditor::put(const QString& entryName, QByteArray bytes) { raise(engine->put(entryName, std::move(bytes))); }
+void ZipEditor::put(const QString& entryName, QByteArray bytes)
+{
+    raise(engine->put(entryName, std::move(bytes)));
+}
 
 void ZipEditor::remove(const QString& entryName) { raise(engine->remove(entryName)); }
 

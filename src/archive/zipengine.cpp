@@ -28,8 +28,9 @@ ZipEngine& zipEngine()
     });
     if (!engine)
         throw ArchiveError(
-            QStringLiteral("Arhive se ne mogu ni čitati ni pisati: modul programa za arhive (veskora_zip) nije "
-                           "učitan: %1")
+            QStringLiteral(
+                "Arhive se ne mogu ni čitati ni pisati: modul programa za arhive (veskora_zip) nije "
+                "učitan: %1")
                 .arg(error),
             error);
     return *engine;

@@ -31,7 +31,8 @@ class EngineWriter {
 public:
     virtual ~EngineWriter() = default;  // without close(), the archive is abandoned
     virtual EngineFailure addFile(const QString& entryName, const QString& file, const QString& password) = 0;
-    virtual EngineFailure addBytes(const QString& entryName, const QByteArray& bytes, const QString& password) = 0;
+    virtual EngineFailure addBytes(const QString& entryName, const QByteArray& bytes,
+                                   const QString& password) = 0;
     virtual EngineFailure close() = 0;
 };
 
