@@ -21,7 +21,8 @@ const PrintModule& module()
     static std::once_flag once;
     std::call_once(once, [] {
         const auto entry = [](const char* symbol) {
-            const platform::LoadedEntry found = platform::loadModuleEntry(QStringLiteral("veskora_print"), symbol);
+            const platform::LoadedEntry found =
+                platform::loadModuleEntry(QStringLiteral("veskora_print"), symbol);
             if (!found.entry && error.isEmpty())
                 error = found.error;
             return found.entry;
@@ -32,7 +33,8 @@ const PrintModule& module()
     });
     if (!loaded.make || !loaded.release || !loaded.dialog)
         platform::refuse(
-            QStringLiteral("Ispis nije moguć: modul programa za ispis (veskora_print) nije učitan: %1").arg(error));
+            QStringLiteral("Ispis nije moguć: modul programa za ispis (veskora_print) nije učitan: %1")
+                .arg(error));
     return loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/configuration.h"
 #include "app/settingsdefaults.h"
+#include "app/settingsjson.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "platform/secrets.h"
@@ -263,21 +264,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-QByteArray document(const QString& format, const QJsonArray& list)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("format"), format},
-                                     {QStringLiteral("version"), 1},
-                                     {QStringLiteral("settings"), list}})
-        .toJson(QJsonDocument::Indented);
-}
-
-QJsonObject entryJson(const QString& name, Kind k, const QJsonValue& value)
-{
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("kind"), QString(kindLetter(k))},
-                       {QStringLiteral("value"), value}};
-}
-
 bool isColour(const QString& name) { return name.startsWith(QLatin1String("boja")); }
 
 }  // namespace
@@ -426,7 +412,7 @@ void Settings::load(const QString& path)
 
 void Settings::save(const QString& path) const
 {
-    QJsonArray list;
+    std::vector<SettingsJsonEntry> list;
     const Secrets secrets;
     try {
         for (const auto& [name, s] : values) {
@@ -444,14 +430,14 @@ void Settings::save(const QString& path) const
                 else
                     value = secrets.protect(plain);
             }
-            list.append(entryJson(name, s.kind, value));
+            list.push_back({name, kindLetter(s.kind), value});
         }
     } catch (const SecretsError& e) {
         throw SettingsError(
             QStringLiteral("Lozinke se ne mogu zaštititi (%1); datoteka postavki %2 nije zapisana.")
                 .arg(e.message(), fileName(path)));
     }
-    writeFile(path, document(QStringLiteral("veskora-settings"), list));
+    writeFile(path, settingsJson(QStringLiteral("veskora-settings"), list));
 }
 
 void Settings::loadColours(const QString& path)
@@ -463,11 +449,11 @@ void Settings::loadColours(const QString& path)
 
 void Settings::saveColours(const QString& path) const
 {
-    QJsonArray list;
+    std::vector<SettingsJsonEntry> list;
     for (const auto& [name, s] : values)
         if (isColour(name))
-            list.append(entryJson(name, s.kind, toJson(s)));
-    writeFile(path, document(QStringLiteral("veskora-colours"), list));
+            list.push_back({name, kindLetter(s.kind), toJson(s)});
+    writeFile(path, settingsJson(QStringLiteral("veskora-colours"), list));
 }
 
 void Settings::writeListing(const QString& path) const

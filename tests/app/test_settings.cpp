@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/configuration.h"
 #include "app/settings.h"
+#include "app/settingsjson.h"
 #include "platform/platform.h"
 #include "platform/secrets.h"
 #include "support/filesizelimit.h"
@@ -16,7 +17,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,34 @@ QByteArray settingsJson(const std::vector<Entry>& entries)
                                      {QStringLiteral("version"), 1},
                                      {QStringLiteral("settings"), list}})
         .toJson();
+}
+
+// The settings files are written without building Qt's JSON objects: the bytes must still be those
+// of Qt's indented document of the same values, or a file would change at every save.
+TEST(SettingsText, IsTheBytesOfQtsIndentedDocument)
+{
+    const QString awkward = QStringLiteral("Škola \"Ivan\" \\ Zagreb\t\r\n\b\f") + QChar(0x01) + QChar(0x1f)
+                            + QChar(0x7f) + QStringLiteral(" € ") + QChar(0xd83d) + QChar(0xde00)
+                            + QChar(0xd800) + QLatin1Char('x') + QChar(0xdc00);
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Entry> entries{
+        {"kortext", "C", awkward},
+        {"korempty", "C", QString()},
+        {"kordate", "D", QStringLiteral("24/12/2026")},
+        {"korda", "L", true},
+        {"korne", "L", false},
+        {"kornull", "C", QJsonValue()},
+    };
+    std::vector<Entry> numbers;
+    for (double d : {3321.96, 0.0, -0.0, 3.0, -12.5, 0.1, 1e-7, 1e8, 123456789012.34, 9007199254740992.0,
+                     -9007199254740992.0, 9007199254740994.0, 1e16, 1e21, -1e300, std::nan(""), inf, -inf})
+        numbers.push_back({"kornumber", "N", d});
+    for (const std::vector<Entry>& list : {entries, numbers, std::vector<Entry>{}}) {
+        std::vector<app::SettingsJsonEntry> direct;
+        for (const Entry& e : list)
+            direct.push_back({QString::fromUtf8(e.name), QLatin1Char(e.kind[0]), e.value});
+        EXPECT_EQ(app::settingsJson(QStringLiteral("veskora-settings"), direct), settingsJson(list));
+    }
 }
 
 // A fresh folder for the files, its own key folder and no configuration file.

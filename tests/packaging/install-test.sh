@@ -36,7 +36,7 @@ for f in usr/bin/veskora usr/share/applications/veskora.desktop usr/share/icons/
 done
 # The modules lie where the program looks for them (the library folder beside its bin folder) and
 # bring their libraries with them, which the program itself does not load at its start.
-for pair in curl:libcurl zip:libzip; do
+for pair in curl:libcurl zip:libzip print:libQt6PrintSupport; do
   name="libveskora_${pair%%:*}.so" lib="${pair#*:}"
   module="$(find "$root/usr/lib" -name "$name" -path '*/veskora/*' | head -n 1)"
   [ -n "$module" ] || fail "the package lacks the module $name"
