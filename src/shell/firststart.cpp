@@ -242,8 +242,8 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     if (check.state == FolderState::Ready) {
         if (opened)
             *opened = std::move(check.opened);
-        return request.given ? here
-                             : chosen(here);  // a folder named on the command line is not the user's choice
+        // A folder named on the command line is not the user's choice.
+        return request.given ? here : chosen(here);
     }
     if (check.state == FolderState::Damaged)
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
