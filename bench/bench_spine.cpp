@@ -63,8 +63,9 @@
 // sort is some 0.3 M: the 1.2 M counted above was callgrind's inclusive count through a cycle.
 // By the clock the ratio stays above the instructions' (this benchmark 1.5 to 1.64 times on the
 // shared machine, 29 against 18 ms at best): perf stat counts 1,540 page faults against 1,120 and
-// 18 context switches against none, most of them the four syncs of the safe saves (the safety copy
-// at the start, the settings' listing at the end, each file and its folder).
+// 18 context switches against none: the program starts no thread, and its waits are the four syncs
+// of the safe saves (the safety copy at the start, the settings' listing at the end, each file and
+// its folder).
 #include "largefolder.h"
 
 #include "app/app.h"
