@@ -61,11 +61,13 @@
 // settings read and checked, 2.5 M); the first paint of the main menu, 6.5 M against the floor's
 // 1.3 M (more and wider buttons drawn by Fusion, the same pixels as before). The cursors' first
 // sort is some 0.3 M: the 1.2 M counted above was callgrind's inclusive count through a cycle.
-// By the clock the ratio stays above the instructions' (this benchmark 1.5 to 1.64 times on the
-// shared machine, 29 against 18 ms at best): perf stat counts 1,540 page faults against 1,120 and
-// 18 context switches against none: the program starts no thread, and its waits are the four syncs
+// By the clock the ratio stayed above the instructions' (this benchmark 1.5 to 1.64 times on the
+// shared machine, 29 against 18 ms at best): perf stat counted 1,540 page faults against 1,120 and
+// 18 context switches against none. The program starts no thread; its waits were the four syncs
 // of the safe saves (the safety copy at the start, the settings' listing at the end, each file and
-// its folder).
+// its folder), which wrote the bytes the files held. A settings file that holds them already is
+// now left as it is: no context switch, 1.40 times by the clock (26 against 18.5 ms), the peak
+// memory on the large folder 61.6 MB.
 #include "largefolder.h"
 
 #include "app/app.h"

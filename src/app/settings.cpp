@@ -254,9 +254,26 @@ std::vector<std::pair<QString, Setting>> readFile(const QString& path)
     return entries;
 }
 
-// A failed write leaves the old file as it was; the message names the file and the cause.
+// True when path is a plain file that holds exactly bytes.
+bool holdsAlready(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink() || file.size() != bytes.size())
+        return false;
+    try {
+        return platform::readWholeFile(path, platform::settingsFileLimit) == bytes;
+    } catch (const platform::ReadError&) {
+        return false;
+    }
+}
+
+// A failed write leaves the old file as it was; the message names the file and the cause. A file
+// that holds these bytes already is left as it is: the start renews the safety copy and the end
+// the listing every time, and mostly nothing in them changed, so neither writes and syncs.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
+    if (holdsAlready(path, bytes))
+        return;
     try {
         platform::saveFileSafely(path, bytes);
     } catch (const platform::SaveError& e) {

@@ -10,6 +10,7 @@
 #include "support/filesizelimit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -162,6 +163,41 @@ TEST_F(SettingsFiles, SaveAndLoadGiveBackEveryNameKindAndValue)
         EXPECT_EQ(loaded.value(name), settings.value(name));
     }
     EXPECT_TRUE(loaded.date(QStringLiteral("kordpo")).isNull());
+}
+
+// A save that would write the bytes the file holds leaves the file alone (the start renews the
+// safety copy every time); one byte apart, or a link in the file's place, is written as always.
+TEST_F(SettingsFiles, ASaveOfTheSameBytesLeavesTheFileAndAnyOtherIsWritten)
+{
+    const QString path = file(QStringLiteral("korisnik_.mem"));
+    settings.set(QStringLiteral("korime1"), QStringLiteral("Škola"));
+    settings.save(path);
+    const QByteArray saved = read(QStringLiteral("korisnik_.mem"));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    auto age = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    age();
+    settings.save(path);
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch()) << "left alone";
+
+    QByteArray sameSize = saved;
+    sameSize[sameSize.indexOf("\"kor")] = 'K';
+    write(QStringLiteral("korisnik_.mem"), sameSize);
+    age();
+    settings.save(path);
+    EXPECT_EQ(read(QStringLiteral("korisnik_.mem")), saved);
+
+#ifndef Q_OS_WIN  // Windows makes a shortcut, not a link in the file's place
+    write(QStringLiteral("elsewhere.mem"), saved);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("elsewhere.mem")), path));
+    settings.save(path);
+    EXPECT_FALSE(QFileInfo(path).isSymLink()) << "the link is replaced by the file, as before";
+    EXPECT_EQ(read(QStringLiteral("korisnik_.mem")), saved);
+#endif
 }
 
 TEST_F(SettingsFiles, SaveLeavesOutTheEntryFieldsAndTheColours)
