@@ -41,6 +41,33 @@
 // about 1.62 times; the rest of startUp is the catalogue read twice (the work folder checked,
 // then opened: 1.2 M each), the settings' safety copy made through QJsonObject (2.3 M, 89
 // entries) and the cursors put on each table's first record in its order (1.2 M, the sort).
+// The next round, each step measured on its own (callgrind, the demo school, the floor 53.3 M):
+// - 93.6 M before (1.76 times). The archives' work is now the module veskora_zip, loaded at the
+//   first archive (archive/zipengine.h): 84.9 M. It gave more than the preloading had shown (8.7 M
+//   against 4.9 M): libzip stood in the program's list before libstdc++ and libc, so every lookup
+//   of their symbols passed it, libcrypto and libbz2 first.
+// - The earlier staging folders were looked for with Qt's listing of the system's temporary folder,
+//   which gathers the details of every entry and sorts them; that folder held 337 entries of other
+//   programs here (1.8 M). Only the names are read now (platform::entryNamesStartingWith): 83.1 M.
+// - The printer and its dialog are the module veskora_print (app/printer.h): 81.6 M.
+// - The settings files' JSON text is written directly (app/settingsjson.h, the same bytes as Qt's
+//   indented document): the safety copy renewed at every start went from 2.3 M to 0.2 M, 79.5 M.
+// - The database that the check of the working folder opened is the one the start goes on with
+//   (Store::takeDatabase): the catalogue is read once, 78.1 M.
+// After: 78.1 M against 53.3 M, 1.46 times (12 shared objects linked, 50 loaded against 47). What is
+// left above the floor: the loader, 19.5 M against 14.8 M (SQLite, libsodium, pugixml and the
+// program's own 1,300 imports; pugixml, which only the workbook uses, would be the next module,
+// about 0.9 M); startUp, 10.9 M (the tables read, 7.8 M, most of it Table::load and its SQL; the
+// settings read and checked, 2.5 M); the first paint of the main menu, 6.5 M against the floor's
+// 1.3 M (more and wider buttons drawn by Fusion, the same pixels as before). The cursors' first
+// sort is some 0.3 M: the 1.2 M counted above was callgrind's inclusive count through a cycle.
+// By the clock the ratio stayed above the instructions' (this benchmark 1.5 to 1.64 times on the
+// shared machine, 29 against 18 ms at best): perf stat counted 1,540 page faults against 1,120 and
+// 18 context switches against none. The program starts no thread; its waits were the four syncs
+// of the safe saves (the safety copy at the start, the settings' listing at the end, each file and
+// its folder), which wrote the bytes the files held. A settings file that holds them already is
+// now left as it is: no context switch, 1.40 times by the clock (26 against 18.5 ms), the peak
+// memory on the large folder 61.6 MB.
 #include "largefolder.h"
 
 #include "app/app.h"

@@ -4,9 +4,9 @@ include(GNUInstallDirs)
 find_program(GZIP gzip REQUIRED)
 
 install(TARGETS veskora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The network transfers' module, loaded at the first transfer (src/platform/networkmodule.cpp).
-# In a folder below lib/veskora: CPack would add ldconfig calls for a module directly in it.
-install(TARGETS veskora_curl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/veskora/modules)
+# The modules, loaded at their first use (src/platform/modules.cpp): the network transfers', the
+# archives' and the printer's. In a folder below lib/veskora: CPack would add ldconfig calls for a module directly in it.
+install(TARGETS veskora_curl veskora_zip veskora_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/veskora/modules)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/veskora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/icons/veskora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

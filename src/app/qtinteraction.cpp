@@ -2,6 +2,7 @@
 // dialogs over the screen that is active.
 
 #include "app/interaction.h"
+#include "app/printer.h"
 #include "app/stopu.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -225,11 +224,7 @@ std::optional<QColor> QtInteraction::chooseColour(const QColor& initial)
     return chosen;
 }
 
-bool QtInteraction::choosePrinter(QPrinter& printer)
-{
-    QPrintDialog dialog(&printer, dialogParent());
-    return dialog.exec() == QDialog::Accepted;
-}
+bool QtInteraction::choosePrinter(QPrinter& printer) { return runPrintDialog(printer, dialogParent()); }
 
 void QtInteraction::flash(const QString& text, int ms)
 {

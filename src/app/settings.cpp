@@ -2,6 +2,7 @@
 
 #include "app/configuration.h"
 #include "app/settingsdefaults.h"
+#include "app/settingsjson.h"
 #include "platform/readwhole.h"
 #include "platform/safesave.h"
 #include "platform/secrets.h"
@@ -253,29 +254,31 @@ std::vector<std::pair<QString, Setting>> readFile(const QString& path)
     return entries;
 }
 
-// A failed write leaves the old file as it was; the message names the file and the cause.
+// True when path is a plain file that holds exactly bytes.
+bool holdsAlready(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isSymLink() || file.size() != bytes.size())
+        return false;
+    try {
+        return platform::readWholeFile(path, platform::settingsFileLimit) == bytes;
+    } catch (const platform::ReadError&) {
+        return false;
+    }
+}
+
+// A failed write leaves the old file as it was; the message names the file and the cause. A file
+// that holds these bytes already is left as it is: the start renews the safety copy and the end
+// the listing every time, and mostly nothing in them changed, so neither writes and syncs.
 void writeFile(const QString& path, const QByteArray& bytes)
 {
+    if (holdsAlready(path, bytes))
+        return;
     try {
         platform::saveFileSafely(path, bytes);
     } catch (const platform::SaveError& e) {
         throw SettingsError(e.message());
     }
-}
-
-QByteArray document(const QString& format, const QJsonArray& list)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("format"), format},
-                                     {QStringLiteral("version"), 1},
-                                     {QStringLiteral("settings"), list}})
-        .toJson(QJsonDocument::Indented);
-}
-
-QJsonObject entryJson(const QString& name, Kind k, const QJsonValue& value)
-{
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("kind"), QString(kindLetter(k))},
-                       {QStringLiteral("value"), value}};
 }
 
 bool isColour(const QString& name) { return name.startsWith(QLatin1String("boja")); }
@@ -426,7 +429,7 @@ void Settings::load(const QString& path)
 
 void Settings::save(const QString& path) const
 {
-    QJsonArray list;
+    std::vector<SettingsJsonEntry> list;
     const Secrets secrets;
     try {
         for (const auto& [name, s] : values) {
@@ -444,14 +447,14 @@ void Settings::save(const QString& path) const
                 else
                     value = secrets.protect(plain);
             }
-            list.append(entryJson(name, s.kind, value));
+            list.push_back({name, kindLetter(s.kind), value});
         }
     } catch (const SecretsError& e) {
         throw SettingsError(
             QStringLiteral("Lozinke se ne mogu zaštititi (%1); datoteka postavki %2 nije zapisana.")
                 .arg(e.message(), fileName(path)));
     }
-    writeFile(path, document(QStringLiteral("veskora-settings"), list));
+    writeFile(path, settingsJson(QStringLiteral("veskora-settings"), list));
 }
 
 void Settings::loadColours(const QString& path)
@@ -463,11 +466,11 @@ void Settings::loadColours(const QString& path)
 
 void Settings::saveColours(const QString& path) const
 {
-    QJsonArray list;
+    std::vector<SettingsJsonEntry> list;
     for (const auto& [name, s] : values)
         if (isColour(name))
-            list.append(entryJson(name, s.kind, toJson(s)));
-    writeFile(path, document(QStringLiteral("veskora-colours"), list));
+            list.push_back({name, kindLetter(s.kind), toJson(s)});
+    writeFile(path, settingsJson(QStringLiteral("veskora-colours"), list));
 }
 
 void Settings::writeListing(const QString& path) const

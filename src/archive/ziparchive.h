@@ -1,5 +1,5 @@
 #pragma once
-// Zip packages through libzip: a writer that builds a new archive (entries from files or bytes,
+// Zip packages: a writer that builds a new archive (entries from files or bytes,
 // each optionally protected with AES-256 by a password) and a reader that lists and reads entries
 // with a bound on the size it accepts. libzip writes the whole archive to a temporary file beside
 // the target and renames it only when it closes without error, so a failure never leaves half an
@@ -9,13 +9,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
-#include <vector>
-
-struct zip;
-struct zip_source;
 
 namespace archive {
+
+class EngineWriter;
+class EngineReader;
 
 // Every failure of an archive, with a Croatian message naming the file and the cause. The cause
 // alone (libzip's words, where it gave any) and the kind are there for a caller that words its
@@ -53,13 +53,8 @@ public:
     const QString& path() const { return target; }
 
 private:
-    // The entry from source (taken over, freed on failure), protected by password when one is given.
-    void add(const QString& entryName, zip_source* source, const QString& password);
-    void protect(qint64 index, const QString& password, const QString& entryName);
-    [[noreturn]] void fail(const QString& what) const;
     QString target;
-    zip* za = nullptr;
-    std::vector<QByteArray> buffers;  // the bytes of addBytes live until close()
+    std::unique_ptr<EngineWriter> engine;
 };
 
 class ZipReader {
@@ -77,9 +72,7 @@ public:
     QByteArray read(const QString& entryName, qint64 maxBytes, const QString& password = {}) const;
 
 private:
-    qint64 indexOf(const QString& entryName) const;
-    QString source;
-    zip* za = nullptr;
+    std::unique_ptr<EngineReader> engine;
 };
 
 }  // namespace archive

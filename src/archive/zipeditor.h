@@ -7,13 +7,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <deque>
+#include <memory>
 #include <optional>
 
-struct zip;
-struct zip_source;
-
 namespace archive {
+
+class EngineEditor;
 
 class ZipEditor {
 public:
@@ -40,13 +39,7 @@ public:
     QByteArray finish();
 
 private:
-    qint64 indexOf(const QString& entryName) const;  // -1 when there is none
-    [[noreturn]] void fail(const QString& what) const;
-
-    QString name_;
-    zip_source* source_ = nullptr;
-    zip* za_ = nullptr;
-    std::deque<QByteArray> buffers_;  // libzip reads the put entries from these when it writes
+    std::unique_ptr<EngineEditor> engine;
 };
 
 }  // namespace archive

@@ -146,9 +146,12 @@ QStringList removeEarlierStagingFolders()
 {
     static const QRegularExpression earlier(QStringLiteral("^veskora-[A-Za-z0-9]{6}$"));
     QStringList removed;
+    // The system's temporary folder may hold many entries of other programs: only the names of
+    // this program's are read and looked at more closely.
     const QDir temp(QDir::tempPath());
-    for (const QFileInfo& folder : temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (platform::isLink(folder) || !earlier.match(folder.fileName()).hasMatch())
+    for (const QString& name : platform::entryNamesStartingWith(temp.path(), QStringLiteral("veskora-"))) {
+        const QFileInfo folder(temp.filePath(name));
+        if (!earlier.match(name).hasMatch() || !folder.isDir() || platform::isLink(folder))
             continue;
         const QFileInfoList inside =
             QDir(folder.filePath())
@@ -161,6 +164,7 @@ QStringList removeEarlierStagingFolders()
         if (ours && QDir(folder.filePath()).removeRecursively())
             removed << folder.filePath();
     }
+    removed.sort();
     return removed;
 }
 

@@ -1,13 +1,9 @@
 // makeCurlNetwork: the transfers of the module veskora_curl, loaded at the first transfer (the
-// program makes its network at the start, and most runs never send anything). The module
-// lies beside the program (the build), in the program's library folder (an installed program), or
-// where the build made it (the tests and benchmarks of the build tree).
+// program makes its network at the start, and most runs never send anything).
 
+#include "platform/modules.h"
 #include "platform/network.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <mutex>
 
 namespace platform {
@@ -21,29 +17,10 @@ struct Module {
     QString error;
 };
 
-// The module stays loaded until the program ends: its networks may outlive any one caller.
 Module loadModule()
 {
-    QStringList folders;
-    if (QCoreApplication::instance()) {
-        const QDir program(QCoreApplication::applicationDirPath());
-        folders << program.path() << program.filePath(QStringLiteral(VESKORA_MODULE_FOLDER_FROM_PROGRAM));
-    }
-    folders << QStringLiteral(VESKORA_MODULE_BUILD_FOLDER);
-    Module module;
-    for (const QString& folder : folders) {
-        QLibrary library(QDir(folder).filePath(QStringLiteral("veskora_curl")));
-        if (!library.load()) {
-            if (module.error.isEmpty())
-                module.error = library.errorString();
-            continue;
-        }
-        module.make = reinterpret_cast<MakeNetwork>(library.resolve("veskoraMakeCurlNetwork"));
-        if (module.make)
-            return module;
-        module.error = library.errorString();
-    }
-    return module;
+    const LoadedEntry loaded = loadModuleEntry(QStringLiteral("veskora_curl"), "veskoraMakeCurlNetwork");
+    return {reinterpret_cast<MakeNetwork>(loaded.entry), loaded.error};
 }
 
 // The network the program holds: the module's network is made at the first transfer and ends

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <cstring>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -14,6 +16,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #endif
 
 namespace platform {
@@ -94,6 +97,35 @@ QString temporaryPlaceOf(const QString& workdir)
                                      .arg(QDir::toNativeSeparators(place))
                                      .toStdString());
     return place;
+}
+
+QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
+{
+    QStringList names;
+#ifdef _WIN32
+    const std::wstring pattern =
+        QDir::toNativeSeparators(QDir(folder).filePath(prefix + u'*')).toStdWString();
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        if (name.startsWith(prefix))  // the pattern also matches short 8.3 names
+            names << name;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+#else
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QByteArray start = QFile::encodeName(prefix);
+    while (const dirent* entry = readdir(dir))
+        if (std::strncmp(entry->d_name, start.constData(), size_t(start.size())) == 0)
+            names << QFile::decodeName(entry->d_name);
+    closedir(dir);
+#endif
+    return names;
 }
 
 bool processRunning(qint64 pid)

@@ -29,6 +29,11 @@ bool isLeftover(const QFileInfo& entry, qsizetype from = 0);
 // std::runtime_error with a Croatian message when it cannot be made.
 QString temporaryPlaceOf(const QString& workdir);
 
+// The names of the entries directly in folder that begin with prefix (no order; none when the
+// folder cannot be read). Only names are read: a folder crowded with other programs' entries,
+// such as the system's temporary one, costs little.
+QStringList entryNamesStartingWith(const QString& folder, const QString& prefix);
+
 // True when the process with this id is running now.
 bool processRunning(qint64 pid);
 

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/datefield.h"
 #include "app/fieldadvance.h"
+#include "app/printer.h"
 #include "app/screencolour.h"
 #include "app/screenkit.h"
 #include "registration/formlayout.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -153,13 +153,13 @@ bool printRegistrationForms(app::App& app, app::Half half)
     if (!markedVisible)
         markRemembered();
 
-    QPrinter printer(QPrinter::HighResolution);
-    bool printed = false;
-    if (!people.empty() && app.ui().choosePrinter(printer)) {
-        paintForms(printer, FormContent::of(app), people);
-        printed = true;
-    }
-    return printed;
+    if (people.empty())
+        return false;
+    const app::Printer printer = app::makePrinter();
+    if (!app.ui().choosePrinter(*printer))
+        return false;
+    paintForms(*printer, FormContent::of(app), people);
+    return true;
 }
 
 void openFormScreen(app::App& app, QWidget* parent, app::Half half)

@@ -74,6 +74,7 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
 {
     setUpAppearance();
     QString workdir;
+    std::unique_ptr<store::Store> checked;
     {
         // A check of the folder (--quit-after-start) has nobody to answer: its question goes to
         // stderr unanswered and a folder without a school ends it as a failure.
@@ -81,7 +82,7 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
         app::QtInteraction windowUser;
         ConsoleInteraction consoleUser;
         workdir = chooseWorkfolder(quitAfterStart ? static_cast<app::Interaction&>(consoleUser) : windowUser,
-                                   *remembered, request);
+                                   *remembered, request, &checked);
     }
     if (workdir.isEmpty())
         return quitAfterStart ? 1 : 0;
@@ -100,6 +101,11 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
         ui = std::move(dialogs);
     }
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
+    // The check of the folder opened its database: the start goes on with it instead of reading the
+    // catalogue again. On a network folder the store opens anew, to set the journal such a folder needs.
+    if (checked && !a.os().isNetworkFolder(workdir))
+        a.store.takeDatabase(*checked);
+    checked.reset();
     if (qtUi)
         qtUi->stopuBackground = [&a] { return app::colourOf(a.settings.number(QStringLiteral("boja1"))); };
     // The last net of the event loop tells this program's user.

@@ -53,9 +53,10 @@ FolderCheck checkWorkfolder(const QString& dir)
     if (!QFileInfo::exists(db))
         return check;
     try {
-        store::Store probe(dir);
-        probe.openDatabase();
+        auto probe = std::make_unique<store::Store>(dir);
+        probe->openDatabase();
         check.state = FolderState::Ready;
+        check.opened = std::move(probe);
     } catch (const store::StoreError&) {
         check.state = FolderState::Damaged;
         check.message =
@@ -224,7 +225,8 @@ QString openDemo(app::Interaction& ui, const QString& dir)
 
 }  // namespace
 
-QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request)
+QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request,
+                         std::unique_ptr<store::Store>* opened)
 {
     QString lost;  // the remembered folder, when its school is no longer there
     const QString here = firstFolder(remembered, request, lost);
@@ -237,8 +239,12 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
     };
 
     FolderCheck check = checkWorkfolder(here);
-    if (check.state == FolderState::Ready)  // a folder named on the command line is not the user's choice
+    if (check.state == FolderState::Ready) {
+        if (opened)
+            *opened = std::move(check.opened);
+        // A folder named on the command line is not the user's choice.
         return request.given ? here : chosen(here);
+    }
     if (check.state == FolderState::Damaged)
         ui.message(check.message, QStringLiteral("veskora"), app::Icon::Stop);
     const bool hereFree = check.state == FolderState::NoDatabase;

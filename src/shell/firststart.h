@@ -7,6 +7,8 @@
 // left as it was. The folder chosen (in the dialog, or found as the current folder) is remembered
 // for the user and used at the next start; one named with --workdir is not.
 
+#include "store/store.h"
+
 #include <QDir>
 #include <QString>
 #include <memory>
@@ -24,6 +26,7 @@ enum class FolderState { Ready, NoDatabase, Damaged };
 struct FolderCheck {
     FolderState state = FolderState::NoDatabase;
     QString message;  // for a damaged database: what is wrong and what to do, naming the file
+    std::unique_ptr<store::Store> opened;  // a sound database, opened and checked
 };
 
 // Looks at the folder's database without changing anything in the folder.
@@ -43,8 +46,10 @@ struct StartRequest {
 // when that one is already taken by something.
 QString ownSchoolFolder(const QString& documents);
 
-// The working folder to start on, or empty when the user chose to end. Asks through ui.
-QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request);
+// The working folder to start on, or empty when the user chose to end. Asks through ui. With
+// opened, a folder found sound at once gives its database, as the check opened it, to go on with.
+QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const StartRequest& request,
+                         std::unique_ptr<store::Store>* opened = nullptr);
 
 // The per-user store of the chosen folder: a file of its own, radnamapa.conf in the user's
 // configuration folder (Windows: the registry key HKEY_CURRENT_USER\Software\veskora\radnamapa),

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <utility>
 
 namespace store {
 namespace {
@@ -191,6 +192,20 @@ void Store::openDatabase(const std::vector<Migration>& steps)
         throw;
     }
     version = dataVersion();
+}
+
+void Store::takeDatabase(Store& other)
+{
+    close();
+    other.closeTables();
+    db = std::exchange(other.db, nullptr);
+    statements = std::move(other.statements);
+    other.statements.clear();
+    version = other.version;
+    journal = std::exchange(other.journal, QString());
+    onNetwork = other.onNetwork;
+    if (db)
+        sqlite3_busy_timeout(db, busyMs);
 }
 
 void Store::snapshotTo(const QString& path)

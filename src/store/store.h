@@ -309,6 +309,10 @@ public:
     // The same with a list of schema steps of its own (the tests' way to show the steps work).
     void openDatabase(const std::vector<Migration>& steps);
     bool databaseOpen() const { return db != nullptr; }
+    // Goes on with the database that other opened and checked (the check of the working folder
+    // before the start), so that its catalogue is not read a second time: the connection, its
+    // journal mode and network setting pass over, other is left closed. Opens no table.
+    void takeDatabase(Store& other);
 
     // A working folder on a network file system: SQLite's WAL journal needs every copy of the
     // program on one computer, so there the rollback journal is used. Set before opening.

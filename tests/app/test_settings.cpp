@@ -4,11 +4,13 @@
 #include "app/app.h"
 #include "app/configuration.h"
 #include "app/settings.h"
+#include "app/settingsjson.h"
 #include "platform/platform.h"
 #include "platform/secrets.h"
 #include "support/filesizelimit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,7 +18,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,34 @@ QByteArray settingsJson(const std::vector<Entry>& entries)
                                      {QStringLiteral("version"), 1},
                                      {QStringLiteral("settings"), list}})
         .toJson();
+}
+
+// The settings files are written without building Qt's JSON objects: the bytes must still be those
+// of Qt's indented document of the same values, or a file would change at every save.
+TEST(SettingsText, IsTheBytesOfQtsIndentedDocument)
+{
+    const QString awkward = QStringLiteral("Škola \"Ivan\" \\ Zagreb\t\r\n\b\f") + QChar(0x01) + QChar(0x1f)
+                            + QChar(0x7f) + QStringLiteral(" € ") + QChar(0xd83d) + QChar(0xde00)
+                            + QChar(0xd800) + QLatin1Char('x') + QChar(0xdc00);
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Entry> entries{
+        {"kortext", "C", awkward},
+        {"korempty", "C", QString()},
+        {"kordate", "D", QStringLiteral("24/12/2026")},
+        {"korda", "L", true},
+        {"korne", "L", false},
+        {"kornull", "C", QJsonValue()},
+    };
+    std::vector<Entry> numbers;
+    for (double d : {3321.96, 0.0, -0.0, 3.0, -12.5, 0.1, 1e-7, 1e8, 123456789012.34, 9007199254740992.0,
+                     -9007199254740992.0, 9007199254740994.0, 1e16, 1e21, -1e300, std::nan(""), inf, -inf})
+        numbers.push_back({"kornumber", "N", d});
+    for (const std::vector<Entry>& list : {entries, numbers, std::vector<Entry>{}}) {
+        std::vector<app::SettingsJsonEntry> direct;
+        for (const Entry& e : list)
+            direct.push_back({QString::fromUtf8(e.name), QLatin1Char(e.kind[0]), e.value});
+        EXPECT_EQ(app::settingsJson(QStringLiteral("veskora-settings"), direct), settingsJson(list));
+    }
 }
 
 // A fresh folder for the files, its own key folder and no configuration file.
@@ -131,6 +163,41 @@ TEST_F(SettingsFiles, SaveAndLoadGiveBackEveryNameKindAndValue)
         EXPECT_EQ(loaded.value(name), settings.value(name));
     }
     EXPECT_TRUE(loaded.date(QStringLiteral("kordpo")).isNull());
+}
+
+// A save that would write the bytes the file holds leaves the file alone (the start renews the
+// safety copy every time); one byte apart, or a link in the file's place, is written as always.
+TEST_F(SettingsFiles, ASaveOfTheSameBytesLeavesTheFileAndAnyOtherIsWritten)
+{
+    const QString path = file(QStringLiteral("korisnik_.mem"));
+    settings.set(QStringLiteral("korime1"), QStringLiteral("Škola"));
+    settings.save(path);
+    const QByteArray saved = read(QStringLiteral("korisnik_.mem"));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    auto age = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    age();
+    settings.save(path);
+    EXPECT_EQ(QFileInfo(path).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch()) << "left alone";
+
+    QByteArray sameSize = saved;
+    sameSize[sameSize.indexOf("\"kor")] = 'K';
+    write(QStringLiteral("korisnik_.mem"), sameSize);
+    age();
+    settings.save(path);
+    EXPECT_EQ(read(QStringLiteral("korisnik_.mem")), saved);
+
+#ifndef Q_OS_WIN  // Windows makes a shortcut, not a link in the file's place
+    write(QStringLiteral("elsewhere.mem"), saved);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("elsewhere.mem")), path));
+    settings.save(path);
+    EXPECT_FALSE(QFileInfo(path).isSymLink()) << "the link is replaced by the file, as before";
+    EXPECT_EQ(read(QStringLiteral("korisnik_.mem")), saved);
+#endif
 }
 
 TEST_F(SettingsFiles, SaveLeavesOutTheEntryFieldsAndTheColours)

@@ -34,11 +34,15 @@ for f in usr/bin/veskora usr/share/applications/veskora.desktop usr/share/icons/
          usr/share/doc/veskora/changelog.gz; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
-# The network module lies where the program looks for it: the library folder beside its bin folder.
-module="$(find "$root/usr/lib" -name libveskora_curl.so -path '*/veskora/*' | head -n 1)"
-[ -n "$module" ] || fail "the package lacks the network module libveskora_curl.so"
-ldd "$module" | grep 'libcurl' >/dev/null || fail "the network module does not link libcurl"
-ldd "$root/usr/bin/veskora" | grep 'libcurl' >/dev/null && fail "the program itself loads libcurl at its start"
+# The modules lie where the program looks for them (the library folder beside its bin folder) and
+# bring their libraries with them, which the program itself does not load at its start.
+for pair in curl:libcurl zip:libzip print:libQt6PrintSupport; do
+  name="libveskora_${pair%%:*}.so" lib="${pair#*:}"
+  module="$(find "$root/usr/lib" -name "$name" -path '*/veskora/*' | head -n 1)"
+  [ -n "$module" ] || fail "the package lacks the module $name"
+  ldd "$module" | grep "$lib" >/dev/null || fail "the module $name does not link $lib"
+  ldd "$root/usr/bin/veskora" | grep "$lib" >/dev/null && fail "the program itself loads $lib at its start"
+done
 grep -q '^Exec=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry starts no veskora"
 grep -q '^Icon=veskora' "$root/usr/share/applications/veskora.desktop" || fail "the desktop entry names no icon"
 zcat "$root/usr/share/man/man1/veskora.1.gz" | grep '^\.TH VESKORA 1' >/dev/null || fail "the man page is no man page"

@@ -25,7 +25,7 @@ bash "$src/scripts/make-windows-installer" "$build" >"$build/installer.log" 2>&1
 installed() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM "$wine" "C:\\Program Files\\Veskora\\veskora.exe" "$@"; }
 
 "$wine" "$build/veskora-setup.exe" /S || fail "the silent install ended with $?"
-for f in veskora.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libsqlite3-0.dll libsodium-23.dll \
+for f in veskora.exe veskora_curl.dll veskora_zip.dll veskora_print.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libsqlite3-0.dll libsodium-23.dll \
   libstdc++-6.dll libwinpthread-1.dll qt.conf platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
   translations/qtbase_hr.qm predlozak/stil.css predlozak/opcine.tsv veskora.ico uninstall.exe; do
   [ -f "$dir/$f" ] || fail "the installed folder lacks $f"

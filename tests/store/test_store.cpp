@@ -253,6 +253,28 @@ TEST(StoreOpening, MissingTableIsReportedAndTheOthersOpen)
     EXPECT_THROW(f.app().store.table(QStringLiteral("razredi")), store::StoreError);
 }
 
+// The start goes on with the connection that the folder's check opened: the tables open on it, a
+// write through them reaches the file, and the check's store is left closed.
+TEST(StoreOpening, TheDatabaseTakenOverFromTheFoldersCheckServesTheTables)
+{
+    TestFolder f;
+    store::Store checked(f.dir());
+    checked.openDatabase();
+    f.app().store.takeDatabase(checked);
+    EXPECT_FALSE(checked.databaseOpen());
+    ASSERT_TRUE(f.app().store.databaseOpen());
+    EXPECT_EQ(f.app().store.journalMode(), QStringLiteral("wal"));
+    f.start();
+    ASSERT_TRUE(f.app().store.isOpen(cov1));
+    f.addPupil(cov1, QStringLiteral("7"), QStringLiteral("Ana"), QStringLiteral("Horvat"));
+
+    store::Store reader(f.dir());
+    reader.openDatabase();
+    const store::Table& read = reader.open(cov1);
+    ASSERT_EQ(read.countAll(), 1);
+    EXPECT_EQ(read.row(1).text(QStringLiteral("scov")).trimmed(), QStringLiteral("7"));
+}
+
 TEST(StoreOpening, MissingOrCorruptDatabaseIsReportedAndLeftAsItWas)
 {
     for (const QByteArray& content : {QByteArray(), QByteArray("this is not a database at all, only text")}) {

@@ -1,4 +1,4 @@
-#include "archive/zipcause.h"
+#include "archive/libzip/zipcause.h"
 
 #include "platform/causes.h"
 
