@@ -101,9 +101,9 @@ int runWindows(const StartRequest& request, bool quitAfterStart)
         ui = std::move(dialogs);
     }
     app::App a(workdir, platform::makeSystemPlatform(), std::move(ui));
-    // The check of the folder opened its database: the start goes on with it instead of reading the
-    // catalogue again. On a network folder the store opens anew, to set the journal such a folder needs.
-    if (checked && !a.os().isNetworkFolder(workdir))
+    // The check of the folder opened its database, with the journal its place needs: the start goes
+    // on with it instead of reading the catalogue again.
+    if (checked)
         a.store.takeDatabase(*checked);
     checked.reset();
     if (qtUi)
@@ -222,7 +222,8 @@ int run(int argc, char** argv)
         const auto os = platform::makeSystemPlatform();
         return runWindows({workdir, workdirGiven, userDemoFolder(),
                            os->specialFolder(platform::Folder::Documents),
-                           os->specialFolder(platform::Folder::Home)},
+                           os->specialFolder(platform::Folder::Home),
+                           [&os](const QString& dir) { return os->isNetworkFolder(dir); }},
                           parser.isSet(QStringLiteral("quit-after-start")));
     }
     std::unique_ptr<QCoreApplication> qapp;

@@ -46,7 +46,7 @@ bool makeSchool(app::Interaction& ui, const QString& dir, bool demo)
 
 }  // namespace
 
-FolderCheck checkWorkfolder(const QString& dir)
+FolderCheck checkWorkfolder(const QString& dir, bool onNetwork)
 {
     FolderCheck check;
     const QString db = databaseOf(dir);
@@ -54,6 +54,7 @@ FolderCheck checkWorkfolder(const QString& dir)
         return check;
     try {
         auto probe = std::make_unique<store::Store>(dir);
+        probe->setNetworkFolder(onNetwork);
         probe->openDatabase();
         check.state = FolderState::Ready;
         check.opened = std::move(probe);
@@ -171,12 +172,12 @@ QString folderQuestion(const QString& here, bool hereFree, const QString& lost)
 // The answers below give the folder the user ends in, or an empty one when the choice led nowhere
 // (a chooser cancelled, a folder without a school) and the question comes back.
 
-QString newSchoolElsewhere(app::Interaction& ui, const QString& home)
+QString newSchoolElsewhere(app::Interaction& ui, const StartRequest& request)
 {
-    const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), home);
+    const QString dir = ui.chooseFolder(QStringLiteral("Mapa nove škole"), request.home);
     if (dir.isEmpty())
         return {};
-    const FolderCheck there = checkWorkfolder(dir);
+    const FolderCheck there = checkWorkfolder(dir, request.onNetwork(dir));
     if (there.state == FolderState::Ready) {
         ui.message(
             QStringLiteral("U mapi %1 već je škola; otvara se ona.").arg(QDir::toNativeSeparators(dir)),
@@ -190,12 +191,12 @@ QString newSchoolElsewhere(app::Interaction& ui, const QString& home)
     return {};
 }
 
-QString openOtherFolder(app::Interaction& ui, const QString& home)
+QString openOtherFolder(app::Interaction& ui, const StartRequest& request)
 {
-    const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), home);
+    const QString dir = ui.chooseFolder(QStringLiteral("Radna mapa škole"), request.home);
     if (dir.isEmpty())
         return {};
-    const FolderCheck there = checkWorkfolder(dir);
+    const FolderCheck there = checkWorkfolder(dir, request.onNetwork(dir));
     if (there.state == FolderState::Ready)
         return dir;
     if (there.state == FolderState::NoDatabase && holdsEarlierVersion(dir)) {
@@ -211,9 +212,10 @@ QString openOtherFolder(app::Interaction& ui, const QString& home)
     return {};
 }
 
-QString openDemo(app::Interaction& ui, const QString& dir)
+QString openDemo(app::Interaction& ui, const StartRequest& request)
 {
-    const FolderCheck there = checkWorkfolder(dir);
+    const QString& dir = request.demoFolder;
+    const FolderCheck there = checkWorkfolder(dir, request.onNetwork(dir));
     if (there.state == FolderState::Ready)
         return dir;
     if (there.state == FolderState::Damaged)
@@ -238,7 +240,7 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         return absolute;
     };
 
-    FolderCheck check = checkWorkfolder(here);
+    FolderCheck check = checkWorkfolder(here, request.onNetwork(here));
     if (check.state == FolderState::Ready) {
         if (opened)
             *opened = std::move(check.opened);
@@ -280,11 +282,11 @@ QString chooseWorkfolder(app::Interaction& ui, QSettings& remembered, const Star
         else if (option == firststart::newHere())
             dir = makeSchool(ui, here, false) ? here : QString();
         else if (option == firststart::newElsewhere())
-            dir = newSchoolElsewhere(ui, request.home);
+            dir = newSchoolElsewhere(ui, request);
         else if (option == firststart::openOther())
-            dir = openOtherFolder(ui, request.home);
+            dir = openOtherFolder(ui, request);
         else if (option == firststart::demo())
-            dir = openDemo(ui, request.demoFolder);
+            dir = openDemo(ui, request);
         if (!dir.isEmpty())
             return chosen(dir);
     }

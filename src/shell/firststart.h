@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -29,8 +30,9 @@ struct FolderCheck {
     std::unique_ptr<store::Store> opened;  // a sound database, opened and checked
 };
 
-// Looks at the folder's database without changing anything in the folder.
-FolderCheck checkWorkfolder(const QString& dir);
+// Looks at the folder's database without changing anything in the folder. A folder on a network
+// file system keeps its rollback journal: the check must not switch its database to WAL.
+FolderCheck checkWorkfolder(const QString& dir, bool onNetwork = false);
 
 struct StartRequest {
     QString folder;      // --workdir, else the current folder
@@ -40,6 +42,10 @@ struct StartRequest {
     // school a folder of its own; empty: the home folder.
     QString documents;
     QString home;  // the user's home folder (from the platform), where the folder choosers start
+    // Whether a folder is on a network file system (from the platform); unset: none is.
+    std::function<bool(const QString&)> isNetworkFolder = {};
+
+    bool onNetwork(const QString& dir) const { return isNetworkFolder && isNetworkFolder(dir); }
 };
 
 // A folder of its own for a new school: "Veskora" in documents, or "Veskora 2", "Veskora 3" ...

@@ -235,6 +235,36 @@ TEST_F(FirstStart, DamagedOrForeignDatabaseGivesOneMessageAndChangesNothing)
     }
 }
 
+// A school on a network share keeps the rollback journal from the first look at its folder: the
+// check that opens the database before the start must not switch it to WAL, whose index would live
+// in one computer's memory while another computer writes.
+TEST_F(FirstStart, TheCheckOfAFolderGivesItsDatabaseTheJournalOfItsPlace)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network" : "local");
+        const QString school = dir(network ? QStringLiteral("mreza") : QStringLiteral("lokalno"));
+        createWorkfolder(school, false);
+        const QString db = QDir(school).filePath(QStringLiteral("veskora.db"));
+        {
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &h), SQLITE_OK);
+            sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        StartRequest request = in(school, true);
+        request.isNetworkFolder = [&](const QString& folder) {
+            return network && QDir(folder) == QDir(school);
+        };
+        std::unique_ptr<store::Store> opened;
+        ASSERT_EQ(chooseWorkfolder(ui, *remembered, request, &opened), school);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->journalMode(), network ? QStringLiteral("delete") : QStringLiteral("wal"));
+        // The file's own mark (byte 18 of its header): 1 for the rollback journal, 2 for WAL.
+        EXPECT_EQ(int(testing_support::readFile(db).at(18)), network ? 1 : 2);
+        EXPECT_EQ(QFileInfo::exists(db + QStringLiteral("-wal")), !network);
+    }
+}
+
 // The first start taken with its default answer in a home folder full of the user's files: the
 // school gets a folder of its own in the documents, and nothing of the home folder is touched;
 // a folder holding other files is refused as the place of a new school.
