@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -79,8 +83,30 @@ QByteArray readWholeFile(const QString& path, qint64 limit)
 QByteArray readWholeFileUnmarked(const QString& path, qint64 limit)
 {
 #ifdef _WIN32
-    // Windows keeps no access time of a read by default (NTFS since Vista): a plain read.
-    return readWholeFile(path, limit);
+    // Windows 10 and later keep the last access time again on smaller disks (a stick). A handle
+    // told to keep the file's times reads without the mark; where no handle may touch the file's
+    // attributes (a read-only medium, which takes no mark either) it is a plain read.
+    if (!QFileInfo::exists(path))
+        fail(path, ReadFailure::Missing, QStringLiteral("datoteka ne postoji"));
+    const HANDLE handle = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+        GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return readWholeFile(path, limit);
+    FILETIME keep{0xFFFFFFFF, 0xFFFFFFFF};
+    SetFileTime(handle, nullptr, &keep, nullptr);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return readWholeFile(path, limit);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        _close(fd);
+        fail(path, ReadFailure::Unreadable, file.errorString());
+    }
+    return readOpened(file, path, limit);
 #else
     if (!QFileInfo::exists(path))
         fail(path, ReadFailure::Missing, QStringLiteral("datoteka ne postoji"));

@@ -42,8 +42,8 @@ inline constexpr qint64 copiedFileLimit = 1024 * 1024 * 1024;      // a file a b
 QByteArray readWholeFile(const QString& path, qint64 limit);
 
 // The same without leaving the mark of a read: the file's access time stays as it was where the
-// system allows it (on Linux for the files the user owns), so a folder that is only read keeps
-// every time of its files.
+// system allows it (on Linux for the files the user owns, on Windows where a handle may keep the
+// file's times), so a folder that is only read keeps every time of its files.
 QByteArray readWholeFileUnmarked(const QString& path, qint64 limit);
 
 // The names in a folder (files and folders, hidden ones too, without "." and ".."), read the same

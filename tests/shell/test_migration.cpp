@@ -95,10 +95,9 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 // The folder itself and everything in it, read without the mark of a read (as the migration
-// reads), so that a read which leaves its mark shows. On Windows the program leaves the access
-// times to the system (NTFS keeps none of a read by default); under Wine the files are this
-// machine's, whose file system marks every read, this snapshot's own too: there the bytes and the
-// other times are compared.
+// reads), so that a read which leaves its mark shows. Under Wine the files are this machine's,
+// whose file system marks every read whatever the Windows handle asks (this snapshot's own too):
+// there the bytes and the other times are compared.
 #ifdef _WIN32
 constexpr bool readTimesKept = false;
 #else
