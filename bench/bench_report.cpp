@@ -37,6 +37,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -57,6 +60,17 @@ std::map<std::pair<QString, int>, double>& fastest()
     return m;
 }
 
+// Hands the memory that the last run freed back to the system, so that every run takes its pages
+// from the system as a computation in the program does. Without it the runs on the smaller folder
+// found the last run's pages still mapped, while those on the larger one never could: blocks above
+// the allocator's mapping threshold (at most 32 MB) are mapped afresh and unmapped when freed.
+void startFromTheSystem()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 template <typename Work>
 void measure(benchmark::State& state, const char* name, bool targets, Work work)
 {
@@ -64,6 +78,7 @@ void measure(benchmark::State& state, const char* name, bool targets, Work work)
     auto a = openFolder(pupils);
     double best = 1e9;
     for (auto _ : state) {
+        startFromTheSystem();
         QElapsedTimer t;
         t.start();
         work(*a);

@@ -67,6 +67,7 @@ int daysOf(double stored)
 // a listed pupil, in its own order. Its least key is key number n of the key buffer for code n.
 struct Code {
     QString code, oib, firstName, surname, class1, class2;
+    std::array<int, 12> days{};  // over the rows of promet
     bool inFirst = false, inSecond = false;
 };
 
@@ -282,6 +283,18 @@ private:
     std::vector<quint16> lengths;
 };
 
+// Asks for the memory of an object that is read soon, a cache line at a time.
+void prefetch(const void* object, size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t line = 0; line < size; line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
+// How many entries ahead the list asks for the memory it reads (a read from memory takes as long as
+// some entries' work).
+constexpr size_t gatherAhead = 8;
+
 // A code in the list's order, with thirty-two bytes of its key beside it.
 struct Sorted {
     KeyBuffer::Part part;
@@ -423,7 +436,6 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     std::array<std::span<const double>, 12> dayColumns;
     for (int m = 1; m <= 12; ++m)
         dayColumns[size_t(m - 1)] = promet.numbers(promet.field(QStringLiteral("dana%1").arg(m)));
-    std::vector<std::array<int, 12>> daysOfCode(codes.size());
     int near = -1;
     for (size_t i = 0; i < rowDeleted.size(); ++i) {
         if (rowDeleted[i])
@@ -431,7 +443,7 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         const int number = codeIndex.find(rowCode[i], near);
         if (number < 0)
             continue;
-        std::array<int, 12>& days = daysOfCode[size_t(number)];
+        std::array<int, 12>& days = codes[size_t(number)].days;
         for (size_t m = 0; m < 12; ++m)
             days[m] += daysOf(dayColumns[m][i]);
     }
@@ -444,12 +456,19 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     sortFrom(order, 0, keys);
 
     out.pupils.reserve(codes.size());
-    for (const Sorted& sorted : order) {
+    for (size_t at = 0; at < order.size(); ++at) {
+        const Sorted& sorted = order[at];
+        // The entries are read in list order, each far from the last: the one some places on is
+        // asked for now, so that it has come when its turn comes.
+        if (at + gatherAhead < order.size()) {
+            const size_t ahead = order[at + gatherAhead].code;
+            prefetch(&codes[ahead], sizeof(Code));
+        }
         Code& c = codes[sorted.code];
         if (progress)
             progress(c.code);
 
-        const std::array<int, 12>& days = daysOfCode[sorted.code];
+        const std::array<int, 12>& days = c.days;
         int totalDays = 0;
         for (int d : days)
             totalDays += d;
