@@ -439,8 +439,17 @@ void Table::load()
             }
         }
     };
-    // The columns grow by doubling (one resize per column for every row cost a twentieth of a
-    // large folder's start) and are cut to the highest record number at the end.
+    // The columns take the highest record number's size at once (the key's last entry, found
+    // without reading the rows), so that no record is moved while they grow; where rows come
+    // past it, they grow by doubling, and are cut to the highest record number at the end.
+    {
+        sql::Statement highest(s.handle(), QStringLiteral("SELECT max(recno) FROM \"%1\"").arg(d->name));
+        if (highest.step() && !highest.isNull(0)) {
+            const long long top = highest.integer(0);
+            if (top > 0 && top <= std::numeric_limits<int>::max())
+                grow(size_t(top));
+        }
+    }
     size_t used = 0;
     while (q.step()) {
         const long long recno = q.integer(0);
