@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 
 namespace computation {
 namespace {
@@ -111,18 +112,17 @@ public:
         bytes.resize(last * width);
     }
     size_t keyWidth() const { return width; }
-    // Thirty-two bytes of key n from byte `from` on (zeros past its end), as numbers that order as
-    // the bytes do.
-    using Part = std::array<quint64, 4>;
-    Part part(size_t n, size_t from) const
+    // The bytes of key n from byte `from` on (zeros past its end) as `count` (at most four)
+    // numbers that order as the bytes do.
+    template <typename Number>
+    void numbersOf(size_t n, size_t from, Number* numbers, size_t count) const
     {
-        uchar bytesFrom[32] = {};
+        uchar bytesFrom[sizeof(Number) * 4] = {};
+        const size_t wanted = sizeof(Number) * count;
         if (from < width)
-            std::memcpy(bytesFrom, bytes.data() + n * width + from, std::min<size_t>(32, width - from));
-        Part p;
-        for (size_t i = 0; i < 4; ++i)
-            p[i] = qFromBigEndian<quint64>(bytesFrom + 8 * i);
-        return p;
+            std::memcpy(bytesFrom, bytes.data() + n * width + from, std::min(wanted, width - from));
+        for (size_t i = 0; i < count; ++i)
+            numbers[i] = qFromBigEndian<Number>(bytesFrom + sizeof(Number) * i);
     }
     // The first byte from `from` on where keys a and b differ; the width when they do not.
     size_t mismatch(size_t a, size_t b, size_t from) const
@@ -295,29 +295,38 @@ void prefetch(const void* object, size_t size)
 // some entries' work).
 constexpr size_t gatherAhead = 8;
 
-// A code in the list's order, with thirty-two bytes of its key beside it.
+// A code in the list's order, with 28 bytes of its key beside it.
 struct Sorted {
-    KeyBuffer::Part part;
-    size_t code;
+    quint64 high[3];  // bytes 0-23 of the part
+    quint32 low;      // bytes 24-27
+    quint32 code;
+    static constexpr size_t partBytes = 28;  // the item stays 32 bytes, half a cache line
+
+    void takePart(const KeyBuffer& keys, size_t from)
+    {
+        keys.numbersOf(code, from, high, 3);
+        keys.numbersOf(code, from + sizeof(high), &low, 1);
+    }
+    auto part() const { return std::tie(high[0], high[1], high[2], low); }
 };
 
-// Sorts codes whose keys agree before byte `from` by their thirty-two bytes from there on (given
-// in part). Where some agree on those too, the byte where they first differ is sought and they go
-// on by the thirty-two from there. A comparison is then at most four numbers beside each other;
-// the keys in the buffer are read only for pupils of one name, once each, and those few stay in the
-// caches while they are sorted.
+// Sorts codes whose keys agree before byte `from` by their 28 bytes from there on (taken into the
+// items). Where some agree on those too, the byte where they first differ is sought and they go on
+// by the 28 from there. A comparison is then four numbers beside each other; the keys in the buffer
+// are read only for pupils whose names agree that far, once each, and those few stay in the caches
+// while they are sorted.
 void sortFrom(std::span<Sorted> run, size_t from, const KeyBuffer& keys)
 {
-    std::sort(run.begin(), run.end(), [](const Sorted& a, const Sorted& b) { return a.part < b.part; });
+    std::sort(run.begin(), run.end(), [](const Sorted& a, const Sorted& b) { return a.part() < b.part(); });
     for (auto at = run.begin(); at != run.end();) {
-        const auto end = std::find_if(at, run.end(), [&](const Sorted& s) { return s.part != at->part; });
+        const auto end = std::find_if(at, run.end(), [&](const Sorted& s) { return s.part() != at->part(); });
         if (end - at > 1) {
             size_t differ = keys.keyWidth();
             for (auto s = at + 1; s != end; ++s)
-                differ = std::min(differ, keys.mismatch(at->code, s->code, from + 32));
+                differ = std::min(differ, keys.mismatch(at->code, s->code, from + Sorted::partBytes));
             if (differ < keys.keyWidth()) {  // keys end in the code: equal keys only for equal codes
                 for (auto s = at; s != end; ++s)
-                    s->part = keys.part(s->code, differ);
+                    s->takePart(keys, differ);
                 sortFrom({at, end}, differ, keys);
             }
         }
@@ -451,8 +460,10 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     // The codes by their keys (keys end in the code, so no two are equal).
     std::vector<Sorted> order;
     order.reserve(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i)
-        order.push_back({keys.part(i, 0), i});
+    for (size_t i = 0; i < codes.size(); ++i) {
+        order.emplace_back().code = quint32(i);
+        order.back().takePart(keys, 0);
+    }
     sortFrom(order, 0, keys);
 
     out.pupils.reserve(codes.size());
