@@ -63,9 +63,10 @@ int daysOf(double stored)
 }
 
 // What the list knows of one pupil code: the texts its first record in each register (in record
-// order) gives it. They are taken while the registers are read in record order, where the columns
-// and the texts' storage are walked forwards; the list then moves these entries, half the size of
-// a listed pupil, in its own order. Its least key is key number n of the key buffer for code n.
+// order) gives it, and its days. The texts are taken while the registers are read in record order,
+// where the columns and the texts' storage are walked forwards; the list then moves these entries,
+// two thirds the size of a listed pupil, in its own order. Its least key is key number n of the
+// key buffer for code n.
 struct Code {
     QString code, oib, firstName, surname, class1, class2;
     std::array<int, 12> days{};  // over the rows of promet
@@ -507,7 +508,6 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
         out.totalDays += out.monthDays[m];
         out.totalBases += out.monthBases[m];
     }
-
     return out;
 }
 
