@@ -12,10 +12,12 @@
 // each doubling moved every record read so far), the dynamic loader 9 %, the page's HTML 9 %, its
 // write 13 % (8.2 MB against sqlite3's 4.1 MB of HTML: 19 ms in write(), 7 ms in fsync), the
 // computation 5 %, the tables freed at the end 4.5 %. The page's size and its safe save stay.
-// Changed: the computation (bench_report.cpp: 14 -> 8 ms at 10,000, 190 -> 95 ms at 100,000) and
-// the store's reading of a table, whose columns now take the highest record number's size at once.
-// Afterwards runs of this benchmark gave 0.99 and 1.03 on 10,000 (121-134 against 122-130 ms) and
-// 1.02 to 1.14 on 100,000; a run of the whole bench 1.10 and 1.00.
+// Changed: the computation (bench_report.cpp: 14 -> 8 ms at 10,000, 190 -> 95 ms at 100,000); the
+// store's reading of a table, whose columns now take the highest record number's size at once; the
+// pupils' rows written as bytes with their values alone encoded (Printout::encodedLine), where a
+// row was built as text and then encoded whole (YearlyReportPage at 10,000: 38 -> 28 ms).
+// Afterwards runs of this benchmark minutes apart gave 0.98 to 1.06 on 10,000 (113-132 against
+// 115-124 ms) and 1.03 to 1.08 on 100,000.
 #include "largefolder.h"
 
 #include "app/app.h"
