@@ -126,6 +126,9 @@ void cellValue(QByteArray& row, QLatin1StringView attributes, const QString& val
     cell(row, attributes, encoded);
 }
 
+// How many rows ahead the page asks for the pupils' texts.
+constexpr size_t textsAhead = 8;
+
 // The buffers of a pupil's row, kept from one row to the next.
 struct RowBuffers {
     QByteArray row, value;
@@ -187,8 +190,17 @@ Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& sch
     const MonthCells months(year);
     RowBuffers buffers;  // for every pupil's row
     buffers.row.reserve(2048);
-    for (const ReportedPupil& p : year.pupils)
-        writePupil(page, p, months, buffers);
+    const std::vector<ReportedPupil>& pupils = year.pupils;
+    for (size_t i = 0; i < pupils.size(); ++i) {
+        // A pupil's texts lie where the registers were read, in another order than the list's:
+        // those of the pupil some rows on are asked for now, so that they have come when its row
+        // is written.
+        if (i + textsAhead < pupils.size())
+            for (const QString* text : {&pupils[i + textsAhead].oib, &pupils[i + textsAhead].surname,
+                                        &pupils[i + textsAhead].firstName})
+                __builtin_prefetch(text->constData());
+        writePupil(page, pupils[i], months, buffers);
+    }
     writeTotals(page, year);
     writePageEnd(page, now);
     return page;
