@@ -59,6 +59,11 @@
 // the figure is at its target, not below it every time. What is left beyond linear is the sort (n log n) and,
 // at 100,000, the columns and the result's texts read from memory where at 10,000 the working set stays in
 // the caches.
+// YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
+// page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
+// the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
+// page's safe save (8 and 80 MB written and synced) 8-10/54-270, the disk's share, which moves the
+// most between runs. x_of_small measured 10.1 to 11.4 in runs minutes apart.
 #include "largefolder.h"
 
 #include "app/app.h"
