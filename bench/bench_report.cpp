@@ -26,6 +26,44 @@
 // rows ahead won 3 % and cost a tenth more instructions at 10,000; it was left out. What is left
 // is the promet rows' twelve day fields read through the record handle (a third of the
 // instructions, linear) and the texts' copies.
+//
+// The second round, timed by step on the shared machine (fastest of eight, 10,000 against 100,000
+// pupils per register, ms, before -> after): the registers 5.7/84 -> 2.7/30, the rows of promet
+// 2.9/49 -> 1.2/14, the sort 1.0/20 -> 0.9/12, the list 2.2/30 -> 1.8/21, the result's destruction
+// (timed too: it is part of a report) 0.4/7.5. Callgrind as above, per computation: 34 M -> 14 M
+// instructions at 10,000 and 380 M -> 150 M at 100,000; 1.15 M last-level read misses at 100,000
+// against 62 k at 10,000, most of them the columns walked forwards (the day columns alone 0.3 M),
+// which the processor's prefetchers follow.
+// Found: the record handle's checks per value (a third of the instructions); a collation key made
+// as a string twice per record; keys and cells sized for a hundred characters of padding and for
+// both registers' records where the codes are one register's; cov1's pass writing over the texts
+// taken from cov2 (their storage out of the caches by then); the sort's comparisons running through
+// the blanks of the names; the list's entries read at random one after another.
+// Changed: the registers and rows are read by column (Table::texts, numbers, flags); a code is
+// looked for first beside the one found last (both registers list their pupils alike, a period's
+// rows come pupil after pupil), the cells only where the order differs; cov2 is read first; keys
+// are built in place, as wide as the longest stored names (Table::longestText); the sort carries
+// 32 bytes of each key and reads the key buffer only for codes that agree that far; a code's days
+// lie in its entry, and the list asks for the entry eight places on before it reads one.
+// Left out: a prefetch of the cells some records ahead and of the day columns (no gain); the
+// kernel's huge pages for the large buffers (a first touch of 64 MB took 2.5 ms in place of 29 ms,
+// but the first such mapping waited 191 ms for the kernel to gather free memory).
+// Whether the bench compares like with like: both sizes run warm (the folder open, the fastest of
+// eight runs after the first), and both take the pages of their buffers fresh from the system on
+// every run (page faults per run, counted with getrusage: 1,200-1,500 at 10,000, 9,000-15,000 at
+// 100,000; a page costs 2.5 us to map on this machine). Handing the allocator's free memory back
+// before each run (malloc_trim) moved the counts to 1,500 and 15,000 and the ratio within its spread, so
+// the bench measures as it did.
+// Afterwards one run of the whole bench on the shared machine gave 8.2 against 84 ms (10.3); runs
+// of this benchmark minutes apart (load 6 to 10) gave 10.3 to 12.3 (8.7-9.5 against 98-108 ms), so
+// the figure is at its target, not below it every time. What is left beyond linear is the sort (n log n) and,
+// at 100,000, the columns and the result's texts read from memory where at 10,000 the working set stays in
+// the caches.
+// YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
+// page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
+// the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
+// page's safe save (8 and 80 MB written and synced) 8-10/54-270, the disk's share, which moves the
+// most between runs. x_of_small measured 10.1 to 11.4 in runs minutes apart.
 #include "largefolder.h"
 
 #include "app/app.h"

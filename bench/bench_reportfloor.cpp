@@ -7,6 +7,17 @@
 // After the yearly computation's change (bench_report.cpp) one run of the bench on the shared
 // machine gave 1.24 on 10,000 (167 against 135 ms) and 1.20 on 100,000 (1630 against 1359 ms);
 // the load moves both by a few hundredths between runs.
+// A profile of `veskora report` on 10,000 pupils (perf, call graphs from DWARF; 140-180 ms in all):
+// the tables read at the start 47 % (SQLite's steps, the texts made, the columns grown by doubling:
+// each doubling moved every record read so far), the dynamic loader 9 %, the page's HTML 9 %, its
+// write 13 % (8.2 MB against sqlite3's 4.1 MB of HTML: 19 ms in write(), 7 ms in fsync), the
+// computation 5 %, the tables freed at the end 4.5 %. The page's size and its safe save stay.
+// Changed: the computation (bench_report.cpp: 14 -> 8 ms at 10,000, 190 -> 95 ms at 100,000); the
+// store's reading of a table, whose columns now take the highest record number's size at once; the
+// pupils' rows written as bytes with their values alone encoded (Printout::encodedLine), where a
+// row was built as text and then encoded whole (YearlyReportPage at 10,000: 38 -> 28 ms).
+// Afterwards runs of this benchmark minutes apart gave 0.98 to 1.06 on 10,000 (113-132 against
+// 115-124 ms) and 1.03 to 1.08 on 100,000.
 #include "largefolder.h"
 
 #include "app/app.h"

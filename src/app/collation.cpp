@@ -77,4 +77,10 @@ QString Collation::key(const QString& text) const
     return out;
 }
 
+void Collation::keyInto(QStringView text, char* out) const
+{
+    for (QChar c : text)
+        *out++ = table[cp1250::byte(c)];
+}
+
 }  // namespace app

@@ -16,6 +16,9 @@ public:
     void load(const QString& path);
     void useBuiltIn();
     QString key(const QString& text) const;
+    // The same key as bytes, one per character, into out (text.size() bytes): for keys built in
+    // a buffer of their own, without a string made for each.
+    void keyInto(QStringView text, char* out) const;
 
     // The built-in table, as written into new working folders.
     static QByteArray croatianTable();

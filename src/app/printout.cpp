@@ -10,40 +10,50 @@ namespace app {
 
 void Printout::line(const QString& markup)
 {
+    bytes_.append("\r\n", 2);
+    encode(markup, bytes_);
+}
+
+void Printout::encodedLine(QByteArrayView markup)
+{
+    bytes_.append("\r\n", 2);
+    bytes_.append(markup);
+}
+
+void Printout::encode(QStringView text, QByteArray& out)
+{
     // Encoded at once, so a page of many megabytes is held once, in its final form. Each character
     // takes one byte, except one the code page lacks, which becomes a numeric reference.
-    qsizetype n = bytes_.size();
-    bytes_.resize(n + 2 + markup.size());
-    char* out = bytes_.data();  // written through a pointer: the big pages are the common case
-    out[n++] = '\r';
-    out[n++] = '\n';
-    const qsizetype length = markup.size();
+    qsizetype n = out.size();
+    out.resize(n + text.size());
+    char* o = out.data();  // written through a pointer: the big pages are the common case
+    const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
-        const QChar c = markup[i];
+        const QChar c = text[i];
         const char16_t u = c.unicode();
         if (u >= 0x20 && u < 0x7F) {
-            out[n++] = static_cast<char>(u);
+            o[n++] = static_cast<char>(u);
             continue;
         }
         // Control characters have no place in a page: a NUL in a name would end it for some readers.
         if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u < 0xA0))
             continue;
         if (const unsigned char b = cp1250::byte(c); b != '?') {  // '?' itself took the fast way
-            out[n++] = static_cast<char>(b);
+            o[n++] = static_cast<char>(b);
             continue;
         }
         char32_t code = u;
-        if (c.isHighSurrogate() && i + 1 < length && markup[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, markup[++i]);
+        if (c.isHighSurrogate() && i + 1 < length && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
         else if (c.isSurrogate())
             code = 0xFFFD;  // half a pair is no character
         const QByteArray reference = "&#x" + QByteArray::number(uint(code), 16).toUpper() + ';';
-        bytes_.resize(bytes_.size() + reference.size());
-        out = bytes_.data();
-        std::memcpy(out + n, reference.constData(), size_t(reference.size()));
+        out.resize(out.size() + reference.size());
+        o = out.data();
+        std::memcpy(o + n, reference.constData(), size_t(reference.size()));
         n += reference.size();
     }
-    bytes_.resize(n);
+    out.resize(n);
 }
 
 QStringList Printout::lines() const

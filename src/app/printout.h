@@ -21,6 +21,12 @@ namespace app {
 class Printout {
 public:
     void line(const QString& markup);
+    // A line already in the page's encoding, its values escaped and encoded with encode(): for
+    // pages of many thousand rows whose markup is mostly the same from row to row.
+    void encodedLine(QByteArrayView markup);
+    // Appends text to out as line() writes it: windows-1250, references for what the code page
+    // lacks, no control characters.
+    static void encode(QStringView text, QByteArray& out);
     // The table opening line of the line style; nothing for a style without one.
     void tableOpening(LineStyle style, Border border);
 

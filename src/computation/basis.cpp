@@ -5,54 +5,83 @@
 
 #include <QHashFunctions>
 #include <QLocale>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <stdexcept>
+#include <tuple>
 
 namespace computation {
 namespace {
 
 constexpr std::array<int, 12> monthLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// The fields of a pupil register that the list reads, looked up once.
-struct PupilFields {
-    explicit PupilFields(const store::Table& t)
-        : scov(t.field(QStringLiteral("scov"))), first(t.field(QStringLiteral("imecov"))),
-          surname(t.field(QStringLiteral("prezcov"))), cls(t.field(QStringLiteral("razred"))),
-          oib(t.field(QStringLiteral("oib"))), removed(t.field(QStringLiteral("pobrisan"))),
-          firstWidth(t.def().fields[size_t(first)].width),
-          surnameWidth(t.def().fields[size_t(surname)].width), codeWidth(t.def().fields[size_t(scov)].width)
+// The fields of a pupil register that the list reads, each column read in place: the list reads
+// a few fields of some hundred thousand records, walking each column forwards, and a record
+// handle or a copy per value would cost more than the rest of the work.
+struct RegisterColumns {
+    RegisterColumns(const store::Table& t, bool secondRegister)
+        : deleted(t.deletedMarks()), code(t.texts(t.field(QStringLiteral("scov")))),
+          first(t.texts(t.field(QStringLiteral("imecov")))),
+          surname(t.texts(t.field(QStringLiteral("prezcov")))),
+          cls(t.texts(t.field(QStringLiteral("razred")))), oib(t.texts(t.field(QStringLiteral("oib")))),
+          removed(t.flags(t.field(QStringLiteral("pobrisan")))), second(secondRegister),
+          firstWidth(widthOf(t, QStringLiteral("imecov"))),
+          surnameWidth(widthOf(t, QStringLiteral("prezcov"))), codeWidth(widthOf(t, QStringLiteral("scov")))
     {
     }
-    int scov, first, surname, cls, oib, removed;
+    // The width of a field's part of the keys: the field's own, or the longest text it holds when
+    // that is shorter. Past it every key holds padding alone, so the keys order alike either way,
+    // and narrower keys take less memory and compare sooner.
+    static int widthOf(const store::Table& t, const QString& field)
+    {
+        const int f = t.field(field);
+        return int(std::min(qsizetype(t.def().fields[size_t(f)].width), t.longestText(f)));
+    }
+    // The record at index i is a pupil of the list: not deleted, and in cov2 not flagged pobrisan.
+    bool counts(size_t i) const { return !deleted[i] && !(second && removed[i]); }
+
+    std::span<const char> deleted;
+    std::span<const QString> code, first, surname, cls, oib;
+    std::span<const char> removed;
+    bool second;
     int firstWidth, surnameWidth, codeWidth;
 };
 
-// A text field read in place: the list reads a few fields of some hundred thousand records, and a
-// copy of each value would cost more than the rest of the work.
-const QString& textOf(const store::Row& r, int field) { return r.textAt(field); }
-
-int daysOf(const store::Row& r, int field) { return int(std::lround(r.numberAt(field))); }
+// The days of a day field: whole numbers as the field's width keeps them, rounded otherwise.
+int daysOf(double stored)
+{
+    if (stored > -1e9 && stored < 1e9) {
+        const int whole = int(stored);
+        if (double(whole) == stored)
+            return whole;
+    }
+    return int(std::lround(stored));
+}
 
 // What the list knows of one pupil code: the texts its first record in each register (in record
-// order) gives it. They are taken while the registers are read in record order, where the columns
-// and the texts' storage are walked forwards; the list then moves these entries, half the size of
-// a listed pupil, in its own order. Its least key is key number n of the key buffer for code n.
+// order) gives it, and its days. The texts are taken while the registers are read in record order,
+// where the columns and the texts' storage are walked forwards; the list then moves these entries,
+// two thirds the size of a listed pupil, in its own order. Its least key is key number n of the
+// key buffer for code n.
 struct Code {
     QString code, oib, firstName, surname, class1, class2;
+    std::array<int, 12> days{};  // over the rows of promet
     bool inFirst = false, inSecond = false;
 };
 
 // The sort key of a pair: the collation key of surname and first name, each padded with blanks to
-// its stored width, then the pupil code (its UTF-16 units high byte first, padded with zeros), so
+// its part's width, then the pupil code (its UTF-16 units high byte first, padded with zeros), so
 // that equal names order by code. Keys are fixed-width runs of bytes in one buffer and compare with
 // memcmp over memory that lies together.
 class KeyBuffer {
 public:
     KeyBuffer(const app::Collation& collation, int surnameField, int firstField, int codeField)
         : yu(collation), surnameWidth(surnameField), firstWidth(firstField), codeWidth(codeField),
-          width(size_t(surnameField + firstField + 2 * codeField)),
+          width(std::max<size_t>(1, size_t(surnameField + firstField + 2 * codeField))),
           blank(char(collation.key(QStringLiteral(" ")).at(0).unicode()))
     {
     }
@@ -83,31 +112,43 @@ public:
             std::memcpy(bytes.data() + n * width, bytes.data() + last * width, width);
         bytes.resize(last * width);
     }
-    // The first sixteen bytes of key n as two numbers that order as the bytes do.
-    std::pair<quint64, quint64> prefix(size_t n) const
+    size_t keyWidth() const { return width; }
+    // The bytes of key n from byte `from` on (zeros past its end) as `count` (at most four)
+    // numbers that order as the bytes do.
+    template <typename Number>
+    void numbersOf(size_t n, size_t from, Number* numbers, size_t count) const
     {
-        const auto part = [&](size_t from) {
-            quint64 v = 0;
-            for (size_t i = from; i < from + 8; ++i)
-                v = (v << 8) | (i < width ? static_cast<unsigned char>(bytes[n * width + i]) : 0u);
-            return v;
-        };
-        return {part(0), part(8)};
+        uchar bytesFrom[sizeof(Number) * 4] = {};
+        const size_t wanted = sizeof(Number) * count;
+        if (from < width)
+            std::memcpy(bytesFrom, bytes.data() + n * width + from, std::min(wanted, width - from));
+        for (size_t i = 0; i < count; ++i)
+            numbers[i] = qFromBigEndian<Number>(bytesFrom + sizeof(Number) * i);
     }
-    // Key a before key b, from byte 16 on (the prefixes being equal).
-    bool lessAfterPrefix(size_t a, size_t b) const
+    // The first byte from `from` on where keys a and b differ; the width when they do not.
+    size_t mismatch(size_t a, size_t b, size_t from) const
     {
-        return width > 16
-               && std::memcmp(bytes.data() + a * width + 16, bytes.data() + b * width + 16, width - 16) < 0;
+        const char* x = bytes.data() + a * width;
+        const char* y = bytes.data() + b * width;
+        size_t i = from;
+        for (; i + 8 <= width; i += 8) {
+            quint64 p = 0, q = 0;
+            std::memcpy(&p, x + i, 8);
+            std::memcpy(&q, y + i, 8);
+            if (p != q)
+                return i + size_t(std::countr_zero(qToLittleEndian(p) ^ qToLittleEndian(q))) / 8;
+        }
+        for (; i < width; ++i)
+            if (x[i] != y[i])
+                return i;
+        return width;
     }
 
 private:
     // The key of a text padded with blanks to its width; the store never keeps a longer text.
     void put(size_t at, const QString& text, int fieldWidth)
     {
-        const QString key = yu.key(text.left(fieldWidth));
-        for (qsizetype i = 0; i < key.size(); ++i)
-            bytes[at + size_t(i)] = char(key.at(i).unicode());
+        yu.keyInto(QStringView(text).left(fieldWidth), bytes.data() + at);
     }
 
     const app::Collation& yu;
@@ -121,10 +162,14 @@ private:
 // at a hundred thousand pupils misses the processor's caches three times: the bucket, the node and
 // the key's own text lie far apart. Here a cell of open addressing holds the text's hash beside the
 // code's number and the texts lie in one buffer of fixed width, so a lookup reads two places.
+// Registers and practice-days rows mostly list their pupils in one order (the registry's import
+// fills both registers alike, and a period's rows are added pupil after pupil), so a lookup first
+// tries the code found last and the one after it: their texts lie next to the last one read, and
+// the cells are read only where the order differs.
 class CodeIndex {
 public:
-    // expected: at least the number of codes inserted; the cells are twice as many, so that
-    // probes stay short and the table never fills.
+    // expected: the number of codes foreseen. The cells are at least twice as many, so that
+    // probes stay short, and they double whenever the codes come to fill half of them.
     CodeIndex(size_t expected, int codeWidth) : width(size_t(std::max(codeWidth, 1)))
     {
         size_t capacity = 16;
@@ -135,10 +180,61 @@ public:
         texts.reserve(expected * width);
         lengths.reserve(expected);
     }
+    // The code's number (0, 1, 2 ... in the order of their first insert), -1 when absent. near is
+    // the number found last (-1 at first) and becomes the one found.
+    int find(const QString& code, int& near) const
+    {
+        const int guess = nearby(code, near);
+        if (guess >= 0)
+            return near = guess;
+        const int number = lookUp(code, hashOf(code));
+        if (number >= 0)
+            near = number;
+        return number;
+    }
+    // The code's number, added at the end when it is new (added says which); near as for find.
+    int insert(const QString& code, int& near, bool& added)
+    {
+        added = false;
+        const int guess = nearby(code, near);
+        if (guess >= 0)
+            return near = guess;
+        if (size_t(code.size()) > width)
+            widen(size_t(code.size()));
+        const quint32 h = hashOf(code);
+        size_t at = h & mask;
+        for (;; at = (at + 1) & mask) {
+            const Slot& s = cells[at];
+            if (s.code < 0)
+                break;
+            if (s.hash == h && equals(s.code, code))
+                return near = s.code;
+        }
+        added = true;
+        const int number = int(lengths.size());
+        cells[at] = Slot{h, number};
+        lengths.push_back(quint16(code.size()));
+        texts.resize(texts.size() + width);
+        std::copy(code.cbegin(), code.cend(), texts.end() - qsizetype(width));
+        if (2 * lengths.size() > cells.size())
+            grow();
+        return near = number;
+    }
+
+private:
+    struct Slot {
+        quint32 hash;
+        qint32 code;  // -1: empty
+    };
     static quint32 hashOf(const QString& code) { return quint32(qHash(QStringView(code), 0)); }
-    // The code's number (0, 1, 2 ... in the order of their first insert), -1 when absent; h is
-    // hashOf(code).
-    int find(const QString& code, quint32 h) const
+    int nearby(const QString& code, int near) const
+    {
+        for (const int n : {near, near + 1})
+            if (n >= 0 && size_t(n) < lengths.size() && equals(n, code))
+                return n;
+        return -1;
+    }
+    int lookUp(const QString& code, quint32 h) const
     {
         if (size_t(code.size()) > width)
             return -1;
@@ -150,36 +246,6 @@ public:
                 return s.code;
         }
     }
-    // The code's number; added says whether it was new.
-    int insert(const QString& code, bool& added)
-    {
-        if (size_t(code.size()) > width)
-            widen(size_t(code.size()));
-        const quint32 h = hashOf(code);
-        size_t at = h & mask;
-        for (;; at = (at + 1) & mask) {
-            const Slot& s = cells[at];
-            if (s.code < 0)
-                break;
-            if (s.hash == h && equals(s.code, code)) {
-                added = false;
-                return s.code;
-            }
-        }
-        added = true;
-        const int number = int(lengths.size());
-        cells[at] = Slot{h, number};
-        lengths.push_back(quint16(code.size()));
-        texts.resize(texts.size() + width);
-        std::copy(code.cbegin(), code.cend(), texts.end() - qsizetype(width));
-        return number;
-    }
-
-private:
-    struct Slot {
-        quint32 hash;
-        qint32 code;  // -1: empty
-    };
     bool equals(int number, const QString& code) const
     {
         return lengths[size_t(number)] == code.size()
@@ -195,6 +261,21 @@ private:
         texts.swap(wider);
         width = newWidth;
     }
+    // More codes than foreseen (registers of different pupils): twice the cells, by the hashes kept.
+    void grow()
+    {
+        std::vector<Slot> old(cells.size() * 2, Slot{0, -1});
+        old.swap(cells);
+        mask = cells.size() - 1;
+        for (const Slot& s : old) {
+            if (s.code < 0)
+                continue;
+            size_t at = s.hash & mask;
+            while (cells[at].code >= 0)
+                at = (at + 1) & mask;
+            cells[at] = s;
+        }
+    }
 
     size_t width;
     size_t mask = 0;
@@ -202,6 +283,57 @@ private:
     std::vector<QChar> texts;
     std::vector<quint16> lengths;
 };
+
+// Asks for the memory of an object that is read soon, a cache line at a time.
+void prefetch(const void* object, size_t size)
+{
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t line = 0; line < size; line += 64)
+        __builtin_prefetch(bytes + line);
+}
+
+// How many entries ahead the list asks for the memory it reads (a read from memory takes as long as
+// some entries' work).
+constexpr size_t gatherAhead = 8;
+
+// A code in the list's order, with 28 bytes of its key beside it.
+struct Sorted {
+    quint64 high[3];  // bytes 0-23 of the part
+    quint32 low;      // bytes 24-27
+    quint32 code;
+    static constexpr size_t partBytes = 28;  // the item stays 32 bytes, half a cache line
+
+    void takePart(const KeyBuffer& keys, size_t from)
+    {
+        keys.numbersOf(code, from, high, 3);
+        keys.numbersOf(code, from + sizeof(high), &low, 1);
+    }
+    auto part() const { return std::tie(high[0], high[1], high[2], low); }
+};
+
+// Sorts codes whose keys agree before byte `from` by their 28 bytes from there on (taken into the
+// items). Where some agree on those too, the byte where they first differ is sought and they go on
+// by the 28 from there. A comparison is then four numbers beside each other; the keys in the buffer
+// are read only for pupils whose names agree that far, once each, and those few stay in the caches
+// while they are sorted.
+void sortFrom(std::span<Sorted> run, size_t from, const KeyBuffer& keys)
+{
+    std::sort(run.begin(), run.end(), [](const Sorted& a, const Sorted& b) { return a.part() < b.part(); });
+    for (auto at = run.begin(); at != run.end();) {
+        const auto end = std::find_if(at, run.end(), [&](const Sorted& s) { return s.part() != at->part(); });
+        if (end - at > 1) {
+            size_t differ = keys.keyWidth();
+            for (auto s = at + 1; s != end; ++s)
+                differ = std::min(differ, keys.mismatch(at->code, s->code, from + Sorted::partBytes));
+            if (differ < keys.keyWidth()) {  // keys end in the code: equal keys only for equal codes
+                for (auto s = at; s != end; ++s)
+                    s->takePart(keys, differ);
+                sortFrom({at, end}, differ, keys);
+            }
+        }
+        at = end;
+    }
+}
 
 }  // namespace
 
@@ -265,94 +397,90 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     // Every pupil of both registers that is not deleted (in cov2 not flagged pobrisan either)
     // gives a pair (code, key); its code gets an entry that remembers its first record there, and
     // the code's key in the buffer is the least of its pairs' keys, its first place in the order.
-    const PupilFields f1(cov1), f2(cov2);
-    const int registerSize = cov1.countAll() + cov2.countAll();
+    const RegisterColumns r1(cov1, false), r2(cov2, true);
+    const size_t registerSize = r1.deleted.size() + r2.deleted.size();
+    const int codeWidth = std::max(r1.codeWidth, r2.codeWidth);
     std::vector<Code> codes;
-    codes.reserve(size_t(registerSize));
-    CodeIndex codeIndex(size_t(registerSize), std::max(f1.codeWidth, f2.codeWidth));
-    KeyBuffer keys(yu, std::max(f1.surnameWidth, f2.surnameWidth), std::max(f1.firstWidth, f2.firstWidth),
-                   std::max(f1.codeWidth, f2.codeWidth));
-    keys.reserve(size_t(registerSize));
-    const auto takeRegister = [&](const store::Table& reg, const PupilFields& f, bool second) {
-        const int n = reg.countAll();
-        for (int recno = 1; recno <= n; ++recno) {
-            const store::Row r = reg.row(recno);
-            if (r.deleted() || (second && r.flagAt(f.removed)))
+    codes.reserve(registerSize);
+    // The two registers mostly hold the same pupils: as many codes as the larger one, at first.
+    CodeIndex codeIndex(std::max(r1.deleted.size(), r2.deleted.size()), codeWidth);
+    KeyBuffer keys(yu, std::max(r1.surnameWidth, r2.surnameWidth), std::max(r1.firstWidth, r2.firstWidth),
+                   codeWidth);
+    keys.reserve(registerSize);
+    // cov2 is read first: its name and OIB stand over cov1's, so that cov1 then adds a class to
+    // the codes it shares and never reads the texts taken from cov2 again (at a hundred thousand
+    // pupils they have left the caches by then).
+    const auto takeRegister = [&](const RegisterColumns& reg) {
+        int near = -1;
+        for (size_t i = 0; i < reg.deleted.size(); ++i) {
+            if (!reg.counts(i))
                 continue;
-            const QString& code = textOf(r, f.scov);
-            keys.add(textOf(r, f.surname), textOf(r, f.first), code);
+            const QString& code = reg.code[i];
             bool added = false;
-            const int number = codeIndex.insert(code, added);
+            const int number = codeIndex.insert(code, near, added);
             if (added)
                 codes.emplace_back().code = code;
-            else
+            keys.add(reg.surname[i], reg.first[i], code);
+            if (!added)
                 keys.keepLeastOf(size_t(number));
             Code& c = codes[size_t(number)];
-            bool& taken = second ? c.inSecond : c.inFirst;
+            bool& taken = reg.second ? c.inSecond : c.inFirst;
             if (taken)
                 continue;
             taken = true;
-            // cov2's name and OIB stand over cov1's; each register gives its own class.
-            c.firstName = textOf(r, f.first);
-            c.surname = textOf(r, f.surname);
-            c.oib = textOf(r, f.oib);
-            (second ? c.class2 : c.class1) = textOf(r, f.cls);
+            (reg.second ? c.class2 : c.class1) = reg.cls[i];
+            if (reg.second || !c.inSecond) {
+                c.firstName = reg.first[i];
+                c.surname = reg.surname[i];
+                c.oib = reg.oib[i];
+            }
         }
     };
-    takeRegister(cov1, f1, false);
-    takeRegister(cov2, f2, true);
+    takeRegister(r2);
+    takeRegister(r1);
 
     // The days of every code over every row of either period; rows of a code that neither
     // register holds take no part.
-    const int scovField = promet.field(QStringLiteral("scov"));
-    std::array<int, 12> dayFields{};
+    const std::span<const char> rowDeleted = promet.deletedMarks();
+    const std::span<const QString> rowCode = promet.texts(promet.field(QStringLiteral("scov")));
+    std::array<std::span<const double>, 12> dayColumns;
     for (int m = 1; m <= 12; ++m)
-        dayFields[size_t(m - 1)] = promet.field(QStringLiteral("dana%1").arg(m));
-    std::vector<std::array<int, 12>> daysOfCode(codes.size());
-    const int rows = promet.countAll();
-    for (int recno = 1; recno <= rows; ++recno) {
-        const store::Row r = promet.row(recno);
-        if (r.deleted())
+        dayColumns[size_t(m - 1)] = promet.numbers(promet.field(QStringLiteral("dana%1").arg(m)));
+    int near = -1;
+    for (size_t i = 0; i < rowDeleted.size(); ++i) {
+        if (rowDeleted[i])
             continue;
-        const QString& code = textOf(r, scovField);
-        const int number = codeIndex.find(code, CodeIndex::hashOf(code));
+        const int number = codeIndex.find(rowCode[i], near);
         if (number < 0)
             continue;
-        std::array<int, 12>& days = daysOfCode[size_t(number)];
+        std::array<int, 12>& days = codes[size_t(number)].days;
         for (size_t m = 0; m < 12; ++m)
-            days[m] += daysOf(r, dayFields[m]);
+            days[m] += daysOf(dayColumns[m][i]);
     }
 
-    // The codes by their keys (keys end in the code, so no two are equal). They are sorted by a
-    // prefix of each key kept beside it first, then each run of equal prefixes (pupils of one
-    // surname) by the rest of its keys: a key far away in the buffer is then fetched once, and the
-    // run's further comparisons find it in the cache.
-    struct Sorted {
-        std::pair<quint64, quint64> prefix;
-        size_t code;
-    };
+    // The codes by their keys (keys end in the code, so no two are equal).
     std::vector<Sorted> order;
     order.reserve(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i)
-        order.push_back({keys.prefix(i), i});
-    std::sort(order.begin(), order.end(),
-              [](const Sorted& a, const Sorted& b) { return a.prefix < b.prefix; });
-    for (auto run = order.begin(); run != order.end();) {
-        const auto end =
-            std::find_if(run, order.end(), [&](const Sorted& s) { return s.prefix != run->prefix; });
-        if (end - run > 1)
-            std::sort(run, end,
-                      [&](const Sorted& a, const Sorted& b) { return keys.lessAfterPrefix(a.code, b.code); });
-        run = end;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        order.emplace_back().code = quint32(i);
+        order.back().takePart(keys, 0);
     }
+    sortFrom(order, 0, keys);
 
     out.pupils.reserve(codes.size());
-    for (const Sorted& sorted : order) {
+    for (size_t at = 0; at < order.size(); ++at) {
+        const Sorted& sorted = order[at];
+        // The entries are read in list order, each far from the last: the one some places on is
+        // asked for now, so that it has come when its turn comes.
+        if (at + gatherAhead < order.size()) {
+            const size_t ahead = order[at + gatherAhead].code;
+            prefetch(&codes[ahead], sizeof(Code));
+        }
         Code& c = codes[sorted.code];
         if (progress)
             progress(c.code);
 
-        const std::array<int, 12>& days = daysOfCode[sorted.code];
+        const std::array<int, 12>& days = c.days;
         int totalDays = 0;
         for (int d : days)
             totalDays += d;

@@ -60,63 +60,100 @@ void writeMonth(QString& row, int days, Cents bases, bool inBold)
     td(row, right, app::amountTextCents(bases), inBold);
 }
 
-// The texts of a pupil's month cells, made once per page: a month's days run from 1 to 99 in one
-// row, so its bases take at most 99 values per month.
-class MonthTexts {
+// A cell of a pupil's row, straight into the row's encoded bytes: as td() writes it.
+void cell(QByteArray& row, QLatin1StringView attributes, QByteArrayView encoded, bool inBold = false)
+{
+    row += "<td";
+    if (!attributes.isEmpty()) {
+        row += ' ';
+        row += QByteArrayView(attributes.data(), attributes.size());
+    }
+    row += '>';
+    if (inBold)
+        row += "<b>";
+    row += encoded;
+    if (inBold)
+        row += "</b>";
+    row += "</td>";
+}
+
+// The encoded cells of a pupil's month, made once per page: a month's days run from 1 to 99 in one
+// row, so its bases take at most 99 values per month. A pupil's row is then written as bytes, its
+// values alone encoded, where a row built as text and encoded whole went over every character
+// twice.
+class MonthCells {
 public:
-    explicit MonthTexts(const YearlyComputation& year)
+    explicit MonthCells(const YearlyComputation& year)
     {
-        for (int d = 1; d < maxDays; ++d)
-            days[size_t(d)] = QString::number(d);
         for (size_t m = 0; m < 12; ++m)
             for (int d = 1; d < maxDays; ++d)
-                bases[m][size_t(d)] = app::amountTextCents(Cents(d) * year.dailyBasis[m]);
+                cells[m][size_t(d)] = month(d, Cents(d) * year.dailyBasis[m]);
     }
-    void write(QString& row, const ReportedPupil& p, size_t m) const
+    void write(QByteArray& row, const ReportedPupil& p, size_t m) const
     {
         const int d = p.days[m];
-        if (d == 0) {
-            row += emptyMonth;
-        } else if (d > 0 && d < maxDays) {
-            td(row, centred, days[size_t(d)]);
-            td(row, right, bases[m][size_t(d)]);
-        } else {  // two rows of one pupil in one month
-            writeMonth(row, d, p.bases[m], false);
-        }
+        if (d == 0)
+            row += QByteArrayView(emptyMonth.data(), emptyMonth.size());
+        else if (d > 0 && d < maxDays)
+            row += cells[m][size_t(d)];
+        else  // two rows of one pupil in one month
+            row += month(d, p.bases[m]);
     }
 
 private:
+    static QByteArray month(int days, Cents bases)
+    {
+        QByteArray out;
+        cell(out, centred, QByteArray::number(days));
+        QByteArray amount;
+        Printout::encode(app::amountTextCents(bases), amount);
+        cell(out, right, amount);
+        return out;
+    }
+
     static constexpr int maxDays = 100;
-    std::array<QString, maxDays> days;
-    std::array<std::array<QString, maxDays>, 12> bases;
+    std::array<std::array<QByteArray, maxDays>, 12> cells;
 };
 
-// A value as HTML text; most values hold no markup character and are taken as they are.
-void tdValue(QString& row, QLatin1StringView attributes, const QString& value)
+// A value as encoded HTML text; most values hold no markup character and are taken as they are.
+void cellValue(QByteArray& row, QLatin1StringView attributes, const QString& value, QByteArray& encoded)
 {
     const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
         return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>');
     });
-    td(row, attributes, plain ? value : Printout::esc(value));
+    encoded.truncate(0);
+    Printout::encode(plain ? value : Printout::esc(value), encoded);
+    cell(row, attributes, encoded);
 }
 
-void writePupil(Printout& page, const ReportedPupil& p, const MonthTexts& months, QString& row)
+// How many rows ahead the page asks for the pupils' texts.
+constexpr size_t textsAhead = 8;
+
+// The buffers of a pupil's row, kept from one row to the next.
+struct RowBuffers {
+    QByteArray row, value;
+};
+
+void writePupil(Printout& page, const ReportedPupil& p, const MonthCells& months, RowBuffers& buffers)
 {
+    QByteArray& row = buffers.row;
     row.truncate(0);
-    row += QLatin1String("<tr><td align=center><i>");
-    row += QString::number(p.number);
-    row += QLatin1String("</i></td>");
-    tdValue(row, {}, p.oib);
-    tdValue(row, {}, p.firstName);
-    tdValue(row, {}, p.surname);
-    tdValue(row, centred, p.class1);
-    tdValue(row, centred, p.class2);
+    row += "<tr><td align=center><i>";
+    row += QByteArray::number(p.number);
+    row += "</i></td>";
+    cellValue(row, {}, p.oib, buffers.value);
+    cellValue(row, {}, p.firstName, buffers.value);
+    cellValue(row, {}, p.surname, buffers.value);
+    cellValue(row, centred, p.class1, buffers.value);
+    cellValue(row, centred, p.class2, buffers.value);
     for (size_t m = 0; m < 12; ++m)
         months.write(row, p, m);
-    td(row, centred, QString::number(p.totalDays), bold);
-    td(row, right, app::amountTextCents(p.yearlyBasis), bold);
-    row += QLatin1String("</tr>");
-    page.line(row);  // the page encodes the line at once: the buffer serves the next row
+    cell(row, centred, QByteArray::number(p.totalDays), bold);
+    buffers.value.truncate(0);
+    Printout::encode(app::amountTextCents(p.yearlyBasis), buffers.value);
+    cell(row, right, buffers.value, bold);
+    row += "</tr>";
+    page.encodedLine(row);
 }
 
 void writeTotals(Printout& page, const YearlyComputation& year)
@@ -150,11 +187,20 @@ Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& sch
     writeHeader(page, year, minimumMonthlyBasis);
     page.line(QStringLiteral("</thead>"));
     page.line(QStringLiteral("<tbody>"));
-    const MonthTexts months(year);
-    QString row;  // one buffer for every pupil's row
-    row.reserve(2048);
-    for (const ReportedPupil& p : year.pupils)
-        writePupil(page, p, months, row);
+    const MonthCells months(year);
+    RowBuffers buffers;  // for every pupil's row
+    buffers.row.reserve(2048);
+    const std::vector<ReportedPupil>& pupils = year.pupils;
+    for (size_t i = 0; i < pupils.size(); ++i) {
+        // A pupil's texts lie where the registers were read, in another order than the list's:
+        // those of the pupil some rows on are asked for now, so that they have come when its row
+        // is written.
+        if (i + textsAhead < pupils.size())
+            for (const QString* text : {&pupils[i + textsAhead].oib, &pupils[i + textsAhead].surname,
+                                        &pupils[i + textsAhead].firstName})
+                __builtin_prefetch(text->constData());
+        writePupil(page, pupils[i], months, buffers);
+    }
     writeTotals(page, year);
     writePageEnd(page, now);
     return page;

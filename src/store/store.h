@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -160,6 +161,18 @@ public:
     int findEqual(const QString& field, const QString& value) const;
     void forEach(const std::function<void(const Row&)>& visit, const Condition& c = {}) const;
 
+    // --- one field of every record in place, index = recno - 1, deleted records included: for a
+    // pass over all records that reads a few fields, walking each column forwards instead of
+    // taking a record handle per value. Valid until the table is written or read again, so a
+    // caller keeps none across a call that may do either. Throws for a field of another kind.
+    std::span<const char> deletedMarks() const { return dels; }
+    std::span<const QString> texts(int fieldIndex) const;
+    std::span<const double> numbers(int fieldIndex) const;
+    std::span<const char> flags(int fieldIndex) const;  // 0 or 1
+    // At least the length of every text of a text field (the longest it has held since the table
+    // was read): keys of its texts padded to this length order as at the field's full width.
+    qsizetype longestText(int fieldIndex) const;
+
     // --- writing; each call reaches the file before it returns
     int append(const QVariantMap& values = {});  // the new record becomes current
     int add(const QVariantMap& values = {});     // the same, the current record left as it was
@@ -231,6 +244,7 @@ private:
         std::vector<double> numbers;
         std::vector<QDate> dates;
         std::vector<char> flags;
+        qsizetype longest = 0;  // of the texts, see longestText
     };
 
     Store& s;

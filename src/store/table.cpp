@@ -88,6 +88,34 @@ QDate Row::dateAt(int f) const
 
 QVariant Row::value(int f) const { return table().valueAt(rn, f); }
 
+std::span<const QString> Table::texts(int f) const
+{
+    if (d->fields.at(size_t(f)).kind != Kind::C)
+        wrongKind(*this, f, "tekst");
+    return cols[size_t(f)].texts;
+}
+
+qsizetype Table::longestText(int f) const
+{
+    if (d->fields.at(size_t(f)).kind != Kind::C)
+        wrongKind(*this, f, "tekst");
+    return cols[size_t(f)].longest;
+}
+
+std::span<const double> Table::numbers(int f) const
+{
+    if (d->fields.at(size_t(f)).kind != Kind::N)
+        wrongKind(*this, f, "broj");
+    return cols[size_t(f)].numbers;
+}
+
+std::span<const char> Table::flags(int f) const
+{
+    if (d->fields.at(size_t(f)).kind != Kind::L)
+        wrongKind(*this, f, "logička vrijednost");
+    return cols[size_t(f)].flags;
+}
+
 QString Row::text(const QString& f) const { return value(table().field(f)).toString(); }
 QString Row::padded(const QString& f) const
 {
@@ -243,6 +271,7 @@ void Table::put(const Record& r)
         switch (d->fields[f].kind) {
         case Kind::C:
             c.texts[i] = v.toString();
+            c.longest = std::max(c.longest, c.texts[i].size());
             break;
         case Kind::N:
             c.numbers[i] = v.toDouble();
@@ -410,8 +439,17 @@ void Table::load()
             }
         }
     };
-    // The columns grow by doubling (one resize per column for every row cost a twentieth of a
-    // large folder's start) and are cut to the highest record number at the end.
+    // The columns take the highest record number's size at once (the key's last entry, found
+    // without reading the rows), so that no record is moved while they grow; where rows come
+    // past it, they grow by doubling, and are cut to the highest record number at the end.
+    {
+        sql::Statement highest(s.handle(), QStringLiteral("SELECT max(recno) FROM \"%1\"").arg(d->name));
+        if (highest.step() && !highest.isNull(0)) {
+            const long long top = highest.integer(0);
+            if (top > 0 && top <= std::numeric_limits<int>::max())
+                grow(size_t(top));
+        }
+    }
     size_t used = 0;
     while (q.step()) {
         const long long recno = q.integer(0);
@@ -428,6 +466,7 @@ void Table::load()
             switch (d->fields[i].kind) {
             case Kind::C:
                 col.texts[at] = recent[i].take(q.bytes(c));
+                col.longest = std::max(col.longest, col.texts[at].size());
                 break;
             case Kind::N:
                 col.numbers[at] = q.real(c);

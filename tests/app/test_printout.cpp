@@ -70,6 +70,21 @@ TEST(Printout, LinesArePrecededByCrLfInWindows1250)
     EXPECT_EQ(Printout().bytes(), QByteArray());
 }
 
+TEST(Printout, LineEncodedPieceByPieceIsTheLineEncodedWhole)
+{
+    // A row written as bytes, its values encoded one by one, is the row that line() writes.
+    const QString name = QStringLiteral("\u03A9mega \u20AC\u2192 \U0001F600 \u010D\x01");
+    Printout whole;
+    whole.line(QStringLiteral("<td>") + name + QStringLiteral("</td>"));
+    QByteArray row("<td>");
+    Printout::encode(name, row);
+    row += "</td>";
+    Printout pieces;
+    pieces.encodedLine(row);
+    EXPECT_EQ(pieces.bytes(), whole.bytes());
+    EXPECT_EQ(row, QByteArray("<td>&#x3A9;mega \x80&#x2192; &#x1F600; \xE8</td>"));
+}
+
 TEST(Printout, EscapesOnlyWhatMakesMarkup)
 {
     EXPECT_EQ(Printout::esc(QStringLiteral("a&b<c>d")), QStringLiteral("a&amp;b&lt;c&gt;d"));

@@ -249,6 +249,61 @@ TEST_F(ReportedList, OrderByCollationKeyOfSurnameAndFirstNameAtTheirWidths)
     EXPECT_EQ(codes(year()), "5,4,3,2,1,7,6");
 }
 
+TEST_F(ReportedList, RegistersAndRowsInDifferentOrdersFindEveryCode)
+{
+    // Codes 1..20 in cov1 from the first, 11..40 in cov2 from the last, rows in a scattered order and
+    // two rows for some codes: more codes than either register holds, none where the one read
+    // before it would have it.
+    const auto surname = [](int code) { return QStringLiteral("P%1").arg(code, 2, 10, QLatin1Char('0')); };
+    for (int code = 1; code <= 20; ++code)
+        pupil(cov1, QString::number(code), QStringLiteral("Ana"), surname(code), QStringLiteral("1.A"),
+              QStringLiteral("1%1").arg(code));
+    for (int code = 40; code >= 11; --code)
+        pupil(cov2, QString::number(code), QStringLiteral("Ana"), surname(code), QStringLiteral("2.A"),
+              QStringLiteral("2%1").arg(code));
+    for (int i = 0; i < 41; ++i) {
+        const int code = 1 + (i * 17) % 41;  // 41 is code 41, in neither register
+        row(QStringLiteral("0108"), QString::number(code), {{1 + code % 8, code}});
+        if (code % 3 == 0)
+            row(QStringLiteral("0912"), QString::number(code), {{9, 1}});
+    }
+
+    const YearlyComputation y = year();
+    ASSERT_EQ(y.pupils.size(), 40u);
+    for (int code = 1; code <= 40; ++code) {
+        const ReportedPupil& p = y.pupils[size_t(code - 1)];
+        ASSERT_EQ(p.code, QString::number(code));
+        EXPECT_EQ(p.days[size_t(code % 8)], code) << code;
+        EXPECT_EQ(p.days[8], code % 3 == 0 ? 1 : 0) << code;
+        EXPECT_EQ(p.totalDays, code + (code % 3 == 0 ? 1 : 0)) << code;
+        EXPECT_EQ(p.oib, QStringLiteral("%1%2").arg(code > 10 ? 2 : 1).arg(code)) << code;
+        EXPECT_EQ(p.class1, code <= 20 ? QStringLiteral("1.A") : QString()) << code;
+        EXPECT_EQ(p.class2, code > 10 ? QStringLiteral("2.A") : QString()) << code;
+    }
+}
+
+TEST_F(ReportedList, LongNamesThatAgreeFarIntoTheirWidth)
+{
+    // Surnames that agree in their first 34 letters, then names and codes that part pupils of one
+    // surname: the order reaches past the first bytes of the key.
+    const QString stem = QStringLiteral("Horvat").leftJustified(34, QLatin1Char('x'));
+    pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), stem + QStringLiteral("b"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov1, QStringLiteral("2"), QStringLiteral("Ana"), stem + QStringLiteral("a"), QStringLiteral("1.A"),
+          QString());
+    pupil(cov1, QStringLiteral("3"), QStringLiteral("Ana"), stem, QStringLiteral("1.A"), QString());
+    pupil(cov1, QStringLiteral("9"), QStringLiteral("Ana Marija"), stem + QStringLiteral("a"),
+          QStringLiteral("1.A"), QString());
+    pupil(cov1, QStringLiteral("10"), QStringLiteral("Ana Marija"), stem + QStringLiteral("a"),
+          QStringLiteral("1.A"), QString());
+    pupil(cov1, QStringLiteral("11"), QStringLiteral("Ana"), stem + QStringLiteral("a"),
+          QStringLiteral("1.A"), QString());
+    for (const char* code : {"1", "2", "3", "9", "10", "11"})
+        row(QStringLiteral("0108"), QString::fromLatin1(code), {{2, 1}});
+    // The stem alone (padded with blanks) first; equal names by code as text: 10 before 9.
+    EXPECT_EQ(codes(year()), "3,11,2,10,9,1");
+}
+
 TEST_F(ReportedList, ProgressNamesEveryCodeOnceListedOrNot)
 {
     pupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Anić"), QStringLiteral("1.A"),

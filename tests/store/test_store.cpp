@@ -329,6 +329,39 @@ TEST_F(StoreTest, SecondConnectionSeesWrites)
     EXPECT_EQ(t(cov1).count(), 1);
 }
 
+TEST_F(StoreTest, ColumnsReadInPlaceWithTheirDeletedMarksAndLongestText)
+{
+    store::Table& reg = t(cov1);
+    f.addPupil(cov1, QStringLiteral("1"), QStringLiteral("Ana"), QStringLiteral("Kos"));
+    const int gone = f.addPupil(cov1, QStringLiteral("22"), QStringLiteral("Bor"), QStringLiteral("Babić"));
+    f.addPupil(cov1, QStringLiteral("333"), QStringLiteral("Eva"), QStringLiteral("Anić"),
+               QStringLiteral("1.A"), {{QStringLiteral("pobrisan"), true}, {QStringLiteral("spol"), 2}});
+    reg.remove(gone);
+
+    const auto texts = reg.texts(reg.field(QStringLiteral("scov")));
+    EXPECT_EQ(std::vector<QString>(texts.begin(), texts.end()),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("22"), QStringLiteral("333")}));
+    const auto marks = reg.deletedMarks();
+    EXPECT_EQ(std::vector<char>(marks.begin(), marks.end()), (std::vector<char>{0, 1, 0}))
+        << "deleted records are in the columns, marked";
+    EXPECT_EQ(reg.flags(reg.field(QStringLiteral("pobrisan")))[2], 1);
+    EXPECT_EQ(reg.numbers(reg.field(QStringLiteral("spol")))[2], 2.0);
+    EXPECT_THROW(reg.numbers(reg.field(QStringLiteral("scov"))), store::StoreError);
+    EXPECT_THROW(reg.texts(reg.field(QStringLiteral("spol"))), store::StoreError);
+    EXPECT_THROW(reg.longestText(reg.field(QStringLiteral("datrod"))), store::StoreError);
+
+    // The longest text bounds every text of the field, through writes and a reading again.
+    const int surname = reg.field(QStringLiteral("prezcov"));
+    EXPECT_EQ(reg.longestText(surname), 5);
+    reg.replace(1, {{QStringLiteral("prezcov"), QStringLiteral("Kovačević")}});
+    EXPECT_EQ(reg.longestText(surname), 9);
+    reg.replace(1, {{QStringLiteral("prezcov"), QStringLiteral("Kos")}});
+    EXPECT_GE(reg.longestText(surname), 5);
+    reg.reload();
+    EXPECT_EQ(reg.longestText(surname), 5) << "deleted records count too";
+    EXPECT_EQ(reg.longestText(reg.field(QStringLiteral("napomenaco"))), 0);
+}
+
 TEST_F(StoreTest, ValuesAreNormalisedToTheirFields)
 {
     store::Table& reg = t(cov1);
