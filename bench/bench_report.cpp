@@ -63,7 +63,9 @@
 // page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
 // the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
 // page's safe save (8 and 80 MB written and synced) 8-10/54-270, the disk's share, which moves the
-// most between runs. x_of_small measured 10.1 to 11.4 in runs minutes apart.
+// most between runs. x_of_small measured 10.1 to 11.4 in runs minutes apart. The page then takes
+// room for all its rows after the first, so that 80 MB are not moved as they grow (100,000:
+// 284-312 -> 244-262 ms); on the loaded machine x_of_small read 7.1 to 13.0 afterwards.
 #include "largefolder.h"
 
 #include "app/app.h"

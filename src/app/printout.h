@@ -36,6 +36,8 @@ public:
     // The lines written so far, read back from the page's bytes.
     QStringList lines() const;
     const QByteArray& bytes() const { return bytes_; }
+    // Room for more bytes of the page, so that a page of many megabytes is not moved as it grows.
+    void reserveMore(qsizetype bytes) { bytes_.reserve(bytes_.size() + bytes); }
 
     // Writes the page safely over path: a failed write leaves the old page as it was. Throws
     // platform::SaveError (a std::runtime_error) with a Croatian message.

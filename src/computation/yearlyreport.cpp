@@ -200,6 +200,9 @@ Printout yearlyReportPage(const YearlyComputation& year, const SchoolHeader& sch
                                         &pupils[i + textsAhead].firstName})
                 __builtin_prefetch(text->constData());
         writePupil(page, pupils[i], months, buffers);
+        // The first row tells how long the others are, about: the page takes room for all of them.
+        if (i == 0)
+            page.reserveMore(qsizetype(pupils.size()) * (buffers.row.size() + 2) * 9 / 8 + 65536);
     }
     writeTotals(page, year);
     writePageEnd(page, now);
