@@ -148,7 +148,7 @@ void Store::openDatabase(const std::vector<Migration>& steps)
         prepareConnection(db, busyMs);
         if (sqlite3_db_readonly(db, "main") == 1) {
             const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            if (!platform::folderTakesNewFiles(QFileInfo(path).absolutePath()))
                 throw StoreError(
                     QStringLiteral("Mapa %1 je samo za čitanje: program u njoj ne može mijenjati podatke. "
                                    "Baza je ostavljena kakva jest.")
