@@ -83,6 +83,15 @@ Cause causeOfWindowsError(unsigned long error)
 }
 #endif
 
+Cause causeOfNativeError(long error)
+{
+#ifdef _WIN32
+    return causeOfWindowsError(static_cast<unsigned long>(error));
+#else
+    return causeOfSystemError(static_cast<int>(error));
+#endif
+}
+
 Cause causeOfTransferCode(int curlCode)
 {
     switch (CURLcode(curlCode)) {

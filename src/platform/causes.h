@@ -30,6 +30,10 @@ Cause causeOfSystemError(int error);
 Cause causeOfWindowsError(unsigned long error);
 #endif
 
+// The cause of the system's own code as a component hands it on (SQLite's system errno): errno
+// on POSIX systems, GetLastError() on Windows.
+Cause causeOfNativeError(long error);
+
 // The cause of a libcurl result code.
 Cause causeOfTransferCode(int curlCode);
 

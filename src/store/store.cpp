@@ -239,7 +239,7 @@ void Store::snapshotTo(const QString& path)
                 // A full disk is told in the program's words, SQLite's after them.
                 full = (rc & 0xff) == SQLITE_FULL
                        || ((rc & 0xff) == SQLITE_IOERR
-                           && platform::causeOfSystemError(sqlite3_system_errno(copy))
+                           && platform::causeOfNativeError(sqlite3_system_errno(copy))
                                   == platform::Cause::DiskFull);
                 failure = QString::fromUtf8(sqlite3_errstr(rc));
                 if (full)
