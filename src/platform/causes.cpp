@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <curl/curl.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 
 QString describeCause(Cause cause)
@@ -55,6 +59,37 @@ Cause causeOfSystemError(int error)
     default:
         return Cause::Other;
     }
+}
+
+#ifdef _WIN32
+Cause causeOfWindowsError(unsigned long error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return Cause::DiskFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return Cause::ReadOnly;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return Cause::Missing;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return Cause::InUse;
+    default:
+        return Cause::Other;
+    }
+}
+#endif
+
+Cause causeOfNativeError(long error)
+{
+#ifdef _WIN32
+    return causeOfWindowsError(static_cast<unsigned long>(error));
+#else
+    return causeOfSystemError(static_cast<int>(error));
+#endif
 }
 
 Cause causeOfTransferCode(int curlCode)

@@ -25,6 +25,15 @@ QString describeCause(Cause cause);
 // The cause of a system error number (errno); Other for one that names no cause of these.
 Cause causeOfSystemError(int error);
 
+#ifdef _WIN32
+// The cause of a Windows error code (GetLastError()), for a component that hands it on as it is.
+Cause causeOfWindowsError(unsigned long error);
+#endif
+
+// The cause of the system's own code as a component hands it on (SQLite's system errno): errno
+// on POSIX systems, GetLastError() on Windows.
+Cause causeOfNativeError(long error);
+
 // The cause of a libcurl result code.
 Cause causeOfTransferCode(int curlCode);
 

@@ -87,20 +87,6 @@ Handle openTemporary(const Name& name, int)
 {
     return ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, 0666);
 }
-long long writeSome(Handle h, const char* data, long long size)
-{
-    return ::_write(h, data, static_cast<unsigned>(std::min<long long>(size, 1 << 30)));
-}
-// FlushFileBuffers: the bytes are on the disk, not only in the system's cache, before the rename.
-bool syncFile(Handle h)
-{
-    if (FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(h))))
-        return true;
-    errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
-    return false;
-}
-int closeFile(Handle h) { return ::_close(h); }
-int removeFile(const Name& name) { return ::_wremove(name.c_str()); }
 void setErrnoFromSystem(DWORD error)
 {
     switch (error) {  // the system's code, in the words the message is chosen by
@@ -125,6 +111,29 @@ void setErrnoFromSystem(DWORD error)
         break;
     }
 }
+// WriteFile itself, not the C runtime's _write: a write the disk has room for only in part comes
+// back short, and the next one fails with the system's own code, which the runtime's errno does
+// not always keep (one runtime answers a short write with EINVAL).
+long long writeSome(Handle h, const char* data, long long size)
+{
+    DWORD written = 0;
+    if (!WriteFile(reinterpret_cast<HANDLE>(::_get_osfhandle(h)), data,
+                   static_cast<DWORD>(std::min<long long>(size, 1 << 30)), &written, nullptr)) {
+        setErrnoFromSystem(GetLastError());
+        return -1;
+    }
+    return written;
+}
+// FlushFileBuffers: the bytes are on the disk, not only in the system's cache, before the rename.
+bool syncFile(Handle h)
+{
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(h))))
+        return true;
+    setErrnoFromSystem(GetLastError());
+    return false;
+}
+int closeFile(Handle h) { return ::_close(h); }
+int removeFile(const Name& name) { return ::_wremove(name.c_str()); }
 // The new file takes the old one's name in one rename (MoveFileExW with REPLACE_EXISTING), which
 // the file system makes at once: at every moment the name holds the old bytes or the new ones.
 // ReplaceFileW is no such step: it takes the old file away before the new one gets its name, and

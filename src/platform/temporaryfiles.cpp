@@ -128,6 +128,28 @@ QStringList entryNamesStartingWith(const QString& folder, const QString& prefix)
     return names;
 }
 
+bool folderTakesNewFiles(const QString& folder)
+{
+#ifdef _WIN32
+    const QString probe = QDir(folder).filePath(QStringLiteral("probe"));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = QDir::toNativeSeparators(temporaryNameFor(probe, attempt)).toStdWString();
+        const HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS)
+            return error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT;
+    }
+    return true;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
 bool processRunning(qint64 pid)
 {
     if (pid <= 0)

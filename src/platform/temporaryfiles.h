@@ -34,6 +34,10 @@ QString temporaryPlaceOf(const QString& workdir);
 // such as the system's temporary one, costs little.
 QStringList entryNamesStartingWith(const QString& folder, const QString& prefix);
 
+// True when a new file can be made in folder. On Windows a folder's read-only attribute does not
+// say it (a write-protected stick's folders have none): one of the program's temporary names is
+// made there and gone at once.
+bool folderTakesNewFiles(const QString& folder);
 // True when the process with this id is running now.
 bool processRunning(qint64 pid);
 

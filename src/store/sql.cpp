@@ -1,6 +1,8 @@
 #include "store/sql.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 
 namespace store::sql {
@@ -22,6 +24,20 @@ bool isDiskFull(int systemError)
 #else
     return systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT;
 #endif
+}
+
+// SQLite's index of the journal (the -shm file beside the database) grows in segments of 32 KiB.
+// On a drive with less room than one, a failure to open or grow it is the full disk, whatever
+// code the system left behind (on Windows that can be a lock's, met on the way).
+bool indexHadNoRoom(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_IOERR_SHMOPEN && rc != SQLITE_IOERR_SHMSIZE && rc != SQLITE_IOERR_SHMMAP)
+        return false;
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!name || !*name)
+        return false;
+    const QStorageInfo drive(QFileInfo(QString::fromUtf8(name)).absolutePath());
+    return drive.isValid() && drive.bytesAvailable() >= 0 && drive.bytesAvailable() < 32 * 1024;
 }
 
 }  // namespace
@@ -51,7 +67,7 @@ StoreError errorOf(sqlite3* db, int rc, const QString& what, Access access)
     case SQLITE_FULL:
         return StoreError(full.arg(path), Cause::Full);
     case SQLITE_IOERR:
-        if (isDiskFull(systemError))
+        if (isDiskFull(systemError) || indexHadNoRoom(db, rc))
             return StoreError(full.arg(path), Cause::Full);
         break;
     case SQLITE_READONLY:

@@ -148,7 +148,7 @@ void Store::openDatabase(const std::vector<Migration>& steps)
         prepareConnection(db, busyMs);
         if (sqlite3_db_readonly(db, "main") == 1) {
             const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-            if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            if (!platform::folderTakesNewFiles(QFileInfo(path).absolutePath()))
                 throw StoreError(
                     QStringLiteral("Mapa %1 je samo za čitanje: program u njoj ne može mijenjati podatke. "
                                    "Baza je ostavljena kakva jest.")
@@ -239,7 +239,7 @@ void Store::snapshotTo(const QString& path)
                 // A full disk is told in the program's words, SQLite's after them.
                 full = (rc & 0xff) == SQLITE_FULL
                        || ((rc & 0xff) == SQLITE_IOERR
-                           && platform::causeOfSystemError(sqlite3_system_errno(copy))
+                           && platform::causeOfNativeError(sqlite3_system_errno(copy))
                                   == platform::Cause::DiskFull);
                 failure = QString::fromUtf8(sqlite3_errstr(rc));
                 if (full)

@@ -143,7 +143,8 @@ TEST(Printout, AFullDiskKeepsTheOldPage)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    QTemporaryDir dir;
+    const testing_support::FullDiskPlace disk;
+    QTemporaryDir dir(disk.folderTemplate());
     const QString path = dir.filePath(QStringLiteral("ispisplace.html"));
     samplePage().save(path);
     const QByteArray old = readFile(path);
@@ -158,7 +159,8 @@ TEST(Printout, AFullDiskKeepsTheOldPage)
         EXPECT_EQ(QString::fromUtf8(e.what()),
                   QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji "
                                  "sadržaj datoteke ostao je nepromijenjen.")
-                      .arg(QDir::toNativeSeparators(path)));
+                      .arg(QDir::toNativeSeparators(path)))
+            << e.what();
     }
     EXPECT_EQ(readFile(path), old);
 }

@@ -80,6 +80,8 @@ TEST(SettingsText, IsTheBytesOfQtsIndentedDocument)
 // A fresh folder for the files, its own key folder and no configuration file.
 class SettingsFiles : public ::testing::Test {
 protected:
+    SettingsFiles() = default;
+    explicit SettingsFiles(const QString& folderTemplate) : dir(folderTemplate) {}
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -611,6 +613,8 @@ TEST_F(OfficeSearch, ElsewhereTheProgramsOnTheSearchPathAreTaken)
 
 class SettingsStartup : public SettingsFiles {
 protected:
+    SettingsStartup() = default;
+    explicit SettingsStartup(const QString& folderTemplate) : SettingsFiles(folderTemplate) {}
     void SetUp() override
     {
         SettingsFiles::SetUp();
@@ -717,9 +721,16 @@ TEST_F(SettingsStartup, ASchoolNameRenewsTheSafetyCopy)
     EXPECT_FALSE(read(QStringLiteral("korisnik_.mem")).contains("ftpLozinka"));
 }
 
+// The start-up on a disk that can be made full (the place comes first, so it is there before the
+// folder and after it).
+class SettingsStartupOnAFullDisk : protected testing_support::FullDiskPlace, public SettingsStartup {
+protected:
+    SettingsStartupOnAFullDisk() : SettingsStartup(folderTemplate()) {}
+};
+
 // Every start renews the safety copy; a full disk at that moment keeps the old copy whole, and
 // a save of the settings themselves on a full disk says so and keeps them as well.
-TEST_F(SettingsStartup, AFullDiskKeepsTheSafetyCopyAndTheSettings)
+TEST_F(SettingsStartupOnAFullDisk, KeepsTheSafetyCopyAndTheSettings)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;

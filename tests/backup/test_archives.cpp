@@ -113,7 +113,8 @@ TEST(ZipArchive, AFullDiskIsToldInCroatian)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    QTemporaryDir dir;
+    const testing_support::FullDiskPlace disk;
+    QTemporaryDir dir(disk.folderTemplate());
     const QString zip = dir.filePath(QStringLiteral("a.zip"));
     write(zip, "the old archive");
     QByteArray noise(64 * 1024, Qt::Uninitialized);

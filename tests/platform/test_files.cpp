@@ -37,7 +37,8 @@ TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    QTemporaryDir dir;
+    const testing_support::FullDiskPlace disk;
+    QTemporaryDir dir(disk.folderTemplate());
     const QString path = dir.filePath(QStringLiteral("ispis.html"));
     platform::saveFileSafely(path, "old page");
     const QByteArray bigger(20000, 'n');
@@ -47,7 +48,7 @@ TEST(SafeSave, AFailedWriteLeavesTheOldFileAndNamesTheCause)
         platform::saveFileSafely(path, bigger);
         ADD_FAILURE() << "a write past the limit passed for success";
     } catch (const SaveError& e) {
-        EXPECT_EQ(e.failure(), SaveFailure::DiskFull);
+        EXPECT_EQ(e.failure(), SaveFailure::DiskFull) << e.what();
         EXPECT_EQ(e.message(),
                   QStringLiteral("Ne mogu zapisati datoteku %1: disk je pun. Prijašnji sadržaj datoteke "
                                  "ostao je nepromijenjen.")

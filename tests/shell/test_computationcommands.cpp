@@ -32,6 +32,8 @@ Outcome veskora(const QStringList& arguments, const QString& workdir, qint64 fil
 }
 
 struct Commands : ::testing::Test {
+    Commands() = default;
+    explicit Commands(const QString& folderTemplate) : f(false, folderTemplate) {}
     TestFolder f;
     void SetUp() override
     {
@@ -46,6 +48,12 @@ struct Commands : ::testing::Test {
                      {QStringLiteral("dana2"), 7}});
     }
     QString native(const QString& file) const { return QDir::toNativeSeparators(f.path(file)); }
+};
+
+// The same school where the disk can be made full (the place comes first, so it is there before
+// the folder and after it).
+struct CommandsOnAFullDisk : testing_support::FullDiskPlace, Commands {
+    CommandsOnAFullDisk() : Commands(folderTemplate()) {}
 };
 
 TEST_F(Commands, ReportAndBothPeriodsPrintThePathTheyWrote)
@@ -132,7 +140,7 @@ TEST_F(Commands, FailuresExitNonZeroWithAPlainMessage)
 
 // A disk that is full when the page or the workbook is written (past 40 KB of a file: the
 // database's own files fit): the command fails with the cause, and the file of the last run stays.
-TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
+TEST_F(CommandsOnAFullDisk, FailAndKeepTheOldFile)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
@@ -193,17 +201,22 @@ TEST_F(Commands, AFullDiskFailsTheCommandAndKeepsTheOldFile)
 
 // A disk so full that the database cannot even be read: a command that only reads says that
 // nothing changed (never that a change was not saved), once, without the trace, and fails.
-TEST_F(Commands, ACommandThatOnlyReadsOnAFullDiskSaysNothingChanged)
+TEST_F(CommandsOnAFullDisk, ACommandThatOnlyReadsSaysNothingChanged)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
     f.restart();  // the journal of this connection is folded back into the file
     f.app().store.close();
+#ifdef _WIN32
+    const qint64 fullToTheLastBlock = 1;  // a drive's blocks: none free
+#else
+    const qint64 fullToTheLastBlock = 4096;
+#endif
     for (const char* command : {"report", "registration"}) {
         QStringList arguments{QString::fromLatin1(command)};
         if (arguments.first() == QLatin1String("registration"))
             arguments << QStringLiteral("cov1") << QStringLiteral("list");
-        const Outcome r = veskora(arguments, f.dir(), 4096);
+        const Outcome r = veskora(arguments, f.dir(), fullToTheLastBlock);
         EXPECT_EQ(r.code, 1) << command;
         EXPECT_TRUE(r.err.contains(QStringLiteral("Disk je pun"))) << command << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Ništa nije promijenjeno"))) << command;
@@ -220,7 +233,8 @@ TEST(Init, AFailedInitRemovesWhatItMadeAndASecondOneWorks)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    QTemporaryDir dir;
+    const testing_support::FullDiskPlace disk;
+    QTemporaryDir dir(disk.folderTemplate());
     const QString fresh = dir.filePath(QStringLiteral("nova"));
     const Outcome r = veskora({QStringLiteral("init"), fresh}, dir.path(), 40 * 1024);
     EXPECT_NE(r.code, 0);

@@ -449,14 +449,15 @@ TEST(StoreOpeningCauses, EachCauseHasItsOwnMessageAndTheFileStaysAsItWas)
 TEST(StoreOpeningCauses, ReadOnlyFolderIsNamedAndNothingChanges)
 {
     TestFolder f;
-    const QString place = f.path(QStringLiteral("ro"));
-    QDir().mkpath(place);
-    SmallFileSystem fs(place, "4m");
+    const QString mountPoint = f.path(QStringLiteral("ro"));
+    QDir().mkpath(mountPoint);
+    SmallFileSystem fs(mountPoint, "4m");
     if (!fs.mounted())
         GTEST_SKIP() << "a file system of its own needs root";
-    ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
-    const QByteArray before = fileBytes(place + QStringLiteral("/veskora.db"));
+    ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), fs.path() + QStringLiteral("/veskora.db")));
+    const QByteArray before = fileBytes(fs.path() + QStringLiteral("/veskora.db"));
     ASSERT_TRUE(fs.readOnly());
+    const QString place = fs.path();
     store::Store st(place);
     try {
         st.openDatabase();
@@ -473,11 +474,12 @@ TEST(StoreOpeningCauses, ReadOnlyFolderIsNamedAndNothingChanges)
 TEST(StoreOpeningCauses, FullDiskIsSaidSoAndMemoryKeepsTheFilesRecords)
 {
     TestFolder f;
-    const QString place = f.path(QStringLiteral("small"));
-    QDir().mkpath(place);
-    SmallFileSystem fs(place, "1m");
+    const QString mountPoint = f.path(QStringLiteral("small"));
+    QDir().mkpath(mountPoint);
+    SmallFileSystem fs(mountPoint, "1m");
     if (!fs.mounted())
         GTEST_SKIP() << "a file system of its own needs root";
+    const QString place = fs.path();
     ASSERT_TRUE(QFile::copy(f.path(QStringLiteral("veskora.db")), place + QStringLiteral("/veskora.db")));
     store::Store st(place);
     st.openDatabase();
@@ -504,7 +506,8 @@ TEST(StoreSnapshot, AFullDiskIsToldInCroatianAndLeavesNoCopy)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    TestFolder f(true);
+    const testing_support::FullDiskPlace disk;
+    TestFolder f(true, disk.folderTemplate());
     store::Store st(f.dir());
     st.openDatabase();
     const QString copy = f.path(QStringLiteral("kopija.db"));

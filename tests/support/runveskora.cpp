@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <memory>
+
 namespace testing_support {
 namespace {
 
@@ -21,8 +23,15 @@ constexpr const char* homeVariable = "HOME";
 ProgramOutcome runVeskora(const QStringList& arguments, const RunOptions& options)
 {
     QProcess p;
+#ifdef _WIN32
+    // The small drive is filled while the child runs: its working folder must lie there.
+    std::unique_ptr<FileSizeLimit> full;
+    if (options.fileSizeLimit > 0)
+        full = std::make_unique<FileSizeLimit>(options.fileSizeLimit);
+#else
     if (options.fileSizeLimit > 0)
         limitFileSizeOfChild(p, options.fileSizeLimit);
+#endif
     p.setProgram(QStringLiteral(VESKORA_BINARY));
     p.setArguments(arguments);
     if (!options.workdir.isEmpty())

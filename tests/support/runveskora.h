@@ -19,7 +19,9 @@ struct RunOptions {
     QString workdir;                  // the current folder of the child; empty: this process's
     QProcessEnvironment environment;  // set on top of this process's environment
     QStringList unset{QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
-    qint64 fileSizeLimit = 0;  // > 0: the disk is full past that many bytes of a file
+    // > 0: the disk is full past that many bytes of a file (on Windows the small drive is left
+    // with that many bytes free while the child runs, so its working folder must lie there)
+    qint64 fileSizeLimit = 0;
     int timeoutMs = 60000;
 };
 

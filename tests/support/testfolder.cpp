@@ -22,7 +22,11 @@ AppHooks& appHooks()
 
 void setAppHooks(AppHooks hooks) { appHooks() = std::move(hooks); }
 
-TestFolder::TestFolder(bool demo)
+TestFolder::TestFolder(bool demo) { make(demo); }
+
+TestFolder::TestFolder(bool demo, const QString& folderTemplate) : tmp(folderTemplate) { make(demo); }
+
+void TestFolder::make(bool demo)
 {
     dir_ = QDir(tmp.path()).filePath(QStringLiteral("skola"));
     qputenv("VESKORA_KEY_DIR", QDir(tmp.path()).filePath(QStringLiteral("key")).toUtf8());

@@ -26,6 +26,8 @@ class TestFolder {
 public:
     // Makes the working folder (with the demo school when demo is true) and an App on it.
     explicit TestFolder(bool demo = false);
+    // The same in a temporary folder made from folderTemplate (see QTemporaryDir).
+    TestFolder(bool demo, const QString& folderTemplate);
     ~TestFolder();
 
     // Runs the start-up sequence without windows: settings, collation, all tables open.
@@ -45,6 +47,7 @@ public:
                  const QString& cls = QStringLiteral("1.A"), const QVariantMap& more = {});
 
 private:
+    void make(bool demo);
     void makeApp();
     void dropApp();
     QTemporaryDir tmp;

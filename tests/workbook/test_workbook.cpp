@@ -535,7 +535,10 @@ TEST_F(Workbook, AFullDiskLeavesTheWorkbookAsItWas)
 {
     if (!testing_support::fileSizeLimitAvailable())
         GTEST_SKIP() << testing_support::noFileSizeLimit;
-    const QString path = makeWorkbook(fixtureParts());
+    const testing_support::FullDiskPlace disk;
+    QTemporaryDir onTheDisk(disk.folderTemplate());
+    const QString path = onTheDisk.filePath(QStringLiteral("OsiguranjePraksa_Ucenici.xlsx"));
+    writeZip(path, fixtureParts());
     const QByteArray before = readFile(path);
     try {
         const testing_support::FileSizeLimit full(512);
@@ -543,7 +546,8 @@ TEST_F(Workbook, AFullDiskLeavesTheWorkbookAsItWas)
         ADD_FAILURE() << "a workbook cut short passed for success";
     } catch (const WorkbookError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Radna knjiga se ne može spremiti: %1 (disk je pun)")
-                                       .arg(QDir::toNativeSeparators(path)));
+                                       .arg(QDir::toNativeSeparators(path)))
+            << error.what();
     }
     EXPECT_EQ(readFile(path), before);
 }
