@@ -12,8 +12,8 @@ values: str, int, float, bool, None, datetime.date, datetime.datetime), deleted 
 numbers to mark deleted) and optionally mark, a code-page byte written over the header's.
 Set NAME goes into OUTDIR/NAME/; OUTDIR/written is touched once every set is whole.
 """
-import importlib.util
 import os
+import runpy
 import shutil
 import sys
 import warnings
@@ -52,10 +52,8 @@ def write(folder, wanted):
 
 
 def sets_of(source):
-    spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(source))[0], source)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.SETS
+    # The description file is Python whose SETS names the sets it describes.
+    return runpy.run_path(source)["SETS"]
 
 
 def main(outdir, sources):
