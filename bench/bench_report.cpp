@@ -59,10 +59,12 @@
 // the figure is at its target, not below it every time. What is left beyond linear is the sort (n log n) and,
 // at 100,000, the columns and the result's texts read from memory where at 10,000 the working set stays in
 // the caches.
-// Next steps, not taken yet: the code entries could name the register record their texts come
-// from instead of copying each QString (every copy touches the text's shared header, one cache miss
-// a text at 100,000), and the sort could go by radix over the 28 carried key bytes, which would
-// leave only the ties to a comparison.
+// Next steps, not taken yet: a code's entry is about 200 bytes (six QStrings and the days) and the
+// list reads the entries in its own order, four cache lines each; entries of the two record numbers
+// and the days alone would take one line, the texts then copied from the columns as the list is
+// made (each copy touches the text's shared header once, where today it is touched as the registers
+// are read and again as it moves). The sort could go by radix over the 28 carried key bytes, which
+// would leave only the ties to a comparison.
 // YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
 // page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
 // the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
