@@ -59,12 +59,13 @@
 // the figure is at its target, not below it every time. What is left beyond linear is the sort (n log n) and,
 // at 100,000, the columns and the result's texts read from memory where at 10,000 the working set stays in
 // the caches.
-// Next steps, not taken yet: a code's entry is about 200 bytes (six QStrings and the days) and the
-// list reads the entries in its own order, four cache lines each; entries of the two record numbers
-// and the days alone would take one line, the texts then copied from the columns as the list is
-// made (each copy touches the text's shared header once, where today it is touched as the registers
-// are read and again as it moves). The sort could go by radix over the 28 carried key bytes, which
-// would leave only the ties to a comparison.
+// Tried and left out afterwards: entries of one cache line (the days and the first record of the
+// code in each register, the texts copied from those records as the list is made): on a quiet
+// machine 100,000 took the same 79-86 ms and 10,000 rose from 7.6-8.0 to 9.2-12.9 ms, the copies
+// then touching the texts' headers in the list's order. On that machine the computation alone gave
+// x_of_small 9.9-10.6; inside a whole run of the bench the 100,000 run took up to 151 ms while the
+// kernel compacted memory. Next step, not taken yet: a radix sort over the 28 carried key bytes,
+// which would leave only the ties to a comparison.
 // YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
 // page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
 // the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
