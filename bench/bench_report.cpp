@@ -1,9 +1,14 @@
 // The yearly computation report on large working folders. YearlyReportPage is the report: the
 // whole of "piši" before the viewer (the list with every pupil's bases, the page ispis.html
 // written). Targets: 10,000 pupils per register and 20,000 rows under 200 ms; ten times the data
-// under twelve times the time of the smaller folder (the "x_of_small" counter, from the fastest
-// runs of each size; the time column is the mean).
+// under twelve times the time of the smaller folder.
 // YearlyComputation is its first part alone: ten times the data under eleven times the time.
+// Both sizes run in turns and each run takes its memory fresh from the system (measureInTurns): the
+// counter x_of_small_median is the median of the ratios of runs taken one right after the other,
+// x_of_small the ratio of the fastest run of each; the time column is the larger folder's mean.
+// Until this was so, each size ran eight times on its own, one after the other: the two sizes then
+// met the machine at different moments, and a small run found its pages already mapped by the run
+// before it while the large one's largest buffers were mapped anew each time.
 // Its steps are linear but for the sort of the codes (n log n). Timed step by step (10,000 against
 // 100,000 pupils per register, ms): the registers read into codes and keys 7 against 120, the
 // practice-days rows added up 3.4 against 57, the sort 1.2 against 27, the list 2 against 23.
@@ -73,6 +78,7 @@
 // most between runs. x_of_small measured 10.1 to 11.4 in runs minutes apart. The page then takes
 // room for all its rows after the first, so that 80 MB are not moved as they grow (100,000:
 // 284-312 -> 244-262 ms); on the loaded machine x_of_small read 7.1 to 13.0 afterwards.
+#include "inturns.h"
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -81,9 +87,11 @@
 #include "shell/startup.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <map>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -96,62 +104,69 @@ std::unique_ptr<app::App> openFolder(int pupils)
     return a;
 }
 
-// The fastest run of each benchmark and size, in seconds, for the comparison of the sizes: the
-// fastest runs show the work itself; a run can only be slowed by what else the machine does.
-std::map<std::pair<QString, int>, double>& fastest()
+constexpr int smallFolder = 10000, largeFolder = 100000;
+
+long pageFaultsSoFar()
 {
-    static std::map<std::pair<QString, int>, double> m;
-    return m;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
-template <typename Work>
-void measure(benchmark::State& state, const char* name, bool targets, Work work)
+struct TimedRun {
+    double seconds = 0;
+    long pageFaults = 0;
+};
+
+// One run of the work. The allocator first hands its free memory back, so that every run takes its
+// pages fresh from the system, as the first report after the program's start does; without it a
+// small run after a large one would find its pages already mapped, and the two sizes would no longer
+// do the same work per pupil.
+TimedRun timedRun(app::App& a, const std::function<void(app::App&)>& work)
 {
-    const int pupils = int(state.range(0));
-    auto a = openFolder(pupils);
-    double best = 1e9;
+    malloc_trim(0);
+    const long faultsBefore = pageFaultsSoFar();
+    QElapsedTimer t;
+    t.start();
+    work(a);
+    return {double(t.nsecsElapsed()) / 1e9, pageFaultsSoFar() - faultsBefore};
+}
+
+// Both folders open and the work run on each in turns (inturns.h). Each small run follows a large
+// one and so starts with its tables out of the processor's caches, as a report a user asks for does.
+void measureInTurns(benchmark::State& state, const char* targets, const std::function<void(app::App&)>& work)
+{
+    auto small = openFolder(smallFolder);
+    auto large = openFolder(largeFolder);
+    timedRun(*small, work);  // the first runs prepare their statements; not counted
+    timedRun(*large, work);
+    bench::InTurns turns;
+    TimedRun smallRun, largeRun;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        work(*a);
-        const double seconds = double(t.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
+        smallRun = timedRun(*small, work);
+        largeRun = timedRun(*large, work);
+        state.SetIterationTime(largeRun.seconds);
+        turns.add(largeRun.seconds, smallRun.seconds);
     }
-    fastest()[{QString::fromLatin1(name), pupils}] = best;
-    state.counters["fastest_ms"] = best * 1000;
-    state.counters["pupils_listed"] = double(computation::computeYear(*a).pupils.size());
-    const auto small = fastest().find({QString::fromLatin1(name), 10000});
-    if (pupils != 10000 && small != fastest().end())
-        state.counters["x_of_small"] = best / small->second;
-    if (!targets)
-        state.SetLabel(pupils == 10000 ? "part of the report" : "target x_of_small <= 11 (fastest runs)");
-    else
-        state.SetLabel(pupils == 10000 ? "target < 200 ms" : "target x_of_small < 12 (fastest runs)");
+    turns.report(state, "large", "small", "x_of_small");
+    state.counters["pages_small"] = double(smallRun.pageFaults);
+    state.counters["pages_large"] = double(largeRun.pageFaults);
+    state.counters["pupils_listed"] = double(computation::computeYear(*large).pupils.size());
+    state.SetLabel(std::string("10,000 and 100,000 pupils per register in turns; ") + targets);
 }
 
 void YearlyComputation(benchmark::State& state)
 {
-    measure(state, "computation", false,
-            [](app::App& a) { benchmark::DoNotOptimize(computation::computeYear(a)); });
+    measureInTurns(state, "target x_of_small_median <= 11",
+                   [](app::App& a) { benchmark::DoNotOptimize(computation::computeYear(a)); });
 }
-BENCHMARK(YearlyComputation)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8);
+BENCHMARK(YearlyComputation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 void YearlyReportPage(benchmark::State& state)
 {
-    measure(state, "page", true,
-            [](app::App& a) { benchmark::DoNotOptimize(computation::writeYearlyReport(a)); });
+    measureInTurns(state, "targets small_ms < 200 ms, x_of_small_median < 12",
+                   [](app::App& a) { benchmark::DoNotOptimize(computation::writeYearlyReport(a)); });
 }
-BENCHMARK(YearlyReportPage)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8);
+BENCHMARK(YearlyReportPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

@@ -18,6 +18,7 @@
 // row was built as text and then encoded whole (YearlyReportPage at 10,000: 38 -> 28 ms).
 // Afterwards runs of this benchmark minutes apart gave 0.98 to 1.06 on 10,000 (113-132 against
 // 115-124 ms) and 1.03 to 1.08 on 100,000.
+#include "inturns.h"
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -30,6 +31,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -108,7 +110,10 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
                                floorQuery(computation::BasisRule(minimum))};
     const QByteArray devNull = QByteArrayLiteral("/dev/null");
     const QByteArray floorPage = (dir + QStringLiteral("/floor.html")).toLocal8Bit();
-    double bestReport = 1e9, bestFloor = 1e9;
+    // The pages and the files that earlier benchmarks wrote reach the disk before the first run, so
+    // that the report's own sync does not wait for them.
+    sync();
+    bench::InTurns turns;
     for (auto _ : state) {
         const double r = runTimed(report, devNull);
         const double f = runTimed(floor, floorPage);
@@ -116,20 +121,17 @@ void YearlyReportBesideSqliteFloor(benchmark::State& state)
             state.SkipWithError(r < 0 ? "veskora report failed" : "sqlite3 failed");
             return;
         }
-        bestReport = std::min(bestReport, r);
-        bestFloor = std::min(bestFloor, f);
+        turns.add(r, f);
         state.SetIterationTime(r);
     }
-    state.counters["report_ms"] = bestReport * 1000;
-    state.counters["floor_ms"] = bestFloor * 1000;
-    state.counters["ratio"] = bestReport / bestFloor;
-    state.SetLabel("target ratio <= 1.25 (fastest runs)");
+    turns.report(state, "report", "floor", "ratio");
+    state.SetLabel("target ratio_median <= 1.25");
 }
 BENCHMARK(YearlyReportBesideSqliteFloor)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(9);
 
 }  // namespace

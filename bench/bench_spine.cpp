@@ -68,6 +68,7 @@
 // its folder), which wrote the bytes the files held. A settings file that holds them already is
 // now left as it is: no context switch, 1.40 times by the clock (26 against 18.5 ms), the peak
 // memory on the large folder 61.6 MB.
+#include "inturns.h"
 #include "largefolder.h"
 
 #include "app/app.h"
@@ -133,7 +134,7 @@ void StartUpBesideABareWindow(benchmark::State& state)
     if (!QFileInfo::exists(QDir(demo).filePath(QStringLiteral("veskora.db"))))
         startProgram({QByteArrayLiteral(VESKORA_BINARY), "init", demo.toLocal8Bit(), "--demo"});
     const QByteArrayList floor{QByteArrayLiteral(SIX_BUTTONS_BINARY)};
-    double bestProgram = 1e9, bestFloor = 1e9;
+    bench::InTurns turns;
     for (auto _ : state) {
         const StartUpRun program = startProgram(programStart(demo));
         const StartUpRun bare = startProgram(floor);
@@ -142,15 +143,12 @@ void StartUpBesideABareWindow(benchmark::State& state)
             return;
         }
         state.SetIterationTime(program.seconds);
-        bestProgram = std::min(bestProgram, program.seconds);
-        bestFloor = std::min(bestFloor, bare.seconds);
+        turns.add(program.seconds, bare.seconds);
     }
-    state.counters["program_ms"] = bestProgram * 1000;
-    state.counters["floor_ms"] = bestFloor * 1000;
-    state.counters["ratio"] = bestProgram / bestFloor;
-    state.SetLabel("demo school; target ratio <= 1.5 (fastest runs)");
+    turns.report(state, "program", "floor", "ratio");
+    state.SetLabel("demo school; target ratio_median <= 1.5");
 }
-BENCHMARK(StartUpBesideABareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(StartUpBesideABareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(41);
 
 void StartUpToMainMenu(benchmark::State& state)
 {
