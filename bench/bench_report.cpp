@@ -6,9 +6,10 @@
 // Both sizes run in turns and each run takes its memory fresh from the system (measureInTurns): the
 // counter x_of_small_median is the median of the ratios of runs taken one right after the other,
 // x_of_small the ratio of the fastest run of each; the time column is the larger folder's mean.
-// Until this was so, each size ran eight times on its own, one after the other: the two sizes then
-// met the machine at different moments, and a small run found its pages already mapped by the run
-// before it while the large one's largest buffers were mapped anew each time.
+// Until this was so, each size ran eight times on its own and the two sizes met the machine at
+// different moments. In turns without the memory handed back, a small run after a large one found
+// its pages already mapped (no page fault against 1,490; a fault costs some 2.5 us here) and took
+// 5 ms in place of 8, while the large one's largest buffers were mapped anew each time.
 // Its steps are linear but for the sort of the codes (n log n). Timed step by step (10,000 against
 // 100,000 pupils per register, ms): the registers read into codes and keys 7 against 120, the
 // practice-days rows added up 3.4 against 57, the sort 1.2 against 27, the list 2 against 23.
