@@ -72,6 +72,18 @@
 // x_of_small 9.9-10.6; inside a whole run of the bench the 100,000 run took up to 151 ms while the
 // kernel compacted memory. Next step, not taken yet: a radix sort over the 28 carried key bytes,
 // which would leave only the ties to a comparison.
+// Timed in turns with fresh memory, step by step (the fastest of twelve, 10,000 against 100,000, ms):
+// cov2 read 2.7/28.3, cov1 0.8/6.8, the rows of promet 1.7/15.9, the sort 1.0/12.3, the list 2.0/21.6;
+// 8.3 against 89 in all, 10.8 times. Each step but the sort (n log n, 12.6 times) grows ten times or
+// a little less. The page faults are 1,490 against 14,844 (4 KB pages, 2.5 us each on this machine):
+// some 40 % of either time, and ten times as many, so they keep the ratio where it is. By the median
+// of the pairs' ratios, runs minutes apart read 10.5 to 11.6 with the load between 1 and 5.
+// Tried and left out: the codes placed by the first two bytes of their keys before the sort (a
+// counting sort's first pass), each group then sorted apart: the large folder's names begin with ten
+// surnames, so the groups stayed ten thousand strong and the sort went from 11 to 15 ms; a prefetch
+// of the texts of the record twelve places on while the registers are read (the ratio of the pairs
+// rose from 10.6-11.3 to 11.6-11.7); the result destroyed outside the timed run (no change beyond
+// the spread).
 // YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
 // page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
 // the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the
