@@ -1,9 +1,9 @@
 // The yearly report of the large folder beside a floor: SQLite's own shell printing the same
 // per-pupil table (names, each month's days and amount, the total, in the report's order) from the
 // same file as HTML. Both run as programs of their own, from a cold start to the page written, in
-// turns within one run, so the ratio compares like with like. Target: ratio <= 1.25 (the fastest
-// runs of each), on 10,000 and on 100,000 pupils per register; on the smaller folder the start of
-// the program weighs more.
+// turns within one run, so the ratio compares like with like. Target: ratio <= 1.25 (the median of
+// the pairs' ratios, inturns.h), on 10,000 and on 100,000 pupils per register; on the smaller
+// folder the start of the program weighs more.
 // After the yearly computation's change (bench_report.cpp) one run of the bench on the shared
 // machine gave 1.24 on 10,000 (167 against 135 ms) and 1.20 on 100,000 (1630 against 1359 ms);
 // the load moves both by a few hundredths between runs.
@@ -32,8 +32,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 namespace {
 

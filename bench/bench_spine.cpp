@@ -126,7 +126,7 @@ QByteArrayList programStart(const QString& dir)
     return {QByteArrayLiteral(VESKORA_BINARY), "--workdir", dir.toLocal8Bit(), "--quit-after-start"};
 }
 
-// The start on the demo school beside the bare window, in turns: the fastest runs of each.
+// The start on the demo school beside the bare window, in turns (inturns.h).
 void StartUpBesideABareWindow(benchmark::State& state)
 {
     const QString demo = QDir::temp().filePath(QStringLiteral("veskora-bench-demo"));
