@@ -78,12 +78,14 @@
 // a little less. The page faults are 1,490 against 14,844 (4 KB pages, 2.5 us each on this machine):
 // some 40 % of either time, and ten times as many, so they keep the ratio where it is. By the median
 // of the pairs' ratios, runs minutes apart read 10.5 to 11.6 with the load between 1 and 5.
-// Tried and left out: the codes placed by the first two bytes of their keys before the sort (a
-// counting sort's first pass), each group then sorted apart: the large folder's names begin with ten
-// surnames, so the groups stayed ten thousand strong and the sort went from 11 to 15 ms; a prefetch
-// of the texts of the record twelve places on while the registers are read (the ratio of the pairs
-// rose from 10.6-11.3 to 11.6-11.7); the result destroyed outside the timed run (no change beyond
-// the spread).
+// Changed: the sort is a radix sort by the bytes of the carried parts (basis.cpp, sortByPart), its
+// first pass made while the items are taken from the keys: 0.87/11.9 -> 0.68/8.1 ms (fastest of
+// twelve, on the loaded machine). Before it, the codes placed by the first two bytes of their keys
+// and each group sorted by comparison went from 11 to 15 ms: the large folder's names begin with ten
+// surnames, so the groups stayed ten thousand strong.
+// Tried and left out: a prefetch of the texts of the record twelve places on while the registers
+// are read (the ratio of the pairs rose from 10.6-11.3 to 11.6-11.7); the result destroyed outside
+// the timed run (no change beyond the spread).
 // YearlyReportPage, timed by part (10,000 against 100,000, ms): the computation as above; the
 // page's rows 22/239 -> 14/190, written as bytes with their values alone encoded and the texts of
 // the pupil eight rows on asked for ahead (they lie in the registers' order, not the list's); the

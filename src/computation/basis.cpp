@@ -113,6 +113,7 @@ public:
         bytes.resize(last * width);
     }
     size_t keyWidth() const { return width; }
+    uchar firstByte(size_t n) const { return uchar(bytes[n * width]); }
     // The bytes of key n from byte `from` on (zeros past its end) as `count` (at most four)
     // numbers that order as the bytes do.
     template <typename Number>
@@ -311,14 +312,66 @@ struct Sorted {
     auto part() const { return std::tie(high[0], high[1], high[2], low); }
 };
 
-// Sorts codes whose keys agree before byte `from` by their 28 bytes from there on (taken into the
-// items). Where some agree on those too, the byte where they first differ is sought and they go on
-// by the 28 from there. A comparison is then four numbers beside each other; the keys in the buffer
-// are read only for pupils whose names agree that far, once each, and those few stay in the caches
-// while they are sorted.
-void sortFrom(std::span<Sorted> run, size_t from, const KeyBuffer& keys)
+// Byte k (0-27) of the part an item carries.
+uchar partByte(const Sorted& s, size_t k)
 {
-    std::sort(run.begin(), run.end(), [](const Sorted& a, const Sorted& b) { return a.part() < b.part(); });
+    return k < sizeof(s.high) ? uchar(s.high[k / 8] >> (56 - 8 * (k % 8))) : uchar(s.low >> (8 * (27 - k)));
+}
+
+// Groups of at most this many items are sorted by comparison.
+constexpr size_t comparedGroup = 32;
+
+// Sorts items that agree in the bytes of their parts before byte `from` by the rest of their parts:
+// a radix sort from the first byte on, each item moved to its byte's group in place, each group then
+// sorted by the next byte, and small groups by comparison. A sort by comparison of the whole list
+// costs n log n steps and walks all of it at each level; here each byte that tells pupils apart is
+// one pass, and from the second byte on a group lies in the processor's nearer caches. Bytes that a
+// whole group shares cost a count each.
+void sortByPart(std::span<Sorted> run, size_t from)
+{
+    for (; run.size() > comparedGroup && from < Sorted::partBytes; ++from) {
+        std::array<quint32, 256> count{};
+        for (const Sorted& s : run)
+            ++count[partByte(s, from)];
+        if (count[partByte(run.front(), from)] == run.size())
+            continue;  // the whole group shares this byte
+        std::array<quint32, 256> next{}, end{};
+        quint32 at = 0;
+        for (size_t b = 0; b < 256; ++b) {
+            next[b] = at;
+            at += count[b];
+            end[b] = at;
+        }
+        // Each item is swapped straight into its group until the item at hand belongs where it is.
+        for (size_t b = 0; b < 256; ++b) {
+            while (next[b] < end[b]) {
+                Sorted item = run[next[b]];
+                for (size_t d = partByte(item, from); d != b; d = partByte(item, from))
+                    std::swap(item, run[next[d]++]);
+                run[next[b]++] = item;
+            }
+        }
+        quint32 start = 0;
+        for (size_t b = 0; b < 256; ++b) {
+            if (count[b] > 1)
+                sortByPart(run.subspan(start, count[b]), from + 1);
+            start += count[b];
+        }
+        return;
+    }
+    if (run.size() > 1 && from < Sorted::partBytes)
+        std::sort(run.begin(), run.end(),
+                  [](const Sorted& a, const Sorted& b) { return a.part() < b.part(); });
+}
+
+// Sorts codes whose keys agree before byte `from` by their 28 bytes from there on (taken into the
+// items), of which the first `shared` are known to be alike. Where some agree on all 28, the byte
+// where they first differ is sought and they go on by the 28 from there. The keys in the buffer are
+// read only for pupils whose names agree that far, once each, and those few stay in the caches
+// while they are sorted.
+void sortFrom(std::span<Sorted> run, size_t from, const KeyBuffer& keys, size_t shared = 0)
+{
+    sortByPart(run, shared);
     for (auto at = run.begin(); at != run.end();) {
         const auto end = std::find_if(at, run.end(), [&](const Sorted& s) { return s.part() != at->part(); });
         if (end - at > 1) {
@@ -333,6 +386,30 @@ void sortFrom(std::span<Sorted> run, size_t from, const KeyBuffer& keys)
         }
         at = end;
     }
+}
+
+// The codes in the order of their keys. They are placed by the first byte of their keys as they
+// are taken from the buffer, the radix sort's first pass done without a pass of its own, and each
+// group is then sorted from its second byte on.
+std::vector<Sorted> sortedCodes(const KeyBuffer& keys)
+{
+    const size_t count = keys.size();
+    std::array<quint32, 257> groupStart{};
+    for (size_t code = 0; code < count; ++code)
+        ++groupStart[size_t(keys.firstByte(code)) + 1];
+    for (size_t b = 1; b <= 256; ++b)
+        groupStart[b] += groupStart[b - 1];
+    std::vector<Sorted> order(count);
+    std::array<quint32, 257> next = groupStart;
+    for (size_t code = 0; code < count; ++code) {
+        Sorted& s = order[next[keys.firstByte(code)]++];
+        s.code = quint32(code);
+        s.takePart(keys, 0);
+    }
+    for (size_t b = 0; b < 256; ++b)
+        if (groupStart[b + 1] - groupStart[b] > 1)
+            sortFrom(std::span(order).subspan(groupStart[b], groupStart[b + 1] - groupStart[b]), 0, keys, 1);
+    return order;
 }
 
 }  // namespace
@@ -459,13 +536,7 @@ YearlyComputation computeYear(const store::Table& cov1, const store::Table& cov2
     }
 
     // The codes by their keys (keys end in the code, so no two are equal).
-    std::vector<Sorted> order;
-    order.reserve(codes.size());
-    for (size_t i = 0; i < codes.size(); ++i) {
-        order.emplace_back().code = quint32(i);
-        order.back().takePart(keys, 0);
-    }
-    sortFrom(order, 0, keys);
+    const std::vector<Sorted> order = sortedCodes(keys);
 
     out.pupils.reserve(codes.size());
     for (size_t at = 0; at < order.size(); ++at) {

@@ -4,7 +4,13 @@
 
 #include "testfolder.h"
 
+#include "app/app.h"
 #include "computation/basis.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <tuple>
 
 using computation::BasisRule;
 using computation::Cents;
@@ -302,6 +308,59 @@ TEST_F(ReportedList, LongNamesThatAgreeFarIntoTheirWidth)
         row(QStringLiteral("0108"), QString::fromLatin1(code), {{2, 1}});
     // The stem alone (padded with blanks) first; equal names by code as text: 10 before 9.
     EXPECT_EQ(codes(year()), "3,11,2,10,9,1");
+}
+
+TEST_F(ReportedList, ALongListOrdersAsItsKeysCompare)
+{
+    // Groups too large to sort by comparison alone, at every depth of the key: surnames that begin
+    // alike or are each other's beginnings, Croatian letters, one name shared by many pupils (told
+    // apart by codes of different lengths), and surnames that agree far past the carried bytes.
+    const QStringList surnames{QStringLiteral("Horvat"),
+                               QStringLiteral("Horvatić"),
+                               QStringLiteral("Hor"),
+                               QStringLiteral("Kovač"),
+                               QStringLiteral("Kovačević"),
+                               QStringLiteral("Čop"),
+                               QStringLiteral("Ćosić"),
+                               QStringLiteral("cvek"),
+                               QStringLiteral("Horvatović Kovačević"),
+                               QStringLiteral("Horvatović Kovačevići")};
+    const QStringList firstNames{QStringLiteral("Ana"), QStringLiteral("Ana Marija"), QStringLiteral("Ivo"),
+                                 QStringLiteral("Šime"), QStringLiteral("Đuro")};
+    std::mt19937 random(7);
+    std::set<int> used;
+    struct Expected {
+        QString surname, first, code;
+    };
+    std::vector<Expected> pupils;
+    while (pupils.size() < 700) {
+        const int code = int(random() % (random() % 2 ? 99999 : 999)) + 1;
+        if (!used.insert(code).second)
+            continue;
+        // A quarter of them share the longest surname and one of two first names, which part at
+        // the first name's fifth letter: past the 24th byte of the key.
+        const bool crowd = pupils.size() % 4 == 0;
+        const QString surname = crowd ? surnames.last() : surnames[qsizetype(random() % surnames.size())];
+        const QString first = crowd ? firstNames[qsizetype(pupils.size() % 8 / 4)]
+                                    : firstNames[qsizetype(random() % firstNames.size())];
+        pupils.push_back({surname, first, QString::number(code)});
+        pupil(random() % 2 ? cov1 : cov2, pupils.back().code, first, surname, QStringLiteral("1.A"),
+              QString());
+        row(QStringLiteral("0108"), pupils.back().code, {{1, 1}});
+    }
+
+    // The order by the collation keys of the names padded alike, then by the code as text.
+    const app::Collation& yu = f.app().yu;
+    const auto key = [&](const Expected& p) {
+        return std::make_tuple(yu.key(p.surname.leftJustified(24)), yu.key(p.first.leftJustified(12)),
+                               p.code);
+    };
+    std::sort(pupils.begin(), pupils.end(),
+              [&](const Expected& a, const Expected& b) { return key(a) < key(b); });
+    QStringList expected;
+    for (const Expected& p : pupils)
+        expected << p.code;
+    EXPECT_EQ(codes(year()), expected.join(QLatin1Char(',')).toStdString());
 }
 
 TEST_F(ReportedList, ProgressNamesEveryCodeOnceListedOrNot)
