@@ -70,11 +70,12 @@
 // memory on the large folder 61.6 MB.
 // Measured again (78.4 M instructions against 53.4 M, 1.47 times; perf stat over 30 starts: 32.5
 // against 19.1 ms of processor time, 1,530 against 1,122 page faults, no context switch; perf record
-// at 20 kHz, the program's samples beyond the floor's): the kernel a third (mapping more of the
-// libraries' pages, the heap, the database's write-ahead files made and removed), the loader a
-// fifth, SQLite a fifth (the catalogue parsed, 17 reads prepared and stepped), Qt Core a sixth
-// (spread, string comparisons the most), the program's own code a tenth, the main menu's painting
-// (more buttons than the floor's six, 6.4 M against 1.3 M) the rest. No single part is left that
+// at 20 kHz, the program's samples beyond the floor's): the kernel over a quarter (mapping more of
+// the libraries' pages, the heap, the database's write-ahead files made and removed), SQLite a
+// fifth (the catalogue parsed, 17 reads prepared and stepped), the loader and Qt Core a seventh each
+// (Qt Core's spread, string comparisons the most), the C library and the program's own code a tenth
+// each, the main menu's painting (more buttons than the floor's six, 6.4 M instructions against
+// 1.3 M) the rest. No single part is left that
 // would move the ratio by a tenth. On the shared machine the median of the pairs' ratios read 1.39
 // with the load about 1, and 1.55 to 1.66 while other builds ran: the program's larger share of page
 // faults and file mappings is what a busy machine slows most.
