@@ -75,10 +75,10 @@
 // fifth (the catalogue parsed, 17 reads prepared and stepped), the loader and Qt Core a seventh each
 // (Qt Core's spread, string comparisons the most), the C library and the program's own code a tenth
 // each, the main menu's painting (more buttons than the floor's six, 6.4 M instructions against
-// 1.3 M) the rest. No single part is left that
-// would move the ratio by a tenth. On the shared machine the median of the pairs' ratios read 1.39
-// with the load about 1, and 1.55 to 1.66 while other builds ran: the program's larger share of page
-// faults and file mappings is what a busy machine slows most.
+// 1.3 M) the rest. No single part is left that would move the ratio by a tenth. On the shared
+// machine the median of the pairs' ratios read 1.39 with the load about 1, and 1.55 to 1.66 while
+// other builds ran: the program's larger share of page faults and file mappings is what a busy
+// machine slows most.
 #include "inturns.h"
 #include "largefolder.h"
 
