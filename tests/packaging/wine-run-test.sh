@@ -11,13 +11,14 @@ fail() { echo "wine-run-test: $*" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 unset WINEDEBUG
+export VESKORA_WINE_LOGS="$out/logs"  # of this test alone: the other tests run meanwhile
+mkdir "$VESKORA_WINE_LOGS"
 
 # A program that ends well: its output, nothing on stderr, no error file left.
-before="$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'wine-run.*' | sort)"
 "$run" cmd /c echo fine >"$out/ok.out" 2>"$out/ok.err" || fail "cmd /c echo fine ended with $?"
 [ "$(tr -d '\r' <"$out/ok.out")" = fine ] || fail "the output of a program that ended well became: $(cat "$out/ok.out")"
 [ ! -s "$out/ok.err" ] || fail "a program that ended well printed on stderr: $(cat "$out/ok.err")"
-[ "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'wine-run.*' | sort)" = "$before" ] || fail "a program that ended well left its error file"
+[ -z "$(ls -A "$VESKORA_WINE_LOGS")" ] || fail "a program that ended well left its error file"
 
 # The code as it comes, in decimal and hex (an exception code ends as its low byte), the command
 # with its arguments quoted, and the program's own stderr before the report.
@@ -45,7 +46,8 @@ tr -d '\r' <"$out/wine.err" | sed 's/[[:space:]]*$//' >"$out/wine.txt"
 [ "$(tail -n 1 "$out/wine.txt")" = "0024:err:module:import_dll Library X not found" ] ||
   fail "the report does not end with Wine's error line: $(cat "$out/wine.txt")"
 kept="$(sed -n "s/^wine-run: the last lines of Wine's error channel (all of it in \(.*\)):$/\1/p" "$out/wine.txt")"
-[ -f "$kept" ] || fail "the error file of a failed program is not kept: $(cat "$out/wine.txt")"
+[ -f "$kept" ] && [ "$(dirname "$kept")" = "$VESKORA_WINE_LOGS" ] ||
+  fail "the error file of a failed program is not kept: $(cat "$out/wine.txt")"
 grep -q 'own line' "$kept" && fail "the program's own line went into Wine's error file"
 rm -f "$kept"
 
