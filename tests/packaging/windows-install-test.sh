@@ -9,7 +9,9 @@ src="$1"
 build="$2"
 fail() { echo "windows-install-test: $*" >&2; exit 1; }
 export WINEPREFIX="${VESKORA_WINEPREFIX:-$build/wineprefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
+# Without address randomization, as BUILD/wine-run starts Wine (the heap could land where Wine maps
+# the shared user data).
+wine() { setarch "$(uname -m)" -R /usr/lib/wine/wine64 "$@"; }
 drive="$WINEPREFIX/drive_c"
 dir="$drive/Program Files/Veskora"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Veskora.lnk"
@@ -22,9 +24,9 @@ bash "$src/scripts/make-windows-installer" "$build" >"$build/installer.log" 2>&1
 [ ! -e "$dir" ] || rm -rf "$dir"  # what a run killed halfway left
 
 # The program from its installed folder alone: no WINEPATH, no plugin path of the build.
-installed() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM "$wine" "C:\\Program Files\\Veskora\\veskora.exe" "$@"; }
+installed() { (unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM && wine "C:\\Program Files\\Veskora\\veskora.exe" "$@"); }
 
-"$wine" "$build/veskora-setup.exe" /S || fail "the silent install ended with $?"
+wine "$build/veskora-setup.exe" /S || fail "the silent install ended with $?"
 for f in veskora.exe veskora_curl.dll veskora_zip.dll veskora_print.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libsqlite3-0.dll libsodium-23.dll \
   libstdc++-6.dll libwinpthread-1.dll qt.conf platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
   translations/qtbase_hr.qm predlozak/stil.css predlozak/opcine.tsv veskora.ico uninstall.exe; do
@@ -41,7 +43,7 @@ installed init "$wschool" >/dev/null || fail "init of a new school failed"
 installed --workdir "$wschool" --quit-after-start || fail "--quit-after-start on the new school ended with $?"
 
 # The uninstaller copies itself away and goes on from there: wait for the folder to go.
-"$wine" "C:\\Program Files\\Veskora\\uninstall.exe" /S || fail "the silent uninstall ended with $?"
+wine "C:\\Program Files\\Veskora\\uninstall.exe" /S || fail "the silent uninstall ended with $?"
 for _ in $(seq 1 120); do
   [ -e "$dir" ] || break
   sleep 0.5
