@@ -2,10 +2,12 @@
 # BUILD/wine-run, which starts every Windows test: a program that ends well prints nothing more
 # than its own output; one that fails is told on stderr with its code, its command and the end of
 # Wine's error channel, which never mixes with the program's own lines; a signal to wine-run ends
-# the Windows program too. Wine's own cmd.exe stands in for a program. Argument: the Windows build
-# folder. Runs in the build's Wine prefix, on the display of `make test-windows`.
+# the Windows program too; a crash ends the program at once. Wine's own cmd.exe stands in for a
+# program. Arguments: the Windows build folder and a program that crashes. Runs in the build's Wine
+# prefix, on the display of `make test-windows`.
 set -euo pipefail
 build="$1"
+crasher="$2"  # a Windows program that crashes at once
 run="$build/wine-run"
 fail() { echo "wine-run-test: $*" >&2; exit 1; }
 out="$(mktemp -d)"
@@ -51,6 +53,18 @@ kept="$(sed -n "s/^wine-run: the last lines of Wine's error channel (all of it i
 grep -q 'own line' "$kept" && fail "the program's own line went into Wine's error file"
 rm -f "$kept"
 
+# A program that crashes ends at once with a code, no crash debugger waiting in a dialog on the
+# invisible display until the test's time-out.
+status=0
+started=$SECONDS
+timeout 60 "$run" "$crasher" >/dev/null 2>"$out/crash.err" || status=$?
+[ "$status" != 124 ] || fail "a crashed program was still waiting after a minute (a crash debugger?)"
+[ "$status" -ne 0 ] || fail "a crashed program ended with 0"
+grep -q "^wine-run: the Windows program ended with code $status" "$out/crash.err" ||
+  fail "the crash was not told: $(cat "$out/crash.err")"
+echo "wine-run-test: the crash ended with $status after $((SECONDS - started)) s"
+rm -f "$VESKORA_WINE_LOGS"/wine-run.*
+
 # A signal to wine-run (ctest's time-out sends one to the test's processes) ends the program.
 fifo="$out/stdin"
 mkfifo "$fifo"
@@ -76,4 +90,4 @@ done
   fail "the Windows program outlived wine-run's TERM"
 grep -q "^wine-run: the Windows program ended with code $status" "$out/term.err" ||
   fail "the end by a signal was not told: $(cat "$out/term.err")"
-echo "wine-run-test: a good end prints nothing more, a failure is told with its code, command and Wine's errors, a TERM ends the program"
+echo "wine-run-test: a good end prints nothing more, a failure is told with its code, command and Wine's errors, a crash ends at once, a TERM ends the program"
